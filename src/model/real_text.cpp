@@ -1,0 +1,113 @@
+// The one conversion of extended reals to text and back, with a given decimal separator.
+#include "model/real_text.h"
+
+#include <locale.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int SignificantDigits = 15;
+
+struct Digits {
+  std::string digits;  // without trailing zeros, at least one
+  int exponent;        // of the first digit: value = 0.d1d2... × 10^(exponent + 1)
+  bool negative;
+};
+
+Digits Decompose(long double x) {
+  char buf[64];
+  // glibc rounds the exact binary value to nearest, so "%.14Le" gives the 15 digits we show.
+  std::snprintf(buf, sizeof buf, "%.*Le", SignificantDigits - 1, x);
+  Digits d{{}, 0, false};
+  const char* p = buf;
+  if (*p == '-') {
+    d.negative = true;
+    ++p;
+  }
+  for (; *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') d.digits += *p;
+  d.exponent = std::atoi(p + 1);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+  return c;
+}
+
+[[noreturn]] void Reject(std::string_view text) {
+  throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string FormatReal(long double x, char separator) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (x == 0) return "0";
+
+  const Digits d = Decompose(x);
+  const int e = d.exponent + 1;  // digits before the point in plain notation
+  std::string out = d.negative ? "-" : "";
+  const int n = static_cast<int>(d.digits.size());
+  if (e >= -3 && e <= SignificantDigits) {
+    if (e <= 0) {
+      out += '0';
+      out += separator;
+      out.append(-e, '0');
+      out += d.digits;
+    } else if (n <= e) {
+      out += d.digits;
+      out.append(e - n, '0');
+    } else {
+      out.append(d.digits, 0, e);
+      out += separator;
+      out.append(d.digits, e);
+    }
+    return out;
+  }
+  out += d.digits[0];
+  if (n > 1) {
+    out += separator;
+    out.append(d.digits, 1);
+  }
+  out += 'E';
+  out += std::to_string(d.exponent);
+  return out;
+}
+
+long double ParseReal(std::string_view text, char separator) {
+  std::string c;  // the same number in the C locale's spelling
+  c.reserve(text.size());
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) c += text[i++];
+  int mantissaDigits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++mantissaDigits) c += text[i];
+  if (i < text.size() && text[i] == separator) {
+    c += '.';
+    for (++i; i < text.size() && IsDigit(text[i]); ++i, ++mantissaDigits) c += text[i];
+  }
+  if (mantissaDigits == 0) Reject(text);
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    c += 'e';
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) c += text[i++];
+    int exponentDigits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++exponentDigits) c += text[i];
+    if (exponentDigits == 0) Reject(text);
+  }
+  if (i != text.size()) Reject(text);
+
+  errno = 0;
+  const long double value = strtold_l(c.c_str(), nullptr, CLocale());
+  // Beyond the extended range the text names no extended real.
+  if (errno == ERANGE && std::isinf(value)) Reject(text);
+  return value;
+}

@@ -1,0 +1,19 @@
+// The one conversion of extended reals to text and back, with a given decimal separator.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A text that is not a number.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// At most 15 significant digits; plain from 0.0001 up to 15 integer digits, else "1.5E-7".
+std::string FormatReal(long double x, char separator);
+
+// The nearest extended real; an optional sign, digits with at most one separator, an optional
+// exponent. Anything else throws ConversionError "'text' is not a valid floating point value".
+long double ParseReal(std::string_view text, char separator);

@@ -1,0 +1,62 @@
+// The real dialogs behind the window layer's seams.
+#include "ui/seams.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+// "Taons files (*.gwo)|*.gwo" is the classic "description|pattern" form; Qt wants the description.
+QString QtFilter(const QString& filter) { return filter.section('|', 0, 0); }
+
+QString WithDefaultExtension(const QString& name, const QString& extension) {
+  if (extension.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
+  return name + "." + extension;
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, const FileChoice& choice, bool save) {
+  QFileDialog dialog(parent);
+  dialog.setNameFilter(QtFilter(choice.filter));
+  dialog.setDefaultSuffix(choice.defaultExtension);
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (!choice.initial.isEmpty()) dialog.selectFile(choice.initial);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return WithDefaultExtension(dialog.selectedFiles().front(), choice.defaultExtension);
+}
+
+UiSeams RealSeams() {
+  UiSeams s;
+  s.ChooseOpenFile = [](QWidget* p, const FileChoice& c) { return RunFileDialog(p, c, false); };
+  s.ChooseSaveFile = [](QWidget* p, const FileChoice& c) { return RunFileDialog(p, c, true); };
+  s.ShowError = [](QWidget* p, const QString& message) {
+    QMessageBox::critical(p, "Orvendel", message);
+  };
+  s.ShowInformation = [](QWidget* p, const QString& message) {
+    QMessageBox::information(p, "Orvendel", message);
+  };
+  s.Confirm = [](QWidget* p, const QString& question) {
+    return QMessageBox::question(p, "Orvendel", question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  s.OpenHelpFile = [](const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  };
+  return s;
+}
+
+}  // namespace
+
+UiSeams& Seams() {
+  static UiSeams seams = RealSeams();
+  return seams;
+}
+
+void ResetSeams() { Seams() = RealSeams(); }

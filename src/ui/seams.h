@@ -1,0 +1,31 @@
+// The window layer's doors to the outside: file choices, message boxes and the help viewer.
+// Tests replace them to script what a user would answer.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+struct FileChoice {
+  QString filter;            // "Taons files (*.gwo)|*.gwo"
+  QString defaultExtension;  // "gwo", appended to a typed name without one
+  QString initial;           // the name offered first
+};
+
+struct UiSeams {
+  std::function<std::optional<QString>(QWidget* parent, const FileChoice&)> ChooseOpenFile;
+  std::function<std::optional<QString>(QWidget* parent, const FileChoice&)> ChooseSaveFile;
+  std::function<void(QWidget* parent, const QString& message)> ShowError;
+  std::function<void(QWidget* parent, const QString& message)> ShowInformation;
+  // A confirmation with Yes and No; true for Yes.
+  std::function<bool(QWidget* parent, const QString& question)> Confirm;
+  // Shows a help file; false when it could not be shown.
+  std::function<bool(const QString& path)> OpenHelpFile;
+};
+
+// The seams in use; at start they show the real dialogs.
+UiSeams& Seams();
+// Puts the real dialogs back.
+void ResetSeams();

@@ -1,0 +1,45 @@
+// The rotation matrix of the view angles and the projection of a turned point to a pixel.
+#include "view/view_matrix.h"
+
+#include <cmath>
+
+namespace {
+
+void BuildMatrix(Model& m, long double t, long double p, long double f) {
+  const long double ct = cosl(t), st = sinl(t);
+  const long double cp = cosl(p), sp = sinl(p);
+  const long double cf = cosl(f), sf = sinl(f);
+  m.M11 = cp * cf;
+  m.M12 = -cp * sf;
+  m.M13 = sp;
+  m.M21 = st * sp * cf + ct * sf;
+  m.M22 = -st * sp * sf + ct * cf;
+  m.M23 = -st * cp;
+  m.M31 = -ct * sp * cf + st * sf;
+  m.M32 = ct * sp * sf + st * cf;
+  m.M33 = ct * cp;
+}
+
+}  // namespace
+
+void TurnMatrix(Model& m) { BuildMatrix(m, m.Teta, m.Psi, m.Phi); }
+
+void ViewMatrix(Model& m) { BuildMatrix(m, m.ViewTeta, m.ViewPsi, m.ViewPhi); }
+
+int RoundToScreen(long double v) {
+  if (std::isnan(v)) return -ScreenLimit;
+  if (v <= -ScreenLimit) return -ScreenLimit;
+  if (v >= ScreenLimit) return ScreenLimit;
+  return static_cast<int>(nearbyintl(v));  // the default rounding mode: halves to even
+}
+
+void ProjectPoint(Model& m, long double x, long double y, long double z) {
+  m.RotPointX = m.M11 * x + m.M12 * y + m.M13 * z;
+  m.RotPointY = m.M21 * x + m.M22 * y + m.M23 * z;
+  m.RotPointZ = m.M31 * x + m.M32 * y + m.M33 * z;
+  m.HalfScaledX = m.RotPointX * m.Scale / 2;
+  m.HalfScaledY = m.RotPointY * m.Scale / 2;
+  m.HalfScaledZ = m.RotPointZ * m.Scale / 2;
+  m.ScreenPointX = m.CenterX + m.HalfScaledX + m.ShiftX;
+  m.ScreenPointY = m.CenterY + m.HalfScaledZ + m.ShiftY;
+}

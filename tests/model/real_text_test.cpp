@@ -1,0 +1,97 @@
+#include "model/real_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct FormatCase {
+  long double value;
+  const char* text;
+};
+
+TEST(FormatReal, FollowsTheNotationTable) {
+  const FormatCase cases[] = {
+      {0, "0"},
+      {-0.0L, "0"},
+      {0.01L, "0.01"},
+      {5, "5"},
+      {-0.212L, "-0.212"},
+      {1.0L / 3, "0.333333333333333"},
+      {2.0L / 3, "0.666666666666667"},
+      {0.0001L, "0.0001"},
+      {0.00001L, "1E-5"},
+      {1.5e-7L, "1.5E-7"},
+      {-1.5e-7L, "-1.5E-7"},
+      {1e15L, "1E15"},
+      {1e15L - 1, "999999999999999"},
+      {123456789012345.6L, "123456789012346"},
+      {0.9999999999999995L, "1"},
+      {120, "120"},
+      {-1234.5L, "-1234.5"},
+      {1e-300L, "1E-300"},
+      {1e4000L, "1E4000"},
+      {2.5e20L, "2.5E20"},
+      {0.000123L, "0.000123"},
+  };
+  for (const FormatCase& c : cases) EXPECT_EQ(FormatReal(c.value, '.'), c.text) << c.text;
+}
+
+TEST(FormatReal, UsesTheGivenSeparator) {
+  EXPECT_EQ(FormatReal(-0.212L, ','), "-0,212");
+  EXPECT_EQ(FormatReal(1.5e-7L, ','), "1,5E-7");
+  EXPECT_EQ(FormatReal(42, ','), "42");
+}
+
+TEST(FormatReal, NonFiniteValuesHaveNames) {
+  EXPECT_EQ(FormatReal(std::numeric_limits<long double>::quiet_NaN(), '.'), "NAN");
+  EXPECT_EQ(FormatReal(std::numeric_limits<long double>::infinity(), '.'), "INF");
+  EXPECT_EQ(FormatReal(-std::numeric_limits<long double>::infinity(), '.'), "-INF");
+}
+
+TEST(ParseReal, AcceptsSignsSeparatorAndExponent) {
+  EXPECT_EQ(ParseReal("0,01", ','), 0.01L);
+  EXPECT_EQ(ParseReal("0.01", '.'), 0.01L);
+  EXPECT_EQ(ParseReal("-5", '.'), -5.0L);
+  EXPECT_EQ(ParseReal("+5", '.'), 5.0L);
+  EXPECT_EQ(ParseReal("5.", '.'), 5.0L);
+  EXPECT_EQ(ParseReal(".5", '.'), 0.5L);
+  EXPECT_EQ(ParseReal("1e5", '.'), 1e5L);
+  EXPECT_EQ(ParseReal("1,5E-7", ','), 1.5e-7L);
+  EXPECT_EQ(ParseReal("1E4000", '.'), 1e4000L);
+}
+
+TEST(ParseReal, GivesTheNearestExtendedReal) {
+  // 0.1 has no exact binary form; the nearest 64-bit significand is what the x87 literal holds.
+  EXPECT_EQ(ParseReal("0.1", '.'), 0.1L);
+  EXPECT_NE(ParseReal("0.1", '.'), static_cast<long double>(0.1));
+  EXPECT_EQ(ParseReal("0.333333333333333333333333", '.'), 1.0L / 3);
+  EXPECT_EQ(ParseReal("2.718281828459045", '.'), 2.718281828459045L);
+}
+
+TEST(ParseReal, RejectsWhatIsNotANumber) {
+  const char* bad[] = {"",     "-",    "+",    "1.2.3", "1,5",  ".",   "e5",  "1e",
+                       "1e+",  "inf",  "nan",  "INF",   "0x10", " 5",  "5 ",  "1e5000",
+                       "--1",  "1-",   "1.5f", "١"};
+  for (const char* text : bad) {
+    try {
+      ParseReal(text, '.');
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");
+    }
+  }
+  EXPECT_THROW(ParseReal("0.01", ','), ConversionError);
+}
+
+TEST(ParseReal, ReadsBackWhatFormatRealWrites) {
+  const long double values[] = {1.0L / 3, -0.212L, 1.5e-7L, 1e15L, 123456.789L, 6.02e23L};
+  for (long double v : values) {
+    const long double back = ParseReal(FormatReal(v, ','), ',');
+    EXPECT_NEAR(static_cast<double>(back / v), 1.0, 1e-14);
+  }
+}
+
+}  // namespace
