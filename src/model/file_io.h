@@ -1,0 +1,20 @@
+// Whole-file reads and all-or-nothing writes of bytes, failing with a FileError.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// At most `limit` bytes from the start of the file. Throws FileError; CannotOpen() is true when
+// the file is missing, is a folder or cannot be reached.
+std::string ReadFileBytes(const std::string& name, std::size_t limit);
+
+// Replaces the file with exactly these bytes, or leaves it as it was: the bytes go to a temporary
+// file in the same folder, which is flushed to disk and renamed over the target. A symbolic link
+// is followed, so the file it points to is replaced and the link stays. An existing file keeps
+// its permission bits. Throws FileError.
+void WriteFileAtomically(const std::string& name, std::string_view bytes);
+
+// Test seam: while set, every write fails with "No space left on device" after this many bytes.
+void SetWriteFaultAfter(std::optional<std::size_t> bytes);

@@ -1,0 +1,93 @@
+// The listing: a 6 x 49 grid of every taon's A, B and position or velocity, free of any toolkit.
+#include "model/listing.h"
+
+#include "model/real_text.h"
+
+namespace {
+
+constexpr const char* PositionHeaders[ListingColumns] = {"", "A", "B", "X", "Y", "Z"};
+constexpr const char* VelocityHeaders[ListingColumns] = {"", "A", "B", "u(x)", "u(y)", "u(z)"};
+
+// "1" to "48", made once, so that filling the grid never builds a string.
+const std::array<std::string, ListingRows>& RowNumbers() {
+  static const std::array<std::string, ListingRows> numbers = [] {
+    std::array<std::string, ListingRows> n;
+    for (int r = 0; r < ListingRows; ++r) n[r] = std::to_string(r);
+    return n;
+  }();
+  return numbers;
+}
+
+void SetText(ListingCell& cell, const char* text) {
+  cell.kind = ListingCell::Kind::Text;
+  cell.text = text;
+  cell.value = 0;
+}
+
+void SetValue(ListingCell& cell, long double value) {
+  cell.kind = ListingCell::Kind::Value;
+  cell.text = "";
+  cell.value = value;
+}
+
+void SetEmpty(ListingCell& cell) {
+  cell.kind = ListingCell::Kind::Empty;
+  cell.text = "";
+  cell.value = 0;
+}
+
+}  // namespace
+
+void FillListing(const Model& m, bool showVelocities, ListingGrid& grid) {
+  const auto& numbers = RowNumbers();
+  const char* const* headers = showVelocities ? VelocityHeaders : PositionHeaders;
+  SetText(grid.cells[0][0], m.PairRemoval ? "=A= true" : "=A= false");
+  for (int c = 1; c < ListingColumns; ++c) SetText(grid.cells[c][0], headers[c]);
+
+  const Reals& c3 = showVelocities ? m.DaoV : m.DaoX;
+  const Reals& c4 = showVelocities ? m.DaoU : m.DaoY;
+  const Reals& c5 = showVelocities ? m.DaoW : m.DaoZ;
+  const int count = m.TaonCount < ListingRows - 1 ? m.TaonCount : ListingRows - 1;
+  for (int r = 1; r < ListingRows; ++r) {
+    if (r > count) {
+      // Rows past the taons in use belong to no taon; nothing from an earlier fill may linger.
+      for (int c = 0; c < ListingColumns; ++c) SetEmpty(grid.cells[c][r]);
+      continue;
+    }
+    SetText(grid.cells[0][r], numbers[r].c_str());
+    if (!m.DaoPresent[r]) {
+      for (int c = 1; c < ListingColumns; ++c) SetEmpty(grid.cells[c][r]);
+      continue;
+    }
+    SetValue(grid.cells[1][r], m.DaoA[r]);
+    SetValue(grid.cells[2][r], m.DaoB[r]);
+    SetValue(grid.cells[3][r], c3[r]);
+    SetValue(grid.cells[4][r], c4[r]);
+    SetValue(grid.cells[5][r], c5[r]);
+  }
+}
+
+std::string ListingText(const ListingGrid& grid, int col, int row, char separator) {
+  const ListingCell& cell = grid.at(col, row);
+  switch (cell.kind) {
+    case ListingCell::Kind::Text:
+      return cell.text;
+    case ListingCell::Kind::Value:
+      return FormatReal(cell.value, separator);
+    case ListingCell::Kind::Empty:
+      break;
+  }
+  return {};
+}
+
+std::string ListingAsText(const ListingGrid& grid, char separator) {
+  std::string out;
+  for (int r = 0; r < ListingRows; ++r) {
+    for (int c = 0; c < ListingColumns; ++c) {
+      if (c > 0) out += '\t';
+      out += ListingText(grid, c, r, separator);
+    }
+    out += '\n';
+  }
+  return out;
+}

@@ -1,0 +1,37 @@
+// The listing: a 6 x 49 grid of every taon's A, B and position or velocity, free of any toolkit.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "model/model.h"
+
+inline constexpr int ListingColumns = 6;  // 0: row numbers; 1, 2: A, B; 3..5: x, y, z
+inline constexpr int ListingRows = 49;    // 0: headers; row r belongs to taon r
+
+// A cell holds a fixed text (headers, row numbers), a value shown by FormatReal, or nothing.
+// Values stay numbers until a cell is painted: the run loop refills the grid after every step,
+// and formatting all 240 of them would cost a fifth of a step.
+struct ListingCell {
+  enum class Kind : unsigned char { Empty, Text, Value };
+  Kind kind = Kind::Empty;
+  const char* text = "";  // static storage; meaningful for Text
+  long double value = 0;  // meaningful for Value
+};
+
+struct ListingGrid {
+  std::array<std::array<ListingCell, ListingRows>, ListingColumns> cells{};
+
+  const ListingCell& at(int col, int row) const { return cells[col][row]; }
+};
+
+// Rewrites every cell from the model: corner "=A= true"/"=A= false" by PairRemoval, the headers
+// "A", "B" and "X", "Y", "Z" or "u(x)", "u(y)", "u(z)", the row numbers, and the values of present
+// taons; an absent taon's value cells are empty. Allocates nothing.
+void FillListing(const Model& m, bool showVelocities, ListingGrid& grid);
+
+// The text of one cell as the grid shows it.
+std::string ListingText(const ListingGrid& grid, int col, int row, char separator);
+
+// All 49 rows, each ending with a line feed, the cells of a row separated by one tab.
+std::string ListingAsText(const ListingGrid& grid, char separator);
