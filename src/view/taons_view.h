@@ -1,0 +1,14 @@
+// The taons view: every present taon as a 2 × 2 dot, the dotted contour and the numbers.
+#pragma once
+
+#include "model/model.h"
+#include "view/canvas.h"
+#include "view/view_state.h"
+
+// Black pen and brush, then fills (0, 0) .. (v.AreaRight, v.AreaBottom), right and bottom
+// excluded; the pen and the brush stay black.
+void EraseView(Model& m, Canvas& c, const ViewState& v);
+
+// Projects the present taons by the view angles into RotX.. and ScreenX/ScreenY, erases, and
+// draws dots, the contour (v.Contour), the numbers (v.ShowNumbersFlag) and the label "Cm".
+void DrawTaons(Model& m, Canvas& c, const ViewState& v);
