@@ -1,0 +1,132 @@
+#include "model/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+Model FreshModel() {
+  Model m;
+  m.TaonCount = 48;
+  return m;
+}
+
+// Taon 2 present with distinct values, every other taon absent but carrying values too.
+Model TwoTaonModel() {
+  Model m = FreshModel();
+  for (int i = 1; i <= 48; ++i) {
+    m.DaoA[i] = m.DaoB[i] = m.DaoX[i] = m.DaoY[i] = m.DaoZ[i] = 9;
+    m.DaoV[i] = m.DaoU[i] = m.DaoW[i] = 9;
+  }
+  m.DaoPresent[2] = true;
+  m.DaoA[2] = 1.5L;
+  m.DaoB[2] = -0.212L;
+  m.DaoX[2] = 1.0L / 3;
+  m.DaoY[2] = 0.00001L;
+  m.DaoZ[2] = 1e15L;
+  m.DaoV[2] = 0;
+  m.DaoU[2] = 0.01L;
+  m.DaoW[2] = -1.5e-7L;
+  return m;
+}
+
+std::vector<std::string> Row(const ListingGrid& grid, int row, char sep = '.') {
+  std::vector<std::string> cells;
+  for (int c = 0; c < ListingColumns; ++c) cells.push_back(ListingText(grid, c, row, sep));
+  return cells;
+}
+
+using Cells = std::vector<std::string>;
+
+struct HeaderCase {
+  bool velocities;
+  bool pairRemoval;
+  Cells header;
+};
+
+class ListingHeader : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(ListingHeader, ShowsTheCornerAndTheHeadersOfTheMode) {
+  Model m = FreshModel();
+  m.PairRemoval = GetParam().pairRemoval;
+  ListingGrid grid;
+  FillListing(m, GetParam().velocities, grid);
+  EXPECT_EQ(Row(grid, 0), GetParam().header);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ListingHeader,
+    ::testing::Values(HeaderCase{false, false, {"=A= false", "A", "B", "X", "Y", "Z"}},
+                      HeaderCase{false, true, {"=A= true", "A", "B", "X", "Y", "Z"}},
+                      HeaderCase{true, false, {"=A= false", "A", "B", "u(x)", "u(y)", "u(z)"}},
+                      HeaderCase{true, true, {"=A= true", "A", "B", "u(x)", "u(y)", "u(z)"}}));
+
+TEST(Listing, PresentTaonShowsItsPositionsOrVelocitiesAsText) {
+  const Model m = TwoTaonModel();
+  ListingGrid grid;
+  FillListing(m, false, grid);
+  EXPECT_EQ(Row(grid, 2), (Cells{"2", "1.5", "-0.212", "0.333333333333333", "1E-5", "1E15"}));
+  EXPECT_EQ(Row(grid, 2, ','), (Cells{"2", "1,5", "-0,212", "0,333333333333333", "1E-5", "1E15"}));
+  FillListing(m, true, grid);
+  EXPECT_EQ(Row(grid, 2), (Cells{"2", "1.5", "-0.212", "0", "0.01", "-1.5E-7"}));
+}
+
+TEST(Listing, AbsentTaonShowsOnlyItsNumberUntilItIsPresentAgain) {
+  Model m = TwoTaonModel();
+  ListingGrid grid;
+  FillListing(m, false, grid);
+  EXPECT_EQ(Row(grid, 1), (Cells{"1", "", "", "", "", ""}));
+  EXPECT_EQ(Row(grid, 48), (Cells{"48", "", "", "", "", ""}));
+  EXPECT_EQ(grid.at(3, 1).kind, ListingCell::Kind::Empty);
+
+  m.DaoPresent[2] = false;
+  m.DaoPresent[1] = true;
+  FillListing(m, false, grid);
+  EXPECT_EQ(Row(grid, 2), (Cells{"2", "", "", "", "", ""}));
+  EXPECT_EQ(Row(grid, 1), (Cells{"1", "9", "9", "9", "9", "9"}));
+}
+
+TEST(Listing, EveryFillRewritesTheHeadersOfTheChosenMode) {
+  Model m = TwoTaonModel();
+  ListingGrid grid;
+  FillListing(m, true, grid);
+  m.PairRemoval = true;
+  FillListing(m, false, grid);
+  EXPECT_EQ(Row(grid, 0), (Cells{"=A= true", "A", "B", "X", "Y", "Z"}));
+  EXPECT_EQ(ListingText(grid, 3, 2, '.'), "0.333333333333333");
+}
+
+TEST(Listing, WithNoTaonPresentHoldsOnlyHeadersAndRowNumbers) {
+  ListingGrid grid;
+  FillListing(FreshModel(), false, grid);
+  for (int r = 1; r < ListingRows; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(Row(grid, r), (Cells{std::to_string(r), "", "", "", "", ""}));
+  }
+}
+
+TEST(Listing, RowsBeyondTheTaonCountAreEmpty) {
+  Model m = TwoTaonModel();
+  ListingGrid grid;
+  FillListing(m, false, grid);
+  m.TaonCount = 1;
+  FillListing(m, false, grid);
+  EXPECT_EQ(Row(grid, 1), (Cells{"1", "", "", "", "", ""}));
+  EXPECT_EQ(Row(grid, 2), (Cells{"", "", "", "", "", ""}));
+}
+
+TEST(Listing, AsTextGivesOneTabSeparatedLinePerRow) {
+  ListingGrid grid;
+  FillListing(TwoTaonModel(), true, grid);
+  std::istringstream text(ListingAsText(grid, '.'));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 49u);
+  EXPECT_EQ(lines[0], "=A= false\tA\tB\tu(x)\tu(y)\tu(z)");
+  EXPECT_EQ(lines[1], "1\t\t\t\t\t");
+  EXPECT_EQ(lines[2], "2\t1.5\t-0.212\t0\t0.01\t-1.5E-7");
+  EXPECT_EQ(ListingAsText(grid, '.').back(), '\n');
+}
+
+}  // namespace

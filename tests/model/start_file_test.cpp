@@ -1,0 +1,90 @@
+#include "model/start_file.h"
+
+#include <gtest/gtest.h>
+
+#include "model/file_error.h"
+#include "model/file_io.h"
+#include "temp_folder.h"
+
+namespace {
+
+TEST(StartFile, HoldsExactlyTheNameWithoutALineEnd) {
+  TempFolder dir;
+  Model m;
+  m.StartFilePath = dir / "Start.gwom";
+  m.StartFileName = "/data/ring.gwo";
+  WriteStartFile(m);
+  EXPECT_EQ(ReadBytes(m.StartFilePath), "/data/ring.gwo");  // 14 bytes
+  EXPECT_EQ(ReadBytes(m.StartFilePath).size(), 14u);
+}
+
+TEST(StartFile, WriteThenReadGivesTheSameBytes) {
+  TempFolder dir;
+  Model m;
+  m.StartFilePath = dir / "Start.gwom";
+  for (const std::string name : {"", "/data/ring.gwo", "/daten/gr\xC3\xBC\x6E.gwo", "a\nb"}) {
+    m.StartFileName = name;
+    WriteStartFile(m);
+    m.StartFileName = "something else";
+    ReadStartFile(m);
+    EXPECT_EQ(m.StartFileName, name);
+  }
+}
+
+struct ReadCase {
+  std::string content;
+  std::string name;
+};
+
+class StartFileContent : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(StartFileContent, NameEndsAtCarriageReturnOrCtrlZOrTheEnd) {
+  TempFolder dir;
+  Model m;
+  m.StartFilePath = dir / "Start.gwom";
+  WriteBytes(m.StartFilePath, GetParam().content);
+  m.StartFileName = "stale";
+  ReadStartFile(m);
+  EXPECT_EQ(m.StartFileName, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, StartFileContent,
+    ::testing::Values(ReadCase{"/data/ring.gwo", "/data/ring.gwo"},
+                      ReadCase{"/data/ring.gwo\r\n", "/data/ring.gwo"},
+                      ReadCase{"/data/ring.gwo\rjunk", "/data/ring.gwo"},
+                      ReadCase{"/data/ring.gwo\x1A\r\nmore", "/data/ring.gwo"},
+                      ReadCase{"/data/a\nb.gwo", "/data/a\nb.gwo"},  // LF is part of the name
+                      ReadCase{"/data/ring.gwo\n", "/data/ring.gwo\n"},
+                      ReadCase{"", ""},
+                      ReadCase{"\r\n/data/ring.gwo", ""},
+                      ReadCase{"\x1A", ""}));
+
+TEST(StartFile, AMissingStartFileCannotBeOpenedAndKeepsTheName) {
+  TempFolder dir;
+  Model m;
+  m.StartFilePath = dir / "Start.gwom";
+  m.StartFileName = "kept";
+  try {
+    ReadStartFile(m);
+    FAIL() << "read succeeded";
+  } catch (const FileError& e) {
+    EXPECT_TRUE(e.CannotOpen());
+  }
+  EXPECT_EQ(m.StartFileName, "kept");
+}
+
+TEST(StartFile, AFailedWriteKeepsTheOldStartFile) {
+  TempFolder dir;
+  Model m;
+  m.StartFilePath = dir / "Start.gwom";
+  WriteBytes(m.StartFilePath, "/data/old.gwo");
+  m.StartFileName = "/data/new.gwo";
+  SetWriteFaultAfter(3);
+  EXPECT_THROW(WriteStartFile(m), FileError);
+  SetWriteFaultAfter(std::nullopt);
+  EXPECT_EQ(ReadBytes(m.StartFilePath), "/data/old.gwo");
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Start.gwom"}));
+}
+
+}  // namespace
