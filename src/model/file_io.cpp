@@ -16,7 +16,9 @@ namespace {
 
 std::optional<std::size_t> writeFaultAfter;
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string Quoted(const std::string& name) {
+  return "\"" + name + "\"";
+}
 
 [[noreturn]] void Fail(const char* what, const std::string& name, int error, bool cannotOpen) {
   throw FileError(std::string(what) + " " + Quoted(name) + ": " + std::strerror(error), cannotOpen);
@@ -163,4 +165,6 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   if (folder.get() >= 0) ::fsync(folder.get());
 }
 
-void SetWriteFaultAfter(std::optional<std::size_t> bytes) { writeFaultAfter = bytes; }
+void SetWriteFaultAfter(std::optional<std::size_t> bytes) {
+  writeFaultAfter = bytes;
+}

@@ -10,4 +10,6 @@ void ReadStartFile(Model& m) {
   m.StartFileName = bytes.substr(0, bytes.find_first_of("\r\x1A"));
 }
 
-void WriteStartFile(Model& m) { WriteFileAtomically(m.StartFilePath, m.StartFileName); }
+void WriteStartFile(Model& m) {
+  WriteFileAtomically(m.StartFilePath, m.StartFileName);
+}

@@ -10,8 +10,9 @@
 void ReadStructureFile(Model& m, const std::string& name) {
   const std::string bytes = ReadFileBytes(name, StructureFileSize);
   if (bytes.size() < StructureFileSize)
-    throw FileError("Read beyond end of file: \"" + name + "\" has " + std::to_string(bytes.size()) +
-                        " bytes, a structure needs " + std::to_string(StructureFileSize),
+    throw FileError("Read beyond end of file: \"" + name + "\" has " +
+                        std::to_string(bytes.size()) + " bytes, a structure needs " +
+                        std::to_string(StructureFileSize),
                     false);
   std::memcpy(&m.RecordBuffer, bytes.data(), StructureFileSize);
 }

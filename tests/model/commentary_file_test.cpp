@@ -21,15 +21,13 @@ TEST_P(CommentaryNames, DropTheLastFourCharactersAndAddTxt) {
   EXPECT_EQ(CommentaryName(GetParam().structure), GetParam().commentary);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CommentaryNames,
-    ::testing::Values(NameCase{"/data/ring.gwo", "/data/ring.txt"},
-                      NameCase{"C:\\data\\ring.gwo", "C:\\data\\ring.txt"},
-                      NameCase{"C:\\data\\ring", "C:\\data\\.txt"},
-                      NameCase{"ThetraSpiral", "ThetraSp.txt"},
-                      NameCase{"abc", "abc.txt"},
-                      NameCase{"abcd", ".txt"},
-                      NameCase{"", ".txt"}));
+INSTANTIATE_TEST_SUITE_P(Names, CommentaryNames,
+                         ::testing::Values(NameCase{"/data/ring.gwo", "/data/ring.txt"},
+                                           NameCase{"C:\\data\\ring.gwo", "C:\\data\\ring.txt"},
+                                           NameCase{"C:\\data\\ring", "C:\\data\\.txt"},
+                                           NameCase{"ThetraSpiral", "ThetraSp.txt"},
+                                           NameCase{"abc", "abc.txt"}, NameCase{"abcd", ".txt"},
+                                           NameCase{"", ".txt"}));
 
 struct SplitCase {
   std::string text;
@@ -46,13 +44,11 @@ TEST_P(CommentaryText, CrLfOrALoneCrOrLfBreaksALine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CommentaryText,
-    ::testing::Values(SplitCase{"", {}},
-                      SplitCase{"one line", {"one line"}},
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"one line", {"one line"}},
                       SplitCase{"a\r\nb\r\nc", {"a", "b", "c"}},
                       SplitCase{"a\rb\nc", {"a", "b", "c"}},
                       SplitCase{"a\n\rb", {"a", "", "b"}},  // LF CR is two breaks
-                      SplitCase{"a\r\n", {"a", ""}},
-                      SplitCase{"\r\n\r\n", {"", "", ""}},
+                      SplitCase{"a\r\n", {"a", ""}}, SplitCase{"\r\n\r\n", {"", "", ""}},
                       SplitCase{"gr\xC3\xBC\x6E\tTab", {"gr\xC3\xBC\x6E\tTab"}}));
 
 TEST(Commentary, SaveJoinsWithCrLfAndAddsNoLineEndAfterTheLast) {

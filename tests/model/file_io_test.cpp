@@ -19,7 +19,7 @@ struct WriteFault {
 };
 
 mode_t ModeOf(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
 }
@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                          return d / "a";
                        },
                        ELOOP},
-        UnopenableCase{"MissingFolder",
-                       [](const TempFolder& d) { return d / "gone/ring.gwo"; }, ENOENT}),
+        UnopenableCase{"MissingFolder", [](const TempFolder& d) { return d / "gone/ring.gwo"; },
+                       ENOENT}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReadFileBytes, StopsAtTheLimitAndReadsShortFilesWhole) {
@@ -102,31 +102,31 @@ TEST_P(FailedWrite, ThrowsAndLeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, FailedWrite,
-    ::testing::Values(
-        FailedWriteCase{"IntoAMissingFolder",
-                        [](const TempFolder& d) { return d / "gone/ring.gwo"; }, std::nullopt},
-        FailedWriteCase{"OntoAFolder",
-                        [](const TempFolder& d) {
-                          std::filesystem::create_directory(d / "ring.gwo");
-                          WriteBytes(d / "ring.gwo/inside", "kept");
-                          return d / "ring.gwo";
-                        },
-                        std::nullopt},
-        FailedWriteCase{"ThroughALinkLoop",
-                        [](const TempFolder& d) {
-                          std::filesystem::create_symlink(d / "b", d / "a");
-                          std::filesystem::create_symlink(d / "a", d / "b");
-                          return d / "a";
-                        },
-                        std::nullopt},
-        FailedWriteCase{"PartWayOverAnOldFile",
-                        [](const TempFolder& d) {
-                          WriteBytes(d / "ring.gwo", "old contents");
-                          return d / "ring.gwo";
-                        },
-                        1000},
-        FailedWriteCase{"BeforeTheFirstByteOfANewFile",
-                        [](const TempFolder& d) { return d / "ring.gwo"; }, 0}),
+    ::testing::Values(FailedWriteCase{"IntoAMissingFolder",
+                                      [](const TempFolder& d) { return d / "gone/ring.gwo"; },
+                                      std::nullopt},
+                      FailedWriteCase{"OntoAFolder",
+                                      [](const TempFolder& d) {
+                                        std::filesystem::create_directory(d / "ring.gwo");
+                                        WriteBytes(d / "ring.gwo/inside", "kept");
+                                        return d / "ring.gwo";
+                                      },
+                                      std::nullopt},
+                      FailedWriteCase{"ThroughALinkLoop",
+                                      [](const TempFolder& d) {
+                                        std::filesystem::create_symlink(d / "b", d / "a");
+                                        std::filesystem::create_symlink(d / "a", d / "b");
+                                        return d / "a";
+                                      },
+                                      std::nullopt},
+                      FailedWriteCase{"PartWayOverAnOldFile",
+                                      [](const TempFolder& d) {
+                                        WriteBytes(d / "ring.gwo", "old contents");
+                                        return d / "ring.gwo";
+                                      },
+                                      1000},
+                      FailedWriteCase{"BeforeTheFirstByteOfANewFile",
+                                      [](const TempFolder& d) { return d / "ring.gwo"; }, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(WriteFileAtomically, FailurePartWayNamesTheFileAndTheCause) {

@@ -55,10 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"/data/ring.gwo\rjunk", "/data/ring.gwo"},
                       ReadCase{"/data/ring.gwo\x1A\r\nmore", "/data/ring.gwo"},
                       ReadCase{"/data/a\nb.gwo", "/data/a\nb.gwo"},  // LF is part of the name
-                      ReadCase{"/data/ring.gwo\n", "/data/ring.gwo\n"},
-                      ReadCase{"", ""},
-                      ReadCase{"\r\n/data/ring.gwo", ""},
-                      ReadCase{"\x1A", ""}));
+                      ReadCase{"/data/ring.gwo\n", "/data/ring.gwo\n"}, ReadCase{"", ""},
+                      ReadCase{"\r\n/data/ring.gwo", ""}, ReadCase{"\x1A", ""}));
 
 TEST(StartFile, AMissingStartFileCannotBeOpenedAndKeepsTheName) {
   TempFolder dir;

@@ -1,0 +1,161 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "../model/temp_folder.h"
+#include "model/file_io.h"
+#include "model/structure_file.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built tool with these arguments, its output and errors caught in files of `dir`.
+Result RunTool(const TempFolder& dir, const std::vector<std::string>& args) {
+  const std::string outPath = dir / "stdout", errPath = dir / "stderr";
+  std::vector<std::string> words{ORVENDEL_SIM};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Result r;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    r.status = WEXITSTATUS(status);
+  r.out = ReadBytes(outPath);
+  r.err = ReadBytes(errPath);
+  return r;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// Taon 1 present, taon 2 absent with values of its own, taon 48 present; pair removal on.
+std::string WriteSample(const TempFolder& dir) {
+  Model m;
+  m.TaonCount = 48;
+  m.PairRemoval = true;
+  m.DaoPresent[1] = m.DaoPresent[48] = true;
+  m.DaoA[1] = 1;
+  m.DaoB[1] = -0.212L;
+  m.DaoX[1] = 0.5L;
+  m.DaoY[1] = 1.0L / 3;
+  m.DaoZ[1] = 1e15L;
+  m.DaoV[1] = 0.00001L;
+  m.DaoU[1] = -1.5e-7L;
+  m.DaoW[1] = 120;
+  m.DaoA[2] = m.DaoX[2] = m.DaoV[2] = 7;
+  m.DaoA[48] = 2.5L;
+  const std::string path = dir / "ring.gwo";
+  WriteStructureFile(m, path);
+  return path;
+}
+
+struct ModeCase {
+  const char* label;
+  std::vector<std::string> flags;
+  std::string header, row1, row48;
+};
+
+class ShowListing : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ShowListing, PrintsTheFortyNineRowsOfTheChosenMode) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  std::vector<std::string> args{"show", file};
+  args.insert(args.end(), GetParam().flags.begin(), GetParam().flags.end());
+  const Result r = RunTool(dir, args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const auto lines = LinesOf(r.out);
+  ASSERT_EQ(lines.size(), 49u);
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_EQ(lines[0], GetParam().header);
+  EXPECT_EQ(lines[1], GetParam().row1);
+  EXPECT_EQ(lines[2], "2\t\t\t\t\t");
+  EXPECT_EQ(lines[47], "47\t\t\t\t\t");
+  EXPECT_EQ(lines[48], GetParam().row48);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShowListing,
+                         ::testing::Values(ModeCase{"Positions",
+                                                    {},
+                                                    "=A= true\tA\tB\tX\tY\tZ",
+                                                    "1\t1\t-0.212\t0.5\t0.333333333333333\t1E15",
+                                                    "48\t2.5\t0\t0\t0\t0"},
+                                           ModeCase{"Velocities",
+                                                    {"--velocities"},
+                                                    "=A= true\tA\tB\tu(x)\tu(y)\tu(z)",
+                                                    "1\t1\t-0.212\t1E-5\t-1.5E-7\t120",
+                                                    "48\t2.5\t0\t0\t0\t0"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Show, TheFlagMayComeBeforeTheFile) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const Result before = RunTool(dir, {"show", "--velocities", file});
+  const Result after = RunTool(dir, {"show", file, "--velocities"});
+  EXPECT_EQ(before.status, 0);
+  EXPECT_EQ(before.out, after.out);
+}
+
+TEST(Show, AFileErrorGoesToStandardErrorWithStatusTwo) {
+  TempFolder dir;
+  WriteBytes(dir / "short.gwo", std::string(3911, '\0'));
+  const struct {
+    std::string file, message;
+  } cases[] = {
+      {dir / "short.gwo", "Read beyond end of file: \"" + (dir / "short.gwo") +
+                              "\" has 3911 bytes, a structure needs 3912"},
+      {dir / "none.gwo",
+       "Cannot open file \"" + (dir / "none.gwo") + "\": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool(dir, {"show", c.file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const std::vector<std::string> cases[] = {{},
+                                            {"show"},
+                                            {"show", file, file},
+                                            {"show", file, "--fast"},
+                                            {"shine", file},
+                                            {"show", "--velocities", "--velocities", file}};
+  for (const auto& args : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage: orvendel-sim show FILE [--velocities]"), std::string::npos)
+        << r.err;
+  }
+}
+
+}  // namespace

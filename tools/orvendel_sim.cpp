@@ -1,0 +1,37 @@
+// orvendel-sim: looks at structure files from a terminal, one verb per task.
+#include <cstring>
+#include <iostream>
+
+#include "verbs.h"
+
+namespace {
+
+constexpr Verb Verbs[] = {
+    {"show", "FILE [--velocities]", ShowVerb},
+};
+
+}  // namespace
+
+void PrintUsage(std::ostream& err) {
+  const char* lead = "usage: ";
+  for (const Verb& v : Verbs) {
+    err << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
+    lead = "       ";
+  }
+}
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0)) {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (argc >= 2) {
+    for (const Verb& v : Verbs) {
+      if (std::strcmp(argv[1], v.name) == 0)
+        return v.run(Words(argv + 2, argv + argc), std::cout, std::cerr);
+    }
+    std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";
+  }
+  PrintUsage(std::cerr);
+  return ExitUsage;
+}

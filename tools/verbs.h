@@ -1,0 +1,27 @@
+// The verbs of orvendel-sim: each takes the words after its name and returns the exit status.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+using Words = std::vector<std::string>;
+using VerbMain = int (*)(const Words& args, std::ostream& out, std::ostream& err);
+
+struct Verb {
+  const char* name;
+  const char* arguments;  // for the usage line, after the verb's name
+  VerbMain run;
+};
+
+// Exit status for bad usage and for a file that cannot be read.
+inline constexpr int ExitUsage = 2;
+inline constexpr int ExitFileError = 2;
+// Exit status when the output itself could not be written.
+inline constexpr int ExitOutputError = 1;
+
+// Prints "usage: orvendel-sim ..." with one line per verb.
+void PrintUsage(std::ostream& err);
+
+// show FILE [--velocities]: the listing of a structure file.
+int ShowVerb(const Words& args, std::ostream& out, std::ostream& err);
