@@ -5,6 +5,11 @@
 
 namespace {
 
+// A flag byte read as, say, 2 goes back out as 2 while the flag keeps its truth.
+void CaptureFlag(bool flag, std::uint8_t& byte) {
+  if (flag != (byte != 0)) byte = flag ? 1 : 0;
+}
+
 void CaptureColumn(const Reals& from, ExtendedColumn& to, int count) {
   for (int i = 1; i <= count; ++i) EncodeExtended(from[i], to[i - 1]);
 }
@@ -19,13 +24,9 @@ void CaptureRecord(Model& m) {
   TTaonFileRecord& r = m.RecordBuffer;
   EncodeExtended(m.PairRemovalDistance, r.PairRemovalDistance);
   EncodeExtended(m.Dt, r.Dt);
-  r.PairRemoval = m.PairRemoval ? 1 : 0;
+  CaptureFlag(m.PairRemoval, r.PairRemoval);
   const int n = m.TaonCount;
-  for (int i = 1; i <= n; ++i) {
-    // A presence byte read as, say, 2 goes back out as 2 while the taon stays present.
-    const bool wasPresent = r.Present[i - 1] != 0;
-    if (m.DaoPresent[i] != wasPresent) r.Present[i - 1] = m.DaoPresent[i] ? 1 : 0;
-  }
+  for (int i = 1; i <= n; ++i) CaptureFlag(m.DaoPresent[i], r.Present[i - 1]);
   CaptureColumn(m.DaoA, r.A, n);
   CaptureColumn(m.DaoB, r.B, n);
   CaptureColumn(m.DaoX, r.X, n);

@@ -93,10 +93,11 @@ TEST(Record, ApplyThenCaptureGivesBackTheSameBytes) {
   for (std::size_t i = 0; i < sizeof m.RecordBuffer; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
   bytes[3864] = 2;   // a presence byte of 2 reads as present...
   bytes[3865] = 0;
-  bytes[20] = 1;
+  bytes[20] = 0xD7;  // so does a PairRemoval byte that is not 1
   const TTaonFileRecord loaded = m.RecordBuffer;
   ApplyRecord(m);
   EXPECT_TRUE(m.DaoPresent[1]);
+  EXPECT_TRUE(m.PairRemoval);
   CaptureRecord(m);
   // ...and goes back out as 2; the fill bytes keep what the load left.
   EXPECT_EQ(std::memcmp(&m.RecordBuffer, &loaded, sizeof loaded), 0);
