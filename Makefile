@@ -1,7 +1,7 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench asan-test install clean
+.PHONY: deps build run test bench asan-test fuzz install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +23,9 @@ asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS)
+
+fuzz: deps
+	scripts/fuzz.sh
 
 install: build
 	cmake --install build/default
