@@ -1,6 +1,8 @@
 // The commands that turn, zoom and shift the picture, and the window's repaint logic.
 #include "view/view_commands.h"
 
+#include <iterator>
+
 #include "view/spiral_view.h"
 #include "view/taons_view.h"
 #include "view/view_matrix.h"
@@ -23,31 +25,33 @@ void RedrawView(Model& m, Canvas& c, const ViewState& v) {
 }
 
 void AngleButtonClick(Model& m, ViewState& v, Canvas& c, AngleButton b) {
-  long double* angle = nullptr;
-  long double* viewAngle = nullptr;
-  long double sign = 1;
-  switch (b) {
-    case AngleButton::DaoTeta: angle = &m.Teta, viewAngle = &m.ViewTeta, sign = -1; break;
-    case AngleButton::DaoTeta1: angle = &m.Teta, viewAngle = &m.ViewTeta, sign = 1; break;
-    case AngleButton::DaoPsi: angle = &m.Psi, viewAngle = &m.ViewPsi, sign = -1; break;
-    case AngleButton::DaoPsi1: angle = &m.Psi, viewAngle = &m.ViewPsi, sign = 1; break;
-    case AngleButton::DaoPhi: angle = &m.Phi, viewAngle = &m.ViewPhi, sign = 1; break;
-    case AngleButton::DaoPhi1: angle = &m.Phi, viewAngle = &m.ViewPhi, sign = -1; break;
-  }
-  if (angle == nullptr) return;
-  if (sign > 0)
-    *angle = *angle + v.AngleStep;
-  else
-    *angle = *angle - v.AngleStep;
+  struct Button {
+    long double Model::*angle;
+    long double Model::*viewAngle;
+    bool adds;
+  };
+  static constexpr Button Buttons[] = {
+      {&Model::Teta, &Model::ViewTeta, false},  // DaoTeta
+      {&Model::Teta, &Model::ViewTeta, true},   // DaoTeta1
+      {&Model::Psi, &Model::ViewPsi, false},    // DaoPsi
+      {&Model::Psi, &Model::ViewPsi, true},     // DaoPsi1
+      {&Model::Phi, &Model::ViewPhi, true},     // DaoPhi
+      {&Model::Phi, &Model::ViewPhi, false},    // DaoPhi1
+  };
+  const auto index = static_cast<unsigned>(b);
+  if (index >= std::size(Buttons)) return;
+  const Button& button = Buttons[index];
+  long double& angle = m.*button.angle;
+  angle = button.adds ? angle + v.AngleStep : angle - v.AngleStep;
   if (m.SpiralMode) {
     // The spiral turns by all three turn angles, including what a ShowSpin drag left there.
     DrawSpiral(m, c, v);
   } else {
-    *viewAngle = *viewAngle + *angle;
+    m.*button.viewAngle = m.*button.viewAngle + angle;
     DrawTaons(m, c, v);
   }
   // Only this button's own angle: a spin left in the others keeps going.
-  *angle = 0;
+  angle = 0;
 }
 
 void DaoStopClick(Model& m, ViewState& v, Canvas& c) {
