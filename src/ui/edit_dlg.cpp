@@ -1,0 +1,459 @@
+// The gravon editor: a modal dialog that edits one taon at a time and the time step of the live
+// model, lists every taon, and saves the structure.
+#include "ui/edit_dlg.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "model/real_text.h"
+#include "model/start_file.h"
+#include "model/structure_file.h"
+#include "ui/seams.h"
+
+namespace {
+
+constexpr int TableColumns = 6;
+constexpr int TableRowHeight = 18;
+constexpr int TableColumnWidth = 60;
+
+const QColor Navy(0, 0, 128);
+const QColor Blue(0, 0, 255);
+
+char DecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  if (point.isEmpty() || point.front().unicode() > 0x7F) return '.';
+  return point.front().toLatin1();
+}
+
+QString Bytes(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
+std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+QString TextOf(long double x) { return Bytes(FormatReal(x, DecimalSeparator())); }
+long double NumberIn(const QLineEdit* box) {
+  return ParseReal(Bytes(box->text()), DecimalSeparator());
+}
+
+// Only what a number needs can be typed into the number boxes: digits, both separators, the minus
+// sign and backspace. Keys that type no character (arrows, Delete) and the keys the dialog itself
+// answers (Enter, Escape, Tab) pass; pasted text is not checked.
+bool IsNumberCharacter(QChar c) {
+  return (c >= u'0' && c <= u'9') || c == u'\b' || c == u',' || c == u'-' || c == u'.';
+}
+
+bool TypesOtherCharacter(const QKeyEvent& e) {
+  switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+      return false;
+    default:
+      break;
+  }
+  for (QChar c : e.text())
+    if (!IsNumberCharacter(c)) return true;
+  return false;
+}
+
+// The key filter of EditA to EditW and EditDT.
+class NumberKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress)
+      return TypesOtherCharacter(*static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::InputMethod) {
+      for (QChar c : static_cast<QInputMethodEvent*>(event)->commitString())
+        if (!IsNumberCharacter(c)) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The header row is as high as every other row.
+class HeaderRow : public QHeaderView {
+ public:
+  explicit HeaderRow(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+  QSize sizeHint() const override {
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(TableRowHeight);
+    return s;
+  }
+};
+
+QPixmap YesPicture() {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0, 128, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
+  return picture;
+}
+
+void SetColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = w->palette();
+  palette.setColor(role, colour);
+  w->setPalette(palette);
+}
+
+void SetFont(QWidget* w, int pixels, bool bold) {
+  QFont font = w->font();
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  w->setFont(font);
+}
+
+}  // namespace
+
+TEditDlg::TEditDlg(Model& m, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_(m) {
+  setObjectName("EditDlg");
+  setWindowTitle(" Editing of gravon's values");
+  setFixedSize(787, 449);
+  setModal(true);
+  CreateControls();
+  CreateTable();
+  SetTabOrder();
+  okBtn_->setFocus();
+}
+
+QLabel* TEditDlg::CreateLabel(const char* name, int left, int top, const QString& caption) {
+  auto* label = new QLabel(caption, this);
+  label->setObjectName(name);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* TEditDlg::CreateNumberBox(const char* name, int left, int top, const QString& text) {
+  auto* box = new QLineEdit(text, this);
+  box->setObjectName(name);
+  box->setGeometry(left, top, 121, 21);
+  box->installEventFilter(keyFilter_);
+  return box;
+}
+
+void TEditDlg::CreateControls() {
+  keyFilter_ = new NumberKeyFilter(this);
+
+  QLabel* lGlob = CreateLabel("LGlob", 48, 8, "Global parametrs");
+  CreateLabel("Label16", 40, 32, "Differential of time");
+  QLabel* label15 = CreateLabel("Label15", 16, 53, "dt =");
+  editDT_ = CreateNumberBox("EditDT", 40, 48, "0,01");
+  QLabel* label12 = CreateLabel("Label12", 224, 8, "Gravon");
+  numberOfTaon_ = CreateLabel("NumberOfTaon", 272, 5, "1");
+  CreateLabel("Label1", 224, 32, "Parametrs");
+  CreateLabel("Label2", 200, 56, "A =");
+  editA_ = CreateNumberBox("EditA", 224, 48, "0");
+  CreateLabel("Label3", 200, 88, "B =");
+  editB_ = CreateNumberBox("EditB", 224, 80, "0");
+  CreateLabel("Label4", 224, 112, "Coordinats");
+  CreateLabel("Label5", 200, 136, "X =");
+  editX_ = CreateNumberBox("EditX", 224, 128, "0");
+  CreateLabel("Label6", 200, 168, "Y =");
+  editY_ = CreateNumberBox("EditY", 224, 160, "0");
+  CreateLabel("Label7", 200, 200, "Z =");
+  editZ_ = CreateNumberBox("EditZ", 224, 192, "0");
+  CreateLabel("Label8", 224, 224, "VeloCity");
+  CreateLabel("Label9", 200, 248, "V =");
+  editV_ = CreateNumberBox("EditV", 224, 240, "0");
+  CreateLabel("Label10", 200, 280, "U =");
+  editU_ = CreateNumberBox("EditU", 224, 272, "0");
+  CreateLabel("Label11", 200, 312, "W =");
+  editW_ = CreateNumberBox("EditW", 224, 304, "0");
+  QLabel* label13 = CreateLabel("Label13", 16, 400, "FileName");
+
+  for (QLabel* navy : {lGlob, label12, label13}) {
+    SetFont(navy, 13, false);
+    SetColour(navy, QPalette::WindowText, Navy);
+  }
+  SetFont(label15, 13, false);
+  SetFont(numberOfTaon_, 16, true);
+  for (QLabel* label : {lGlob, label15, label12, numberOfTaon_, label13}) label->adjustSize();
+
+  daoTrue_ = new QCheckBox("There is Gravon", this);
+  daoTrue_->setObjectName("DaoTrue");
+  daoTrue_->setGeometry(224, 344, 97, 17);
+
+  submit_ = new QPushButton(QIcon(YesPicture()), "&Yes", this);
+  submit_->setObjectName("Submit");
+  submit_->setGeometry(200, 371, 75, 25);
+  saveas_ = new QPushButton("Save As", this);
+  saveas_->setObjectName("Saveas");
+  saveas_->setGeometry(280, 371, 75, 25);
+
+  editFileName_ = new QLineEdit("EditFileName", this);
+  editFileName_->setObjectName("EditFileName");
+  editFileName_->setGeometry(8, 419, 593, 24);
+  SetFont(editFileName_, 13, true);
+  SetColour(editFileName_, QPalette::Text, Blue);
+
+  okBtn_ = new QPushButton("OK", this);
+  okBtn_->setObjectName("OKBtn");
+  okBtn_->setGeometry(623, 418, 75, 26);
+  cancelBtn_ = new QPushButton("Cancel", this);
+  cancelBtn_->setObjectName("CancelBtn");
+  cancelBtn_->setGeometry(703, 418, 75, 26);
+
+  // A focused button answers Enter itself; with the focus anywhere else Enter means "&Yes".
+  for (QPushButton* b : {submit_, saveas_, okBtn_, cancelBtn_}) b->setAutoDefault(true);
+  submit_->setDefault(true);
+
+  connect(submit_, &QPushButton::clicked, this, &TEditDlg::SubmitClick);
+  connect(saveas_, &QPushButton::clicked, this, &TEditDlg::SaveasClick);
+  connect(okBtn_, &QPushButton::clicked, this, &TEditDlg::OKBtnClick);
+  connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEditDlg::CreateTable() {
+  daonsTable_ = new QTableWidget(MaxTaons, TableColumns, this);
+  daonsTable_->setObjectName("DaonsTable");
+  daonsTable_->setGeometry(386, 2, 397, 399);
+  daonsTable_->setHorizontalHeader(new HeaderRow(daonsTable_));
+
+  QHeaderView* top = daonsTable_->horizontalHeader();
+  top->setMinimumSectionSize(1);
+  top->setDefaultSectionSize(TableColumnWidth);
+  top->setSectionResizeMode(QHeaderView::Fixed);
+  top->setSectionsClickable(false);
+  top->setHighlightSections(false);
+  QHeaderView* side = daonsTable_->verticalHeader();
+  side->hide();
+  side->setMinimumSectionSize(1);
+  side->setDefaultSectionSize(TableRowHeight);
+  side->setSectionResizeMode(QHeaderView::Fixed);
+
+  daonsTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  daonsTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  daonsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  daonsTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  daonsTable_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  daonsTable_->setTabKeyNavigation(false);
+  daonsTable_->setWordWrap(false);
+
+  for (int c = 0; c < TableColumns; ++c) daonsTable_->setHorizontalHeaderItem(c, new QTableWidgetItem);
+  const QPalette palette = daonsTable_->palette();
+  for (int r = 0; r < MaxTaons; ++r) {
+    // The number column looks like the header and cannot be selected or made current.
+    auto* number = new QTableWidgetItem;
+    number->setFlags(Qt::NoItemFlags);
+    number->setBackground(palette.button());
+    number->setForeground(palette.buttonText());
+    daonsTable_->setItem(r, 0, number);
+    for (int c = 1; c < TableColumns; ++c) {
+      auto* cell = new QTableWidgetItem;
+      cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      daonsTable_->setItem(r, c, cell);
+    }
+  }
+  daonsTable_->setCurrentCell(0, 1);
+
+  // A click also on the current cell, and a move of the current cell by keyboard or mouse.
+  connect(daonsTable_, &QTableWidget::cellClicked, this, [this](int, int column) {
+    if (column > 0) DaonsTableClick();
+  });
+  connect(daonsTable_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (row >= 0) DaonsTableClick();
+  });
+  // A double-click anywhere on the table switches it, the header row and number column included.
+  daonsTable_->viewport()->installEventFilter(this);
+  top->viewport()->installEventFilter(this);
+}
+
+void TEditDlg::SetTabOrder() {
+  QWidget* order[] = {okBtn_,  cancelBtn_, daonsTable_, editA_, editB_,  editX_,
+                      editY_,  editZ_,     editV_,      editU_, editW_,  submit_,
+                      editDT_, daoTrue_,   saveas_,     editFileName_};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  setTabOrder(editFileName_, okBtn_);
+}
+
+int TEditDlg::CurrentTaon() const {
+  const int row = daonsTable_->currentRow();
+  return row < 0 ? 1 : row + 1;
+}
+
+QString TEditDlg::CellText(int col, int row) const {
+  if (row == 0) return daonsTable_->horizontalHeaderItem(col)->text();
+  return daonsTable_->item(row - 1, col)->text();
+}
+
+void TEditDlg::FillEditTable() {
+  static const char* const positions[TableColumns] = {"Gravons", "A", "B", "X", "Y", "Z"};
+  static const char* const velocities[TableColumns] = {"Velo", "A", "B", "V(x)", "U(y)", "W(z)"};
+  const char* const* headers = editVeloMode_ ? velocities : positions;
+  for (int c = 0; c < TableColumns; ++c) daonsTable_->horizontalHeaderItem(c)->setText(headers[c]);
+
+  const int count = std::min(m_.TaonCount, MaxTaons);
+  for (int r = 1; r <= count; ++r) daonsTable_->item(r - 1, 0)->setText(QString::number(r));
+  for (int r = 1; r <= count; ++r) {
+    const long double values[TableColumns - 1] = {
+        m_.DaoA[r], m_.DaoB[r], editVeloMode_ ? m_.DaoV[r] : m_.DaoX[r],
+        editVeloMode_ ? m_.DaoU[r] : m_.DaoY[r], editVeloMode_ ? m_.DaoW[r] : m_.DaoZ[r]};
+    for (int c = 1; c < TableColumns; ++c)
+      daonsTable_->item(r - 1, c)->setText(m_.DaoPresent[r] ? TextOf(values[c - 1]) : QString());
+  }
+}
+
+void TEditDlg::ShowSelectedGravon() {
+  const int r = CurrentTaon();
+  numberOfTaon_->setText(QString::number(r));
+  numberOfTaon_->adjustSize();
+  editA_->setText(TextOf(m_.DaoA[r]));
+  editB_->setText(TextOf(m_.DaoB[r]));
+  editX_->setText(TextOf(m_.DaoX[r]));
+  editY_->setText(TextOf(m_.DaoY[r]));
+  editZ_->setText(TextOf(m_.DaoZ[r]));
+  editV_->setText(TextOf(m_.DaoV[r]));
+  editU_->setText(TextOf(m_.DaoU[r]));
+  editW_->setText(TextOf(m_.DaoW[r]));
+  daoTrue_->setChecked(m_.DaoPresent[r]);
+}
+
+void TEditDlg::FormPaint() {
+  try {
+    editFileName_->setText(Bytes(m_.FileName));
+    ShowSelectedGravon();
+    editDT_->setText(TextOf(m_.Dt));
+    FillEditTable();
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+  }
+}
+
+void TEditDlg::DaonsTableClick() {
+  try {
+    ShowSelectedGravon();
+    FillEditTable();
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+  }
+}
+
+void TEditDlg::DaonsTableDblClick() {
+  try {
+    editVeloMode_ = !editVeloMode_;
+    FillEditTable();
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+  }
+}
+
+void TEditDlg::SubmitClick() {
+  try {
+    const int n = numberOfTaon_->text().toInt();
+    if (n < 1 || n > MaxTaons) return;
+    // Each value is stored as soon as it converts: a bad box stops here with the ones before it
+    // already in the model.
+    m_.DaoA[n] = NumberIn(editA_);
+    m_.DaoB[n] = NumberIn(editB_);
+    m_.DaoX[n] = NumberIn(editX_);
+    m_.DaoY[n] = NumberIn(editY_);
+    m_.DaoZ[n] = NumberIn(editZ_);
+    m_.DaoV[n] = NumberIn(editV_);
+    m_.DaoU[n] = NumberIn(editU_);
+    m_.DaoW[n] = NumberIn(editW_);
+    m_.DaoPresent[n] = daoTrue_->isChecked();
+    FillEditTable();
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+  }
+}
+
+void TEditDlg::OKBtnClick() {
+  try {
+    const QString chosen = ChooseStructureFile();
+    if (!chosen.isEmpty()) {
+      m_.Dt = NumberIn(editDT_);
+      const std::string name = Bytes(chosen);
+      WriteStructureFile(m_, name);
+      m_.FileName = name;
+      m_.StartFileName = m_.FileName;
+      WriteStartFile(m_);
+      for (int i = 1; i <= std::min(m_.TaonCount, MaxTaons); ++i) {
+        if (!m_.DaoPresent[i]) continue;
+        m_.ViewX[i] = m_.NewX[i] = m_.DaoX[i];
+        m_.ViewY[i] = m_.NewY[i] = m_.DaoY[i];
+        m_.ViewZ[i] = m_.NewZ[i] = m_.DaoZ[i];
+        m_.NewV[i] = m_.DaoV[i];
+        m_.NewU[i] = m_.DaoU[i];
+        m_.NewW[i] = m_.DaoW[i];
+      }
+    }
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+  }
+  // OK ends the dialog with OK whatever happened above.
+  accept();
+}
+
+void TEditDlg::SaveasClick() {
+  try {
+    const QString chosen = ChooseStructureFile();
+    if (chosen.isEmpty()) return;
+    editFileName_->setText(chosen);
+    m_.Dt = NumberIn(editDT_);
+    WriteStructureFile(m_, Bytes(chosen));
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+  }
+}
+
+QString TEditDlg::ChooseStructureFile() {
+  const std::optional<QString> chosen = Seams().ChooseSaveFile(
+      this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_});
+  RepaintAfterCover();
+  if (!chosen || chosen->isEmpty()) return {};
+  lastChosenName_ = *chosen;
+  return *chosen;
+}
+
+void TEditDlg::ShowFailure(const std::exception& e) {
+  Seams().ShowError(this, QString::fromLocal8Bit(e.what()));
+  RepaintAfterCover();
+}
+
+void TEditDlg::RepaintAfterCover() {
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) FormPaint();
+  });
+}
+
+void TEditDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) {
+    if (const QScreen* screen = this->screen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
+  FormPaint();
+}
+
+bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    DaonsTableDblClick();
+  return QDialog::eventFilter(watched, event);
+}
