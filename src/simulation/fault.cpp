@@ -1,0 +1,46 @@
+// Floating-point faults of the laws and the run step, read from the <cfenv> flags.
+#include "simulation/fault.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// Keeps the compiler from moving memory traffic across the flag access.
+inline void Barrier() { asm volatile("" ::: "memory"); }
+
+}  // namespace
+
+void ClearFaultFlags() {
+  Barrier();
+  std::feclearexcept(FaultFlags);
+  Barrier();
+}
+
+bool FaultFlagsRaised() {
+  Barrier();
+  const bool raised = std::fetestexcept(FaultFlags) != 0;
+  Barrier();
+  return raised;
+}
+
+void ThrowOnFaultFlags() {
+  Barrier();
+  const int raised = std::fetestexcept(FaultFlags);
+  Barrier();
+  if (raised & FE_DIVBYZERO) throw FloatingPointFault(DivisionByZeroMessage);
+  if (raised & FE_OVERFLOW) throw FloatingPointFault(OverflowMessage);
+  if (raised & FE_INVALID) throw FloatingPointFault(InvalidOperationMessage);
+}
+
+void ThrowIfNotFinite(long double x) {
+  if (std::isnan(x)) throw FloatingPointFault(InvalidOperationMessage);
+  if (std::isinf(x)) throw FloatingPointFault(OverflowMessage);
+}
+
+void ThrowOnFault(long double result) {
+  ThrowOnFaultFlags();
+  ThrowIfNotFinite(result);
+}

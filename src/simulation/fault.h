@@ -1,0 +1,32 @@
+// Floating-point faults of the laws and the run step, read from the <cfenv> flags.
+#pragma once
+
+#include <stdexcept>
+
+// Invalid operation, division by zero or overflow met while computing a step.
+class FloatingPointFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* InvalidOperationMessage = "Invalid floating point operation";
+inline constexpr const char* DivisionByZeroMessage = "Floating point division by zero";
+inline constexpr const char* OverflowMessage = "Floating point overflow";
+
+// The arithmetic that these bracket must sit in a function the optimiser cannot inline
+// (noinline, results written through a pointer): at -O2 GCC moves inline long double
+// arithmetic across the flag calls.
+void ClearFaultFlags();
+bool FaultFlagsRaised();
+
+// Throws for a raised flag. When one evaluation raises several, division by zero wins over
+// overflow and overflow over invalid operation: in these formulas an invalid operation is
+// otherwise only the aftermath (0 · inf, inf − inf) of one of the other two.
+void ThrowOnFaultFlags();
+
+// Backstop for a result that came out non-finite without a flag, as from non-finite input:
+// NaN counts as an invalid operation, an infinity as an overflow.
+void ThrowIfNotFinite(long double x);
+
+// Both checks, flags first.
+void ThrowOnFault(long double result);

@@ -1,0 +1,172 @@
+// The three pair laws that give each taon's acceleration, and Power, their one helper.
+#include "simulation/laws.h"
+
+#include <cmath>
+
+#include "simulation/fault.h"
+
+namespace {
+
+enum class Axis { X, Y, Z };
+
+// What the two directions of a pair share: swapping i and j negates d exactly, so r, ln r
+// and r^−2 are the same bits both ways and n only changes sign.
+struct PairGeometry {
+  long double r, lnR, inverseSquare, nx, ny, nz;
+};
+
+inline PairGeometry Geometry(const Model& m, int i, int j) {
+  PairGeometry g;
+  const long double dx = m.DaoX[i] - m.DaoX[j];
+  const long double dy = m.DaoY[i] - m.DaoY[j];
+  const long double dz = m.DaoZ[i] - m.DaoZ[j];
+  g.r = sqrtl(dx * dx + dy * dy + dz * dz);
+  g.nx = dx / g.r;
+  g.ny = dy / g.r;
+  g.nz = dz / g.r;
+  // Power(r, −2), keeping its ln r for the other powers of r.
+  g.lnR = logl(g.r);
+  g.inverseSquare = expl(-2.0L * g.lnR);
+  return g;
+}
+
+// The acting taon's parameters with the quotients of PES, which depend on B alone.
+struct Source {
+  long double A, B;
+  long double uScale, wScale, kScale, inverseW;
+};
+
+inline Source MakeSource(const Model& m, int j, Formula f) {
+  Source s{m.DaoA[j], m.DaoB[j], 0, 0, 0, 0};
+  if (f == Formula::PES) {
+    s.uScale = 1.029L / s.B;
+    s.wScale = 0.1029L / s.B;
+    s.kScale = 205.8L / s.B;
+    s.inverseW = Power(s.wScale, -1.0L);
+  }
+  return s;
+}
+
+// The part of a pair term that is the same along every axis.
+template <Formula F>
+inline long double PairFactor(const PairGeometry& g, const Source& s) {
+  if constexpr (F == Formula::E) {
+    return expl(-s.B / g.r);
+  } else if constexpr (F == Formula::PE) {
+    return expl((s.B / g.r) * g.lnR);  // Power(r, B / r)
+  } else {
+    const long double u = s.uScale * g.r;
+    const long double lnU = logl(u);
+    const long double G = 2.5L - expl(20.0L * lnU);
+    const long double K =
+        s.inverseW * g.inverseSquare * G * (1.0L - lnU) - expl(18.0L * lnU) * s.kScale * lnU;
+    const long double H = G * Power(s.wScale * g.r, -1.0L);
+    return -0.637L * K * expl(H * lnU);
+  }
+}
+
+// One axis's term, products in the order of the law as written.
+template <Formula F>
+inline void AddTerm(const PairGeometry& g, const Source& s, long double factor, long double n,
+                    long double& sum) {
+  if constexpr (F == Formula::E) {
+    sum -= g.inverseSquare * n * s.A * s.B * factor;
+  } else if constexpr (F == Formula::PE) {
+    sum += g.inverseSquare * n * s.A * s.B * factor * (1.0L - g.lnR);
+  } else {
+    sum -= n * s.A * factor;
+  }
+}
+
+template <Formula F>
+__attribute__((noinline)) void AddPairTerm(const Model& m, int i, int j, Axis axis,
+                                           long double* sum) {
+  const PairGeometry g = Geometry(m, i, j);
+  const Source s = MakeSource(m, j, F);
+  const long double factor = PairFactor<F>(g, s);
+  const long double n = axis == Axis::X ? g.nx : axis == Axis::Y ? g.ny : g.nz;
+  AddTerm<F>(g, s, factor, n, *sum);
+}
+
+void AddPairTermOf(Formula f, const Model& m, int i, int j, Axis axis, long double* sum) {
+  switch (f) {
+    case Formula::E: return AddPairTerm<Formula::E>(m, i, j, axis, sum);
+    case Formula::PE: return AddPairTerm<Formula::PE>(m, i, j, axis, sum);
+    case Formula::PES: return AddPairTerm<Formula::PES>(m, i, j, axis, sum);
+  }
+}
+
+long double Acceleration(const Model& m, int i, Axis axis, Formula f) {
+  long double sum = 0;
+  for (int j = 1; j <= m.TaonCount; ++j) {
+    if (!m.DaoPresent[j] || j == i) continue;
+    ClearFaultFlags();
+    AddPairTermOf(f, m, i, j, axis, &sum);
+    ThrowOnFault(sum);
+  }
+  return sum;
+}
+
+template <Formula F>
+inline void AddBoth(const PairGeometry& g, const Source& s, long double factor, long double sign,
+                    bool xOnly, Accelerations& out, int target) {
+  AddTerm<F>(g, s, factor, sign * g.nx, out.X[target]);
+  if (xOnly) return;
+  AddTerm<F>(g, s, factor, sign * g.ny, out.Y[target]);
+  AddTerm<F>(g, s, factor, sign * g.nz, out.Z[target]);
+}
+
+template <Formula F>
+void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) {
+  int present[MaxTaons + 1];
+  int presentCount = 0;
+  TaonArray<Source> sources{};
+  for (int j = 1; j <= m.TaonCount; ++j) {
+    if (!m.DaoPresent[j]) continue;
+    present[presentCount++] = j;
+    sources[j] = MakeSource(m, j, F);
+    if (j >= first && j <= last) out.X[j] = out.Y[j] = out.Z[j] = 0;
+  }
+  if (first <= 1) {
+    // Every taon outside the range comes after it, so visiting each pair once, from its
+    // lower end, still adds every taon's terms in increasing j.
+    for (int a = 0; a < presentCount && present[a] <= last; ++a) {
+      const int i = present[a];
+      for (int b = a + 1; b < presentCount; ++b) {
+        const int j = present[b];
+        const PairGeometry g = Geometry(m, i, j);
+        AddBoth<F>(g, sources[j], PairFactor<F>(g, sources[j]), 1.0L, xOnly, out, i);
+        if (j <= last)
+          AddBoth<F>(g, sources[i], PairFactor<F>(g, sources[i]), -1.0L, xOnly, out, j);
+      }
+    }
+    return;
+  }
+  for (int a = 0; a < presentCount; ++a) {
+    const int i = present[a];
+    if (i < first || i > last) continue;
+    for (int b = 0; b < presentCount; ++b) {
+      const int j = present[b];
+      if (j == i) continue;
+      const PairGeometry g = Geometry(m, i, j);
+      AddBoth<F>(g, sources[j], PairFactor<F>(g, sources[j]), 1.0L, xOnly, out, i);
+    }
+  }
+}
+
+}  // namespace
+
+long double Power(long double base, long double exponent) { return expl(exponent * logl(base)); }
+
+long double AccelerationX(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::X, f); }
+long double AccelerationY(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Y, f); }
+long double AccelerationZ(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Z, f); }
+
+__attribute__((noinline)) void ComputeAccelerations(const Model& m, int first, int last,
+                                                    bool xOnly, Formula f, Accelerations* out) {
+  switch (f) {
+    case Formula::E: return Sweep<Formula::E>(m, first, last, xOnly, *out);
+    case Formula::PE: return Sweep<Formula::PE>(m, first, last, xOnly, *out);
+    case Formula::PES: return Sweep<Formula::PES>(m, first, last, xOnly, *out);
+  }
+}

@@ -1,0 +1,200 @@
+// One step of the run loop: motion, commit, the pair rule and the step count.
+#include "simulation/run_step.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/fault.h"
+
+namespace {
+
+struct WorkingState {
+  Reals X, Y, Z, V, U, W;
+};
+
+WorkingState WorkingOf(const Model& m) { return {m.NewX, m.NewY, m.NewZ, m.NewV, m.NewU, m.NewW}; }
+
+void SetWorking(Model& m, const WorkingState& w) {
+  m.NewX = w.X;
+  m.NewY = w.Y;
+  m.NewZ = w.Z;
+  m.NewV = w.V;
+  m.NewU = w.U;
+  m.NewW = w.W;
+}
+
+bool AllFinite(const Model& m, const Reals& values, int first, int last) {
+  for (int i = first; i <= last; ++i)
+    if (m.DaoPresent[i] && !std::isfinite(values[i])) return false;
+  return true;
+}
+
+// The statements of one axis's update, each kept out of line so that its flags can be read
+// before its result is stored.
+__attribute__((noinline)) void Product(long double a, long double b, long double* out) {
+  *out = a * b;
+}
+__attribute__((noinline)) void DampedSum(long double cool, long double v, long double a,
+                                         long double* out) {
+  *out = cool * v + a;
+}
+__attribute__((noinline)) void Advance(long double x, long double v, long double dt,
+                                       long double* out) {
+  *out = x + v * dt;
+}
+
+template <class Op, class... Args>
+long double Checked(Op op, Args... args) {
+  long double result;
+  ClearFaultFlags();
+  op(args..., &result);
+  ThrowOnFault(result);
+  return result;
+}
+
+void UpdateAxis(long double acceleration, long double cool, long double dt, long double& position,
+                long double& velocity) {
+  const long double a = acceleration * dt;
+  velocity = cool * velocity + a;
+  position = position + velocity * dt;
+}
+
+__attribute__((noinline)) void UpdateRange(const Model& m, const Accelerations& acc, int first,
+                                           int last, bool xOnly, long double cool,
+                                           WorkingState* w) {
+  for (int i = first; i <= last; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    UpdateAxis(acc.X[i], cool, m.Dt, w->X[i], w->V[i]);
+    if (xOnly) continue;
+    UpdateAxis(acc.Y[i], cool, m.Dt, w->Y[i], w->U[i]);
+    UpdateAxis(acc.Z[i], cool, m.Dt, w->Z[i], w->W[i]);
+  }
+}
+
+// Statement by statement, checking each: the road taken once the fast sweep has seen a
+// fault, to stop at exactly the statement that raises it.
+void CheckedMotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c) {
+  struct AxisRefs {
+    long double (*acceleration)(const Model&, int, Formula);
+    Reals& position;
+    Reals& velocity;
+  };
+  const AxisRefs axes[] = {{AccelerationX, m.NewX, m.NewV},
+                           {AccelerationY, m.NewY, m.NewU},
+                           {AccelerationZ, m.NewZ, m.NewW}};
+  for (int i = first; i <= last; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    for (const AxisRefs& axis : axes) {
+      const long double acceleration = axis.acceleration(m, i, c.formula);
+      const long double a = Checked(Product, acceleration, m.Dt);
+      axis.velocity[i] = Checked(DampedSum, CoolFactor(c.Cool), axis.velocity[i], a);
+      axis.position[i] = Checked(Advance, axis.position[i], axis.velocity[i], m.Dt);
+      if (xOnly) break;
+    }
+  }
+}
+
+void MotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c) {
+  if (first > last) return;
+  Accelerations acc;
+  ClearFaultFlags();
+  ComputeAccelerations(m, first, last, xOnly, c.formula, &acc);
+  bool clean = !FaultFlagsRaised() && AllFinite(m, acc.X, first, last) &&
+               (xOnly || (AllFinite(m, acc.Y, first, last) && AllFinite(m, acc.Z, first, last)));
+  if (clean) {
+    WorkingState w = WorkingOf(m);
+    ClearFaultFlags();
+    UpdateRange(m, acc, first, last, xOnly, CoolFactor(c.Cool), &w);
+    clean = !FaultFlagsRaised();
+    for (const Reals* values : {&w.X, &w.V, &w.Y, &w.U, &w.Z, &w.W})
+      clean = clean && AllFinite(m, *values, first, last);
+    if (clean) {
+      SetWorking(m, w);
+      return;
+    }
+  }
+  CheckedMotionPass(m, first, last, xOnly, c);
+}
+
+void CommitPass(Model& m, int first, int last, bool xOnly) {
+  for (int i = first; i <= last; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    m.DaoX[i] = m.NewX[i];
+    m.DaoV[i] = m.NewV[i];
+    if (!xOnly) {
+      m.DaoY[i] = m.NewY[i];
+      m.DaoU[i] = m.NewU[i];
+      m.DaoZ[i] = m.NewZ[i];
+      m.DaoW[i] = m.NewW[i];
+    }
+    m.ViewX[i] = m.NewX[i];
+    if (!xOnly) {
+      m.ViewY[i] = m.NewY[i];
+      m.ViewZ[i] = m.NewZ[i];
+    }
+  }
+}
+
+__attribute__((noinline)) void AreClose(const Model& m, int i, int j, bool* out) {
+  const long double d = m.PairRemovalDistance;
+  *out = fabsl(m.DaoX[i] - m.DaoX[j]) < d && fabsl(m.DaoY[i] - m.DaoY[j]) < d &&
+         fabsl(m.DaoZ[i] - m.DaoZ[j]) < d;
+}
+
+bool AreEqualPartners(const Model& m, const TaonArray<bool>& present, int i, int j) {
+  return i != j && present[i] && present[j] && (i % 2) != (j % 2) && m.DaoA[i] == m.DaoA[j] &&
+         m.DaoB[i] == m.DaoB[j];
+}
+
+__attribute__((noinline)) void FindPairs(const Model& m, TaonArray<bool>* present) {
+  for (int j = 1; j <= m.TaonCount; ++j) {
+    for (int i = 1; i <= m.TaonCount; ++i) {
+      if (!AreEqualPartners(m, *present, i, j)) continue;
+      bool close;
+      AreClose(m, i, j, &close);
+      if (close) (*present)[i] = (*present)[j] = false;
+    }
+  }
+}
+
+// A taon, in the order of the outer loop, goes with the first partner the inner loop finds.
+void ApplyPairRule(Model& m) {
+  TaonArray<bool> present = m.DaoPresent;
+  ClearFaultFlags();
+  FindPairs(m, &present);
+  if (!FaultFlagsRaised()) {
+    m.DaoPresent = present;
+    return;
+  }
+  for (int j = 1; j <= m.TaonCount; ++j) {
+    for (int i = 1; i <= m.TaonCount; ++i) {
+      if (!AreEqualPartners(m, m.DaoPresent, i, j)) continue;
+      bool close;
+      ClearFaultFlags();
+      AreClose(m, i, j, &close);
+      ThrowOnFaultFlags();
+      if (close) m.DaoPresent[i] = m.DaoPresent[j] = false;
+    }
+  }
+}
+
+}  // namespace
+
+long double CoolFactor(bool cool) { return cool ? 0.99L : 1.0L; }
+
+void RunStep(Model& m, int& count, const RunControls& controls) {
+  count = count + 1;
+  const int n = std::min(m.TaonCount, MaxTaons);
+  if (!controls.Blockade) {
+    MotionPass(m, 1, n, false, controls);
+    CommitPass(m, 1, n, false);
+  } else {
+    MotionPass(m, 1, n - 8, false, controls);
+    CommitPass(m, 1, n - 8, false);
+    const int first = std::max(1, n - 7);
+    MotionPass(m, first, n - 4, true, controls);
+    CommitPass(m, first, n - 4, true);
+  }
+  if (m.PairRemoval) ApplyPairRule(m);
+  m.Time = count;
+}
