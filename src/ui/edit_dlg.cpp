@@ -111,6 +111,12 @@ QPixmap YesPicture() {
   return picture;
 }
 
+// A box shows a new value from its start, as a freshly loaded field does.
+void Show(QLineEdit* box, const QString& text) {
+  box->setText(text);
+  box->setCursorPosition(0);
+}
+
 void SetColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
   QPalette palette = w->palette();
   palette.setColor(role, colour);
@@ -196,7 +202,8 @@ void TEditDlg::CreateControls() {
 
   daoTrue_ = new QCheckBox("There is Gravon", this);
   daoTrue_->setObjectName("DaoTrue");
-  daoTrue_->setGeometry(224, 344, 97, 17);
+  // Wide enough for its caption in whatever font the desktop gives us.
+  daoTrue_->setGeometry(224, 344, std::max(97, daoTrue_->sizeHint().width()), 17);
 
   submit_ = new QPushButton(QIcon(YesPicture()), "&Yes", this);
   submit_->setObjectName("Submit");
@@ -322,22 +329,22 @@ void TEditDlg::ShowSelectedGravon() {
   const int r = CurrentTaon();
   numberOfTaon_->setText(QString::number(r));
   numberOfTaon_->adjustSize();
-  editA_->setText(TextOf(m_.DaoA[r]));
-  editB_->setText(TextOf(m_.DaoB[r]));
-  editX_->setText(TextOf(m_.DaoX[r]));
-  editY_->setText(TextOf(m_.DaoY[r]));
-  editZ_->setText(TextOf(m_.DaoZ[r]));
-  editV_->setText(TextOf(m_.DaoV[r]));
-  editU_->setText(TextOf(m_.DaoU[r]));
-  editW_->setText(TextOf(m_.DaoW[r]));
+  Show(editA_, TextOf(m_.DaoA[r]));
+  Show(editB_, TextOf(m_.DaoB[r]));
+  Show(editX_, TextOf(m_.DaoX[r]));
+  Show(editY_, TextOf(m_.DaoY[r]));
+  Show(editZ_, TextOf(m_.DaoZ[r]));
+  Show(editV_, TextOf(m_.DaoV[r]));
+  Show(editU_, TextOf(m_.DaoU[r]));
+  Show(editW_, TextOf(m_.DaoW[r]));
   daoTrue_->setChecked(m_.DaoPresent[r]);
 }
 
 void TEditDlg::FormPaint() {
   try {
-    editFileName_->setText(Bytes(m_.FileName));
+    Show(editFileName_, Bytes(m_.FileName));
     ShowSelectedGravon();
-    editDT_->setText(TextOf(m_.Dt));
+    Show(editDT_, TextOf(m_.Dt));
     FillEditTable();
   } catch (const std::exception& e) {
     ShowFailure(e);
@@ -414,7 +421,7 @@ void TEditDlg::SaveasClick() {
   try {
     const QString chosen = ChooseStructureFile();
     if (chosen.isEmpty()) return;
-    editFileName_->setText(chosen);
+    Show(editFileName_, chosen);
     m_.Dt = NumberIn(editDT_);
     WriteStructureFile(m_, Bytes(chosen));
   } catch (const std::exception& e) {

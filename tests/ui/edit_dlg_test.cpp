@@ -25,6 +25,9 @@
 #include "model/structure_file.h"
 #include "ui/seams.h"
 
+// Readable failures.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 const char* const NumberBoxes[] = {"EditA", "EditB", "EditX", "EditY", "EditZ",
@@ -151,7 +154,6 @@ TEST_F(EditDlgTest, ControlsHaveTheirPlacesCaptionsAndTheDialogItsFixedSize) {
       {"EditY", {224, 160, 121, 21}, "0"},         {"EditZ", {224, 192, 121, 21}, "0"},
       {"EditV", {224, 240, 121, 21}, "0"},         {"EditU", {224, 272, 121, 21}, "0"},
       {"EditW", {224, 304, 121, 21}, "0"},         {"EditFileName", {8, 419, 593, 24}, "EditFileName"},
-      {"DaoTrue", {224, 344, 97, 17}, "There is Gravon"},
       {"Submit", {200, 371, 75, 25}, "&Yes"},      {"Saveas", {280, 371, 75, 25}, "Save As"},
       {"OKBtn", {623, 418, 75, 26}, "OK"},         {"CancelBtn", {703, 418, 75, 26}, "Cancel"},
       {"DaonsTable", {386, 2, 397, 399}, ""},
@@ -188,6 +190,11 @@ TEST_F(EditDlgTest, ControlsHaveTheirPlacesCaptionsAndTheDialogItsFixedSize) {
     EXPECT_EQ(w->pos(), l.at) << l.name;
     EXPECT_EQ(w->text(), l.caption) << l.name;
   }
+  QCheckBox* daoTrue = Child<QCheckBox>("DaoTrue");
+  EXPECT_EQ(daoTrue->geometry().topLeft(), QPoint(224, 344));
+  EXPECT_EQ(daoTrue->height(), 17);
+  EXPECT_GE(daoTrue->width(), std::max(97, daoTrue->sizeHint().width())) << "its caption fits";
+  EXPECT_EQ(daoTrue->text(), "There is Gravon");
   EXPECT_EQ(Child<QLabel>("LGlob")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
   EXPECT_EQ(Child<QLabel>("NumberOfTaon")->font().pixelSize(), 16);
   EXPECT_TRUE(Child<QLabel>("NumberOfTaon")->font().bold());
@@ -229,16 +236,20 @@ TEST_F(EditDlgTest, TabWalksTheControlsFromOKBtnAndEnterPressesOK) {
 TEST_F(EditDlgTest, OpeningShowsTheCurrentTaonTheTimeStepTheNameAndTheTable) {
   m.DaoPresent[48] = true;
   m.DaoA[48] = 0.00001L;
+  m.DaoX[1] = 1.0L / 3;
   Run([&] {
+    EXPECT_EQ(Text("EditX"), "0.333333333333333");
+    EXPECT_EQ(Box("EditX")->cursorPosition(), 0) << "a long value is shown from its start";
+
     EXPECT_EQ(Number(), "1");
     const QStringList boxes = {Text("EditA"), Text("EditB"), Text("EditX"), Text("EditY"),
                                Text("EditZ"), Text("EditV"), Text("EditU"), Text("EditW")};
-    EXPECT_EQ(boxes, QStringList({"1.5", "-2", "0.25", "3", "-4", "0.125", "5", "-6"}));
+    EXPECT_EQ(boxes, QStringList({"1.5", "-2", "0.333333333333333", "3", "-4", "0.125", "5", "-6"}));
     EXPECT_TRUE(Child<QCheckBox>("DaoTrue")->isChecked());
     EXPECT_EQ(Text("EditDT"), "0.025");
     EXPECT_EQ(Text("EditFileName"), "ThetraSpiral");
     EXPECT_EQ(Row(0), Cells({"Gravons", "A", "B", "X", "Y", "Z"}));
-    EXPECT_EQ(Row(1), Cells({"1", "1.5", "-2", "0.25", "3", "-4"}));
+    EXPECT_EQ(Row(1), Cells({"1", "1.5", "-2", "0.333333333333333", "3", "-4"}));
     EXPECT_EQ(Row(2), Cells({"2", "", "", "", "", ""})) << "an absent taon shows its number only";
     EXPECT_EQ(Row(48), Cells({"48", "1E-5", "0", "0", "0", "0"}));
     dlg.reject();
@@ -272,6 +283,15 @@ TEST_F(EditDlgTest, DoubleClickSwitchesPositionsAndVelocitiesAndTheChoiceSurvive
 
     // On the number column it switches too, but selects nothing.
     DoubleClickCell(0, 2);
+    EXPECT_TRUE(dlg.EditVeloMode());
+    EXPECT_EQ(Number(), "1");
+    // And on the header row.
+    QHeaderView* header = Table()->horizontalHeader();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {},
+                       QPoint(header->sectionViewportPosition(3) + 5, 5));
+    EXPECT_FALSE(dlg.EditVeloMode());
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {},
+                       QPoint(header->sectionViewportPosition(3) + 5, 5));
     EXPECT_TRUE(dlg.EditVeloMode());
     EXPECT_EQ(Number(), "1");
     dlg.reject();
