@@ -3,7 +3,6 @@
 #include "ui/edit_dlg.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
