@@ -1,13 +1,42 @@
-// The program entry: the application, its main window and the event loop.
+// The program entry: the application, its three windows and the event loop.
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "model/model.h"
+#include "ui/about_box.h"
+#include "ui/edit_dlg.h"
+#include "ui/main_form.h"
+#include "ui/program_icon.h"
+
+namespace {
+
+// The start file lives in the user's configuration folder, which is made if it is missing.
+std::string StartFilePath() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  QDir().mkpath(folder);
+  return QDir(folder).filePath("Start.gwom").toStdString();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvendel");
-  QMainWindow window;
-  window.setWindowTitle("Orvendel");
-  window.resize(604, 431);
-  window.show();
+  QApplication::setApplicationDisplayName("Orvendel");
+  QApplication::setDesktopFileName("orvendel");
+  QApplication::setWindowIcon(ProgramIcon());
+
+  Model model;
+  model.StartFilePath = StartFilePath();
+
+  TMainForm mainForm(model);
+  TEditDlg editDlg(model, &mainForm);
+  editDlg.hide();
+  mainForm.SetEditDlg(&editDlg);
+  TAboutBox aboutBox(&mainForm);
+  mainForm.SetAboutBox(&aboutBox);
+
+  mainForm.show();
   return QApplication::exec();
 }

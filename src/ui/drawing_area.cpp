@@ -1,0 +1,51 @@
+// The widget that shows the drawing canvas and reports mouse presses in the picture.
+#include "ui/drawing_area.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <optional>
+
+#include "ui/image_canvas.h"
+
+namespace {
+
+std::optional<MouseButton> ButtonOf(const QMouseEvent* event) {
+  switch (event->button()) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+DrawingArea::DrawingArea(QImageCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DrawingArea::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QImage& image = canvas_.Image();
+  for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), image, r);
+  // Whatever the image does not cover (a resize not yet fitted) shows the window colour.
+  const QRegion rest = event->region() - QRegion(image.rect());
+  for (const QRect& r : rest) painter.fillRect(r, palette().window());
+  canvas_.MarkShown();
+}
+
+void DrawingArea::mousePressEvent(QMouseEvent* event) {
+  const auto button = ButtonOf(event);
+  if (button && OnMouseDown) {
+    const QPoint p = event->position().toPoint();
+    OnMouseDown(*button, p.x(), p.y());
+  }
+}
+
+void DrawingArea::mouseReleaseEvent(QMouseEvent* event) {
+  const auto button = ButtonOf(event);
+  if (button && OnMouseUp) {
+    const QPoint p = event->position().toPoint();
+    OnMouseUp(*button, p.x(), p.y());
+  }
+}

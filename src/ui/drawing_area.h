@@ -1,0 +1,26 @@
+// The widget that shows the drawing canvas and reports mouse presses in the picture.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "view/view_commands.h"
+
+class QImageCanvas;
+
+class DrawingArea : public QWidget {
+ public:
+  DrawingArea(QImageCanvas& canvas, QWidget* parent);
+
+  std::function<void(MouseButton, int x, int y)> OnMouseDown;
+  std::function<void(MouseButton, int x, int y)> OnMouseUp;
+
+ protected:
+  // Only shows the picture: the views draw into the canvas themselves.
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QImageCanvas& canvas_;
+};

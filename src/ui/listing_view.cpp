@@ -1,0 +1,76 @@
+// The listing table on screen: fixed header row and column, a painted corner cell, and one
+// double-click signal for the whole grid.
+#include "ui/listing_view.h"
+
+#include <QAbstractButton>
+#include <algorithm>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include "ui/listing_model.h"
+
+ListingView::ListingView(ListingModel& model, QWidget* parent) : QTableView(parent), model_(model) {
+  setModel(&model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setWordWrap(false);
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->viewport()->installEventFilter(this);
+  }
+  verticalHeader()->setDefaultSectionSize(RowHeight + GridLine);
+  horizontalHeader()->setFixedHeight(RowHeight + GridLine);
+  viewport()->installEventFilter(this);
+
+  corner_ = findChild<QAbstractButton*>();
+  if (corner_) corner_->installEventFilter(this);
+  connect(&model_, &ListingModel::CornerChanged, this, [this] {
+    if (corner_) corner_->update();
+  });
+  SetColumnWidth(52);
+}
+
+void ListingView::SetColumnWidth(int width) {
+  columnWidth_ = width;
+  const int section = std::max(width, 0) + GridLine;
+  horizontalHeader()->setDefaultSectionSize(section);
+  for (int c = 0; c < model_.columnCount(); ++c) horizontalHeader()->resizeSection(c, section);
+  verticalHeader()->setFixedWidth(section);
+}
+
+void ListingView::PaintCorner() {
+  QPainter painter(corner_);
+  QStyleOptionHeader option;
+  option.initFrom(corner_);
+  option.rect = corner_->rect();
+  option.position = QStyleOptionHeader::OnlyOneSection;
+  option.text = model_.CornerText();
+  option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
+}
+
+bool ListingView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (OnDoubleClick) OnDoubleClick();
+    return watched == corner_;
+  }
+  if (watched == corner_) {
+    switch (event->type()) {
+      case QEvent::Paint:
+        PaintCorner();
+        return true;
+      // The corner is a fixed cell: a click on it selects nothing.
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        return true;
+      default:
+        break;
+    }
+  }
+  return QTableView::eventFilter(watched, event);
+}

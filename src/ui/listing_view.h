@@ -1,0 +1,36 @@
+// The listing table on screen: fixed header row and column, a painted corner cell, and one
+// double-click signal for the whole grid.
+#pragma once
+
+#include <QTableView>
+#include <functional>
+
+class ListingModel;
+class QAbstractButton;
+
+class ListingView : public QTableView {
+ public:
+  ListingView(ListingModel& model, QWidget* parent);
+
+  // All six columns, the fixed one included, share this width; rows are RowHeight high.
+  void SetColumnWidth(int width);
+  int ColumnWidth() const { return columnWidth_; }
+  static constexpr int RowHeight = 18;
+  // Grid lines lie between the cells, outside the cell sizes above.
+  static constexpr int GridLine = 1;
+
+  // A double-click on any cell, fixed cells included.
+  std::function<void()> OnDoubleClick;
+
+  QAbstractButton* CornerButton() const { return corner_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void PaintCorner();
+
+  ListingModel& model_;
+  QAbstractButton* corner_ = nullptr;
+  int columnWidth_ = 0;
+};

@@ -1,0 +1,218 @@
+// The main window: the drawing area, the listing, the run and view controls and the menu.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "ui/image_canvas.h"
+#include "ui/listing_model.h"
+#include "ui/seams.h"
+#include "view/view_commands.h"
+#include "view/view_state.h"
+
+class DrawingArea;
+class ListingView;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class RoundShape;
+class TAboutBox;
+class TEditDlg;
+
+// Every control and menu item of the window, under the name it carries as its objectName.
+struct MainFormControls {
+  QWidget* Client = nullptr;  // the client area below the menu bar
+  DrawingArea* Area = nullptr;
+  QFrame* Bevel = nullptr;
+  QCheckBox* Blockade = nullptr;
+  QFrame* Pan = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  ListingView* DaonsTable = nullptr;
+  QPlainTextEdit* Comment = nullptr;
+  QLineEdit* FName = nullptr;
+  QFrame* Panel1 = nullptr;
+  QGroupBox* RadioGroup1 = nullptr;
+  QRadioButton* PEGravons = nullptr;
+  QRadioButton* EGravons = nullptr;
+  QRadioButton* PESGravons = nullptr;
+  QCheckBox* Contour = nullptr;
+  QLabel* LTime = nullptr;
+  QLabel* Label1 = nullptr;
+  QCheckBox* ShowList = nullptr;
+  QCheckBox* Cool = nullptr;
+  QToolButton* Null00 = nullptr;
+  QLabel* DtLabel = nullptr;
+  QLineEdit* EditDT = nullptr;
+  QSlider* TrackBar = nullptr;
+  QToolButton* DaoBack = nullptr;
+  QToolButton* DaoTeta = nullptr;
+  QToolButton* DaoPsi = nullptr;
+  QToolButton* DaoPhi = nullptr;
+  QToolButton* DaoStop = nullptr;
+  QToolButton* DaoPhi1 = nullptr;
+  QToolButton* DaoForvard = nullptr;
+  QToolButton* DaoTeta1 = nullptr;
+  QToolButton* DaoPsi1 = nullptr;
+  RoundShape* ShapeLime = nullptr;
+  RoundShape* ShapeRed = nullptr;
+  QPushButton* Go = nullptr;
+  QTimer* Timer = nullptr;
+
+  QAction* New1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Save1 = nullptr;
+  QAction* Saveas1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* ImagesMenu = nullptr;  // "Show Images"; its menu action is Images
+  QAction* Images = nullptr;
+  QAction* Daons1 = nullptr;
+  QAction* Spiral1 = nullptr;
+  QAction* ShowSpin = nullptr;
+  QAction* ShowNumbersOfPoints = nullptr;
+  QAction* MoveToCenter = nullptr;
+  QAction* Left1 = nullptr;
+  QAction* Right1 = nullptr;
+  QAction* Up1 = nullptr;
+  QAction* Down1 = nullptr;
+  QAction* Help1 = nullptr;
+  QAction* RusHelp = nullptr;
+  QAction* PolHelp = nullptr;
+  QAction* About1 = nullptr;
+};
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs FormCreate on `m`, which the window uses for its whole life.
+  explicit TMainForm(Model& m, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The dialogs are created after the window, as at program start.
+  void SetAboutBox(TAboutBox* box) { aboutBox_ = box; }
+  void SetEditDlg(TEditDlg* dlg) { editDlg_ = dlg; }
+  TEditDlg* EditDlg() const { return editDlg_; }
+  // Where "ZevHlpru.hlp" and "ZevHlppl.hlp" are looked for.
+  void SetHelpFolder(const QString& folder) { helpFolder_ = folder; }
+  const QString& HelpFolder() const { return helpFolder_; }
+  // <program folder>/../share/orvendel
+  static QString DefaultHelpFolder();
+
+  const MainFormControls& Ui() const { return ui_; }
+  Model& TheModel() { return m_; }
+  // The view state with its mirrors of the window brought up to date: use it for every drawing.
+  ViewState& View();
+  Canvas& DrawingCanvas() { return canvas_; }
+  const QImageCanvas& ImageCanvas() const { return canvas_; }
+  // The current view, spiral or taons, drawn now.
+  void RedrawCurrentView();
+  // FillListing into the grid; the table repaints at the display's pace.
+  void RefreshListing();
+  ListingModel& Listing() { return listing_; }
+  bool ShowVelocities() const { return showVelocities_; }
+  char DecimalSeparator() const { return listing_.Separator(); }
+  // FName shows the structure name.
+  void ShowFileName();
+  // The memo shows these lines, unless it shows them already (a load that changes nothing is
+  // no change of the memo).
+  void ShowCommentary(const std::vector<std::string>& lines);
+  // The window's outer width and the top of Pan in client coordinates: the drawing area's
+  // right and bottom edges for the views, and the base of CenterX and CenterY.
+  int OuterWidth() const;
+  int PanTop() const;
+
+  // A repaint of the window as the windowing system would ask for it, after the handler that
+  // is running now. Several requests before it runs give one repaint; a hidden window gets none.
+  void RequestFormPaint();
+
+  // The seams, each followed by the repaint that a closing box or dialog brings.
+  void ShowError(const QString& message);
+  void ShowInformation(const QString& message);
+  bool Confirm(const QString& question);
+  std::optional<QString> ChooseOpenFile(const FileChoice& choice);
+  std::optional<QString> ChooseSaveFile(const FileChoice& choice);
+  // Runs a handler's body; an exception ends it there and is shown in the error box.
+  void Guard(const std::function<void()>& body);
+
+  // Handlers.
+  void FormCreate();
+  void FormPaint();
+  void FormResize();
+  void FormMouseDown(MouseButton button, int x, int y);
+  void FormMouseUp(MouseButton button, int x, int y);
+  void Exit1Click();
+  void About1Click();
+  void Help1Click();
+  void RusHelpClick();
+  void PolHelpClick();
+  void DaonsTableDblClick();
+  void Spiral1Click();
+  void AngleClick(AngleButton button);
+  void DaoStopClick();
+  void DaoForvardClick();
+  void DaoBackClick();
+  void Left1Click();
+  void Right1Click();
+  void Up1Click();
+  void Down1Click();
+  void MoveToCenterClick();
+  void ShowSpinClick();
+  void ShowNumbersOfPointsClick();
+  void TimerTimer();
+  void TrackBarChange(int position);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void createActions();
+  void createMenus();
+  void createPanels();
+  void createListingPages();
+  void createRunControls();
+  void createViewButtons();
+  void connectViewCommands();
+  void letShortcutsWin(QWidget* editor);
+  // Aligns Pan to the bottom of the client area, Panel1 to the right of Pan, and the drawing
+  // area above Pan.
+  void alignPanels();
+  void sizeToDesign();
+  void centerOnScreen();
+  bool readStartFileOrCreateIt();
+  void loadStartStructure();
+  void showHelpFile(const QString& fileName);
+  // Connects an action or button to a handler run under Guard.
+  void onTriggered(QAction* action, void (TMainForm::*handler)());
+
+  Model& m_;
+  ViewState view_;
+  QImageCanvas canvas_;
+  ListingModel listing_;
+  bool showVelocities_ = false;
+  MainFormControls ui_;
+  std::vector<QAction*> shortcutActions_;
+  TAboutBox* aboutBox_ = nullptr;
+  TEditDlg* editDlg_ = nullptr;
+  QString helpFolder_;
+  bool formPaintPending_ = false;
+  bool watchingExposes_ = false;
+};
