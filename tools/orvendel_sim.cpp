@@ -8,6 +8,10 @@ namespace {
 
 constexpr Verb Verbs[] = {
     {"show", "FILE [--velocities]", ShowVerb},
+    {"run",
+     "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--out OUT.gwo] "
+     "[--time]",
+     RunVerb},
 };
 
 }  // namespace

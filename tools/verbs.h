@@ -19,9 +19,13 @@ inline constexpr int ExitUsage = 2;
 inline constexpr int ExitFileError = 2;
 // Exit status when the output itself could not be written.
 inline constexpr int ExitOutputError = 1;
+// Exit status when a run step meets a floating-point fault.
+inline constexpr int ExitFault = 1;
 
 // Prints "usage: orvendel-sim ..." with one line per verb.
 void PrintUsage(std::ostream& err);
 
 // show FILE [--velocities]: the listing of a structure file.
 int ShowVerb(const Words& args, std::ostream& out, std::ostream& err);
+// run FILE --steps N [...]: N run steps of a structure file, then its listing.
+int RunVerb(const Words& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,181 @@
+// orvendel-sim run, run as a separate process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "../model/temp_folder.h"
+#include "model/listing.h"
+#include "model/record.h"
+#include "model/structure_file.h"
+#include "simulation/run_step.h"
+#include "test_structures.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+Result RunTool(const TempFolder& dir, std::vector<std::string> args) {
+  const std::string outPath = dir / "stdout", errPath = dir / "stderr";
+  args.insert(args.begin(), ORVENDEL_SIM);
+  std::vector<char*> argv;
+  for (auto& w : args) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Result r;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    r.status = WEXITSTATUS(status);
+  r.out = ReadBytes(outPath);
+  r.err = ReadBytes(errPath);
+  return r;
+}
+
+// A lattice whose last eight taons show what the blockade does, with the pair rule on.
+Model Sample() {
+  Model m = Lattice(1.5L, 1, 1.5L, 0.01L);
+  m.PairRemoval = true;
+  m.PairRemovalDistance = 0.4L;
+  return m;
+}
+
+std::string Listing(const Model& m) {
+  ListingGrid grid;
+  FillListing(m, false, grid);
+  return ListingAsText(grid, '.');
+}
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> flags;
+  RunControls controls;
+  long double dt;
+};
+
+class RunVerb : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunVerb, WritesAndListsWhatTheStepGivesInProcess) {
+  const RunCase& c = GetParam();
+  TempFolder dir;
+  Model m = Sample();
+  WriteStructureFile(m, dir / "in.gwo");
+  std::vector<std::string> args{"run", dir / "in.gwo", "--steps", "300", "--out", dir / "out.gwo"};
+  args.insert(args.end(), c.flags.begin(), c.flags.end());
+  const Result r = RunTool(dir, args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  m.Dt = c.dt;
+  int count = 0;
+  for (int s = 0; s < 300; ++s) RunStep(m, count, c.controls);
+  WriteStructureFile(m, dir / "expected.gwo");
+  EXPECT_EQ(ReadBytes(dir / "out.gwo"), ReadBytes(dir / "expected.gwo"));
+  EXPECT_EQ(r.out, Listing(m));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, RunVerb,
+    testing::Values(RunCase{"Defaults", {}, {Formula::PE, true, false}, 0.01L},
+                    RunCase{"NoBlockade", {"--no-blockade"}, {Formula::PE, false, false}, 0.01L},
+                    RunCase{"ECool", {"--formula", "E", "--cool"}, {Formula::E, true, true}, 0.01L},
+                    RunCase{"PESWithDt",
+                            {"--dt", "0.02", "--formula", "PES", "--no-blockade"},
+                            {Formula::PES, false, false},
+                            0.02L}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunVerbTool, BlockadeIsOnByDefault) {
+  TempFolder dir;
+  Model sample = Sample();
+  WriteStructureFile(sample, dir / "in.gwo");
+  RunTool(dir, {"run", dir / "in.gwo", "--steps", "5", "--out", dir / "frozen.gwo"});
+  RunTool(dir, {"run", dir / "in.gwo", "--steps", "5", "--no-blockade", "--out", dir / "free.gwo"});
+  Model frozen, free;
+  frozen.TaonCount = free.TaonCount = MaxTaons;
+  ReadStructureFile(frozen, dir / "frozen.gwo");
+  ReadStructureFile(free, dir / "free.gwo");
+  ApplyRecord(frozen);
+  ApplyRecord(free);
+  const Model start = Sample();
+  EXPECT_EQ(frozen.DaoY[46], start.DaoY[46]);
+  EXPECT_NE(free.DaoY[46], start.DaoY[46]);
+}
+
+TEST(RunVerbTool, AFaultNamesItsStepWritesNothingAndExitsOne) {
+  TempFolder dir;
+  // A lone taon whose position leaves the range of the format in the second step.
+  Model m = EmptyModel();
+  m.Dt = 1;
+  PlaceTaon(m, 1, 1.0e4932L, 0, 0, 1, 1, 1e4931L);
+  WriteStructureFile(m, dir / "escape.gwo");
+  Model same = EmptyModel();
+  PlaceTaon(same, 1, 0, 0, 0);
+  PlaceTaon(same, 2, 0, 0, 0);
+  WriteStructureFile(same, dir / "same.gwo");
+  const struct {
+    std::string file, message;
+  } cases[] = {
+      {dir / "escape.gwo", "step 2: Floating point overflow\n"},
+      {dir / "same.gwo", "step 1: Floating point division by zero\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r =
+        RunTool(dir, {"run", c.file, "--steps", "10", "--no-blockade", "--out", dir / "out.gwo"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.Entries().count("out.gwo"), 0u);
+  }
+}
+
+TEST(RunVerbTool, TimeGoesToStandardError) {
+  TempFolder dir;
+  Model sample = Sample();
+  WriteStructureFile(sample, dir / "in.gwo");
+  const Result r = RunTool(dir, {"run", dir / "in.gwo", "--steps", "20", "--time"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("20 steps in "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" steps/s\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("steps/s"), std::string::npos);
+}
+
+TEST(RunVerbTool, BadUsageAndMissingFiles) {
+  TempFolder dir;
+  Model sample = Sample();
+  WriteStructureFile(sample, dir / "in.gwo");
+  const std::string in = dir / "in.gwo";
+  const std::vector<std::string> usage[] = {
+      {"run", in},
+      {"run", "--steps", "3"},
+      {"run", in, "--steps", "-1"},
+      {"run", in, "--steps", "3x"},
+      {"run", in, "--steps", "3", "--formula", "PEX"},
+      {"run", in, "--steps", "3", "--dt", "0,5"},
+      {"run", in, "--steps", "3", "--cool", "--cool"},
+      {"run", in, "--steps", "3", "--fast"},
+      {"run", in, "--steps"},
+  };
+  for (const auto& args : usage) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_NE(r.err.find("orvendel-sim run FILE --steps N"), std::string::npos) << r.err;
+  }
+  const Result missing = RunTool(dir, {"run", dir / "none.gwo", "--steps", "1"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("none.gwo"), std::string::npos);
+}
+
+}  // namespace
