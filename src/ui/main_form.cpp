@@ -65,17 +65,19 @@ class ClientArea : public QWidget {
   }
 };
 
-QFont PixelFont(const QStringList& families, int pixels, bool bold = false) {
+QFont PixelFont(const QStringList& families, int pixels, bool bold = false, int stretch = QFont::Unstretched) {
   QFont font;
   font.setFamilies(families);
   font.setPixelSize(pixels);
   font.setBold(bold);
+  font.setStretch(stretch);
   return font;
 }
 
-// The classic form font is a small sans of 11 pixels; DejaVu Sans is the sans at hand.
-QFont WindowFont() { return PixelFont({"MS Sans Serif", "DejaVu Sans"}, 11); }
-QFont BoldFont(int pixels) { return PixelFont({"MS Sans Serif", "DejaVu Sans"}, pixels, true); }
+// The classic form font is a narrow sans of 11 pixels; the condensed DejaVu Sans comes nearest
+// in width, so the captions fit the controls as designed.
+QFont WindowFont() { return PixelFont({"DejaVu Sans"}, 11, false, QFont::SemiCondensed); }
+QFont BoldFont(int pixels) { return PixelFont({"DejaVu Sans"}, pixels, true, QFont::SemiCondensed); }
 // The arrows stand for the Wingdings characters of the classic buttons.
 QFont ArrowFont(int pixels) { return PixelFont({"DejaVu Sans"}, pixels); }
 
@@ -85,6 +87,17 @@ void SetColors(QWidget* w, QPalette::ColorRole background, QColor back, QPalette
   p.setColor(background, back);
   p.setColor(text, fore);
   w->setPalette(p);
+}
+
+// A button's background and caption colours; buttons paint their background in the Button role.
+void SetBackground(QWidget* w, QColor back, QColor fore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::Button, back);
+  p.setColor(QPalette::WindowText, fore);
+  p.setColor(QPalette::ButtonText, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
 }
 
 // The stock OK glyph: a green tick.
@@ -284,7 +297,7 @@ void TMainForm::createRunControls() {
   ui_.Contour->setChecked(true);
   ui_.Contour->setFont(BoldFont(13));
   ui_.Contour->setAutoFillBackground(true);
-  SetColors(ui_.Contour, QPalette::Window, QColor(0, 255, 255), QPalette::WindowText, Qt::black);
+  SetBackground(ui_.Contour, QColor(0, 255, 255), Qt::black);
 
   ui_.LTime = Named(new QLabel("0", p), "LTime");
   ui_.LTime->setFont(BoldFont(13));
@@ -303,7 +316,7 @@ void TMainForm::createRunControls() {
   ui_.Cool = Named(new QCheckBox("Cool", p), "Cool");
   ui_.Cool->setGeometry(128, 64, 49, 17);
   ui_.Cool->setAutoFillBackground(true);
-  SetColors(ui_.Cool, QPalette::Window, Qt::black, QPalette::WindowText, Qt::white);
+  SetBackground(ui_.Cool, Qt::black, Qt::white);
 
   ui_.Null00 = Named(new QToolButton(p), "Null00");
   ui_.Null00->setText("0");
