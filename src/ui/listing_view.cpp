@@ -16,6 +16,8 @@ ListingView::ListingView(ListingModel& model, QWidget* parent) : QTableView(pare
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setWordWrap(false);
+  // A cell too narrow for its text shows what fits, as the classic grid does.
+  setTextElideMode(Qt::ElideNone);
   for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionsClickable(false);

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 
 #include "figures/figures.h"
 #include "model/commentary_file.h"
@@ -38,6 +39,7 @@
 #include "model/structure_file.h"
 #include "ui/about_box.h"
 #include "ui/drawing_area.h"
+#include "ui/edit_dlg.h"
 #include "ui/listing_view.h"
 #include "ui/program_icon.h"
 #include "ui/round_shape.h"
@@ -142,6 +144,27 @@ TMainForm::TMainForm(Model& m, QWidget* parent)
 
 TMainForm::~TMainForm() {
   if (watchingExposes_ && windowHandle()) windowHandle()->removeEventFilter(this);
+}
+
+void TMainForm::SetAboutBox(TAboutBox* box) {
+  aboutBox_ = box;
+  repaintWhenClosed(box);
+}
+
+void TMainForm::SetEditDlg(TEditDlg* dlg) {
+  editDlg_ = dlg;
+  repaintWhenClosed(dlg);
+}
+
+void TMainForm::repaintWhenClosed(QWidget* dialog) {
+  if (!dialog) return;
+  dialog->installEventFilter(this);
+  coveringDialogs_.push_back(dialog);
+  connect(dialog, &QObject::destroyed, this, [this, dialog] {
+    std::erase(coveringDialogs_, dialog);
+    if (static_cast<QWidget*>(aboutBox_) == dialog) aboutBox_ = nullptr;
+    if (static_cast<QWidget*>(editDlg_) == dialog) editDlg_ = nullptr;
+  });
 }
 
 QString TMainForm::DefaultHelpFolder() {
@@ -546,6 +569,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (event->type() == QEvent::Hide &&
+      std::find(coveringDialogs_.begin(), coveringDialogs_.end(), watched) != coveringDialogs_.end()) {
+    RequestFormPaint();
+    return false;
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
@@ -651,7 +679,6 @@ void TMainForm::Exit1Click() { close(); }
 void TMainForm::About1Click() {
   if (!aboutBox_) return;
   aboutBox_->exec();
-  RequestFormPaint();
 }
 
 void TMainForm::Help1Click() {}

@@ -106,9 +106,10 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(Model& m, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // The dialogs are created after the window, as at program start.
-  void SetAboutBox(TAboutBox* box) { aboutBox_ = box; }
-  void SetEditDlg(TEditDlg* dlg) { editDlg_ = dlg; }
+  // The dialogs are created after the window, as at program start. Closing either of them
+  // repaints the window it covered (RequestFormPaint).
+  void SetAboutBox(TAboutBox* box);
+  void SetEditDlg(TEditDlg* dlg);
   TEditDlg* EditDlg() const { return editDlg_; }
   // Where "ZevHlpru.hlp" and "ZevHlppl.hlp" are looked for.
   void SetHelpFolder(const QString& folder) { helpFolder_ = folder; }
@@ -200,6 +201,7 @@ class TMainForm : public QMainWindow {
   bool readStartFileOrCreateIt();
   void loadStartStructure();
   void showHelpFile(const QString& fileName);
+  void repaintWhenClosed(QWidget* dialog);
   // Connects an action or button to a handler run under Guard.
   void onTriggered(QAction* action, void (TMainForm::*handler)());
 
@@ -215,4 +217,5 @@ class TMainForm : public QMainWindow {
   QString helpFolder_;
   bool formPaintPending_ = false;
   bool watchingExposes_ = false;
+  std::vector<QWidget*> coveringDialogs_;
 };

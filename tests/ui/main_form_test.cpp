@@ -26,6 +26,7 @@
 #include "model/structure_file.h"
 #include "ui/about_box.h"
 #include "ui/drawing_area.h"
+#include "ui/edit_dlg.h"
 #include "ui/listing_view.h"
 #include "view/memory_canvas.h"
 #include "view/spiral_view.h"
@@ -443,6 +444,21 @@ TEST_F(MainFormTest, ClosingTheAboutBoxRepaintsAfterTheCommand) {
   EXPECT_EQ(title, "About");
   EXPECT_EQ(size, QSize(343, 222));
   // As a real repaint message: after the command has returned.
+  EXPECT_EQ(m_->FileName, "other");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m_->FileName, Path("ring.gwo"));
+}
+
+TEST_F(MainFormTest, ClosingTheEditorRepaints) {
+  WriteThreeTaonStructure(Path("ring.gwo"));
+  WriteStart(Path("ring.gwo"));
+  Open();
+  TEditDlg editor(*m_, form_.get());
+  form_->SetEditDlg(&editor);
+  editor.show();
+  QCoreApplication::processEvents();
+  m_->FileName = "other";
+  editor.hide();
   EXPECT_EQ(m_->FileName, "other");
   QCoreApplication::processEvents();
   EXPECT_EQ(m_->FileName, Path("ring.gwo"));
