@@ -48,11 +48,12 @@ void TAboutBox::CreateLabels() {
   big.setBold(true);
   MakeLabel(panel, "ProductName", "Orvendel", QRect(72, 12, 240, 20))->setFont(big);
   MakeLabel(panel, "Version", "Version 1.0", QRect(72, 36, 240, 16));
-  QLabel* autor = MakeLabel(panel, "Autor", "Written by the Orvendel developers", QRect(8, 72, 310, 16));
+  QLabel* autor =
+      MakeLabel(panel, "Autor", "Written by the Orvendel developers", QRect(8, 72, 310, 16));
   autor->setToolTip("Who wrote this program");
   MakeLabel(panel, "MyHomePage", "Free software for the desktop", QRect(8, 96, 310, 16));
-  QLabel* comments = MakeLabel(panel, "Comments",
-                               "Up to 48 taons in three dimensions, moved by one of three pair laws.",
-                               QRect(8, 120, 310, 40));
+  QLabel* comments = MakeLabel(
+      panel, "Comments", "Up to 48 taons in three dimensions, moved by one of three pair laws.",
+      QRect(8, 120, 310, 40));
   comments->setWordWrap(true);
 }

@@ -7,11 +7,15 @@
 
 namespace {
 
-QRgb ToQRgb(Rgb c) { return qRgb(c.r, c.g, c.b); }
+QRgb ToQRgb(Rgb c) {
+  return qRgb(c.r, c.g, c.b);
+}
 
 }  // namespace
 
-QImageCanvas::QImageCanvas(QFont font) : image_(0, 0, QImage::Format_RGB32) { SetFont(font); }
+QImageCanvas::QImageCanvas(QFont font) : image_(0, 0, QImage::Format_RGB32) {
+  SetFont(font);
+}
 
 void QImageCanvas::SetFont(const QFont& font) {
   font_ = font;
@@ -51,7 +55,8 @@ void QImageCanvas::TextOut(int x, int y, std::string_view text, Rgb fontColor) {
   QPainter painter(&image_);
   painter.setFont(font_);
   // The cell is the text's advance by the font's height, filled with the brush.
-  painter.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), QColor(ToQRgb(Brush())));
+  painter.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()),
+                   QColor(ToQRgb(Brush())));
   painter.setPen(QColor(ToQRgb(fontColor)));
   painter.drawText(QPoint(x, y + metrics.ascent()), s);
   painter.end();

@@ -3,11 +3,11 @@
 #include "ui/listing_view.h"
 
 #include <QAbstractButton>
-#include <algorithm>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <algorithm>
 
 #include "ui/listing_model.h"
 

@@ -67,7 +67,8 @@ class ClientArea : public QWidget {
   }
 };
 
-QFont PixelFont(const QStringList& families, int pixels, bool bold = false, int stretch = QFont::Unstretched) {
+QFont PixelFont(const QStringList& families, int pixels, bool bold = false,
+                int stretch = QFont::Unstretched) {
   QFont font;
   font.setFamilies(families);
   font.setPixelSize(pixels);
@@ -78,10 +79,16 @@ QFont PixelFont(const QStringList& families, int pixels, bool bold = false, int 
 
 // The classic form font is a narrow sans of 11 pixels; the condensed DejaVu Sans comes nearest
 // in width, so the captions fit the controls as designed.
-QFont WindowFont() { return PixelFont({"DejaVu Sans"}, 11, false, QFont::SemiCondensed); }
-QFont BoldFont(int pixels) { return PixelFont({"DejaVu Sans"}, pixels, true, QFont::SemiCondensed); }
+QFont WindowFont() {
+  return PixelFont({"DejaVu Sans"}, 11, false, QFont::SemiCondensed);
+}
+QFont BoldFont(int pixels) {
+  return PixelFont({"DejaVu Sans"}, pixels, true, QFont::SemiCondensed);
+}
 // The arrows stand for the Wingdings characters of the classic buttons.
-QFont ArrowFont(int pixels) { return PixelFont({"DejaVu Sans"}, pixels); }
+QFont ArrowFont(int pixels) {
+  return PixelFont({"DejaVu Sans"}, pixels);
+}
 
 void SetColors(QWidget* w, QPalette::ColorRole background, QColor back, QPalette::ColorRole text,
                QColor fore) {
@@ -248,9 +255,10 @@ void TMainForm::createPanels() {
   ui_.Bevel->hide();
 
   // The check box lies over the top of the picture and hides what is drawn under it.
-  ui_.Blockade = Named(new QCheckBox(
-      "* Blockade Y, Z in positions - 41 -:- 44  and  Blockade X, Y, Z in positions - 45 -:- 48 *",
-      client), "Blockade");
+  ui_.Blockade = Named(new QCheckBox("* Blockade Y, Z in positions - 41 -:- 44  and  Blockade X, "
+                                     "Y, Z in positions - 45 -:- 48 *",
+                                     client),
+                       "Blockade");
   ui_.Blockade->setGeometry(0, 0, 593, 17);
   ui_.Blockade->setChecked(true);
   ui_.Blockade->setAutoFillBackground(true);
@@ -275,7 +283,8 @@ void TMainForm::createPanels() {
   ui_.Timer = Named(new QTimer(this), "Timer");
   ui_.Timer->setInterval(300);
 
-  for (QWidget* editor : std::initializer_list<QWidget*>{ui_.FName, ui_.EditDT, ui_.Comment, ui_.DaonsTable})
+  for (QWidget* editor :
+       std::initializer_list<QWidget*>{ui_.FName, ui_.EditDT, ui_.Comment, ui_.DaonsTable})
     letShortcutsWin(editor);
   client->OnResize = [this] {
     alignPanels();
@@ -327,8 +336,8 @@ void TMainForm::createRunControls() {
   ui_.LTime->setGeometry(168, 8, 70, 16);
   ui_.Label1 = Named(new QLabel("Time:", p), "Label1");
   ui_.Label1->setFont(BoldFont(13));
-  SetColors(ui_.Label1, QPalette::Window, p->palette().color(QPalette::Window), QPalette::WindowText,
-            QColor(0, 0, 128));
+  SetColors(ui_.Label1, QPalette::Window, p->palette().color(QPalette::Window),
+            QPalette::WindowText, QColor(0, 0, 128));
   ui_.Label1->move(128, 8);
   ui_.Label1->adjustSize();
 
@@ -404,7 +413,8 @@ void TMainForm::createViewButtons() {
 }
 
 void TMainForm::onTriggered(QAction* action, void (TMainForm::*handler)()) {
-  connect(action, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+  connect(action, &QAction::triggered, this,
+          [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
 }
 
 void TMainForm::connectViewCommands() {
@@ -428,18 +438,19 @@ void TMainForm::connectViewCommands() {
       {ui_.DaoPhi, AngleButton::DaoPhi},   {ui_.DaoPhi1, AngleButton::DaoPhi1},
   };
   for (auto [button, angle] : angles)
-    connect(button, &QToolButton::clicked, this, [this, angle = angle] { Guard([this, angle] { AngleClick(angle); }); });
+    connect(button, &QToolButton::clicked, this,
+            [this, angle = angle] { Guard([this, angle] { AngleClick(angle); }); });
   const std::pair<QToolButton*, void (TMainForm::*)()> others[] = {
       {ui_.DaoStop, &TMainForm::DaoStopClick},
       {ui_.DaoForvard, &TMainForm::DaoForvardClick},
       {ui_.DaoBack, &TMainForm::DaoBackClick},
   };
   for (auto [button, handler] : others)
-    connect(button, &QToolButton::clicked, this, [this, handler = handler] { Guard([this, handler] { (this->*handler)(); }); });
+    connect(button, &QToolButton::clicked, this,
+            [this, handler = handler] { Guard([this, handler] { (this->*handler)(); }); });
 
-  connect(ui_.TrackBar, &QSlider::valueChanged, this, [this](int position) {
-    Guard([this, position] { TrackBarChange(position); });
-  });
+  connect(ui_.TrackBar, &QSlider::valueChanged, this,
+          [this](int position) { Guard([this, position] { TrackBarChange(position); }); });
   connect(ui_.Timer, &QTimer::timeout, this, [this] { Guard([this] { TimerTimer(); }); });
   connect(ui_.Contour, &QCheckBox::toggled, this, [this](bool on) { view_.Contour = on; });
   ui_.Timer->start();
@@ -447,12 +458,15 @@ void TMainForm::connectViewCommands() {
 
 // Editors take Ctrl+arrows for themselves; the window's shortcuts come first, as menu
 // shortcuts do on the classic desktop.
-void TMainForm::letShortcutsWin(QWidget* editor) { editor->installEventFilter(this); }
+void TMainForm::letShortcutsWin(QWidget* editor) {
+  editor->installEventFilter(this);
+}
 
 void TMainForm::alignPanels() {
   const int w = ui_.Client->width(), h = ui_.Client->height();
   ui_.Pan->setGeometry(0, h - PanHeight, w, PanHeight);
-  ui_.Panel1->setGeometry(w - PanBorder - Panel1Width, PanBorder, Panel1Width, PanHeight - 2 * PanBorder);
+  ui_.Panel1->setGeometry(w - PanBorder - Panel1Width, PanBorder, Panel1Width,
+                          PanHeight - 2 * PanBorder);
   ui_.Area->setGeometry(0, 0, w, std::max(0, h - PanHeight));
   ui_.Blockade->raise();
 }
@@ -473,9 +487,13 @@ void TMainForm::centerOnScreen() {
 
 // --- Shared services of the handlers -------------------------------------------------------
 
-int TMainForm::OuterWidth() const { return frameGeometry().width(); }
+int TMainForm::OuterWidth() const {
+  return frameGeometry().width();
+}
 
-int TMainForm::PanTop() const { return ui_.Pan->y(); }
+int TMainForm::PanTop() const {
+  return ui_.Pan->y();
+}
 
 ViewState& TMainForm::View() {
   view_.Contour = ui_.Contour->isChecked();
@@ -484,14 +502,18 @@ ViewState& TMainForm::View() {
   return view_;
 }
 
-void TMainForm::RedrawCurrentView() { RedrawView(m_, canvas_, View()); }
+void TMainForm::RedrawCurrentView() {
+  RedrawView(m_, canvas_, View());
+}
 
 void TMainForm::RefreshListing() {
   FillListing(m_, showVelocities_, listing_.Grid());
   listing_.Refilled();
 }
 
-void TMainForm::ShowFileName() { ui_.FName->setText(QString::fromStdString(m_.FileName)); }
+void TMainForm::ShowFileName() {
+  ui_.FName->setText(QString::fromStdString(m_.FileName));
+}
 
 void TMainForm::ShowCommentary(const std::vector<std::string>& lines) {
   QStringList text;
@@ -569,8 +591,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (event->type() == QEvent::Hide &&
-      std::find(coveringDialogs_.begin(), coveringDialogs_.end(), watched) != coveringDialogs_.end()) {
+  if (event->type() == QEvent::Hide && std::find(coveringDialogs_.begin(), coveringDialogs_.end(),
+                                                 watched) != coveringDialogs_.end()) {
     RequestFormPaint();
     return false;
   }
@@ -674,7 +696,9 @@ void TMainForm::FormMouseUp(MouseButton button, int x, int y) {
 
 // --- Commands ------------------------------------------------------------------------------
 
-void TMainForm::Exit1Click() { close(); }
+void TMainForm::Exit1Click() {
+  close();
+}
 
 void TMainForm::About1Click() {
   if (!aboutBox_) return;
@@ -683,9 +707,13 @@ void TMainForm::About1Click() {
 
 void TMainForm::Help1Click() {}
 
-void TMainForm::RusHelpClick() { showHelpFile("ZevHlpru.hlp"); }
+void TMainForm::RusHelpClick() {
+  showHelpFile("ZevHlpru.hlp");
+}
 
-void TMainForm::PolHelpClick() { showHelpFile("ZevHlppl.hlp"); }
+void TMainForm::PolHelpClick() {
+  showHelpFile("ZevHlppl.hlp");
+}
 
 void TMainForm::showHelpFile(const QString& fileName) {
   const QString path = QDir(helpFolder_).filePath(fileName);
@@ -695,7 +723,8 @@ void TMainForm::showHelpFile(const QString& fileName) {
     return;
   }
   if (!Seams().OpenHelpFile(path))
-    ShowInformation(QString("The help file %1 could not be shown.").arg(QDir::toNativeSeparators(path)));
+    ShowInformation(
+        QString("The help file %1 could not be shown.").arg(QDir::toNativeSeparators(path)));
 }
 
 void TMainForm::DaonsTableDblClick() {
@@ -709,15 +738,33 @@ void TMainForm::Spiral1Click() {
   ui_.Null00->setEnabled(false);
 }
 
-void TMainForm::AngleClick(AngleButton button) { AngleButtonClick(m_, View(), canvas_, button); }
-void TMainForm::DaoStopClick() { ::DaoStopClick(m_, View(), canvas_); }
-void TMainForm::DaoForvardClick() { ::DaoForvardClick(m_, View(), canvas_); }
-void TMainForm::DaoBackClick() { ::DaoBackClick(m_, View(), canvas_); }
-void TMainForm::Left1Click() { ::Left1Click(m_, View(), canvas_); }
-void TMainForm::Right1Click() { ::Right1Click(m_, View(), canvas_); }
-void TMainForm::Up1Click() { ::Up1Click(m_, View(), canvas_); }
-void TMainForm::Down1Click() { ::Down1Click(m_, View(), canvas_); }
-void TMainForm::MoveToCenterClick() { ::MoveToCenterClick(m_, View(), canvas_); }
+void TMainForm::AngleClick(AngleButton button) {
+  AngleButtonClick(m_, View(), canvas_, button);
+}
+void TMainForm::DaoStopClick() {
+  ::DaoStopClick(m_, View(), canvas_);
+}
+void TMainForm::DaoForvardClick() {
+  ::DaoForvardClick(m_, View(), canvas_);
+}
+void TMainForm::DaoBackClick() {
+  ::DaoBackClick(m_, View(), canvas_);
+}
+void TMainForm::Left1Click() {
+  ::Left1Click(m_, View(), canvas_);
+}
+void TMainForm::Right1Click() {
+  ::Right1Click(m_, View(), canvas_);
+}
+void TMainForm::Up1Click() {
+  ::Up1Click(m_, View(), canvas_);
+}
+void TMainForm::Down1Click() {
+  ::Down1Click(m_, View(), canvas_);
+}
+void TMainForm::MoveToCenterClick() {
+  ::MoveToCenterClick(m_, View(), canvas_);
+}
 
 void TMainForm::ShowSpinClick() {
   ::ShowSpinClick(view_);
@@ -729,6 +776,10 @@ void TMainForm::ShowNumbersOfPointsClick() {
   ui_.ShowNumbersOfPoints->setChecked(view_.ShowNumbersFlag);
 }
 
-void TMainForm::TimerTimer() { ::TimerTimer(m_, View(), canvas_); }
+void TMainForm::TimerTimer() {
+  ::TimerTimer(m_, View(), canvas_);
+}
 
-void TMainForm::TrackBarChange(int position) { ::TrackBarChange(view_, position); }
+void TMainForm::TrackBarChange(int position) {
+  ::TrackBarChange(view_, position);
+}

@@ -14,7 +14,9 @@ QFont TestFont() {
   return f;
 }
 
-QRgb At(const QImageCanvas& c, int x, int y) { return c.Image().pixel(x, y); }
+QRgb At(const QImageCanvas& c, int x, int y) {
+  return c.Image().pixel(x, y);
+}
 
 TEST(QImageCanvas, LinesAndFillsMatchTheMemoryCanvasPixelForPixel) {
   QImageCanvas image(TestFont());

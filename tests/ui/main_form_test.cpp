@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +20,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QElapsedTimer>
 #include <fstream>
 #include <memory>
 
@@ -33,8 +33,12 @@
 
 namespace {
 
-QRgb Lime() { return qRgb(0, 255, 0); }
-QRgb Red() { return qRgb(255, 0, 0); }
+QRgb Lime() {
+  return qRgb(0, 255, 0);
+}
+QRgb Red() {
+  return qRgb(255, 0, 0);
+}
 
 int CountOf(const QImage& image, QRgb color) {
   int n = 0;
@@ -158,7 +162,8 @@ TEST_F(MainFormTest, EachStartPathShowsItsViewNameButtonAndListing) {
   const Case cases[] = {
       {StartFile::Missing, true, "File Name", false, "ThetraSpiral", 0, "=A= false", "0"},
       {StartFile::Empty, true, "File Name", false, "ThetraSpiral", 0, "=A= false", "0"},
-      {StartFile::NamesMissingStructure, false, "The easy square", true, nullptr, 4, "=A= false", "0"},
+      {StartFile::NamesMissingStructure, false, "The easy square", true, nullptr, 4, "=A= false",
+       "0"},
       {StartFile::NamesStructure, false, nullptr, true, nullptr, 3, "=A= true", "0.05"},
   };
   for (const Case& c : cases) {
@@ -172,7 +177,8 @@ TEST_F(MainFormTest, EachStartPathShowsItsViewNameButtonAndListing) {
       WriteThreeTaonStructure(structure);
       WriteStart(structure);
     }
-    const std::string named = c.start == StartFile::NamesMissingStructure ? Path("absent.gwo") : structure;
+    const std::string named =
+        c.start == StartFile::NamesMissingStructure ? Path("absent.gwo") : structure;
 
     Open();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
@@ -261,15 +267,62 @@ TEST_F(MainFormTest, StartFileThatCannotBeCreatedIsShownAndStartUpStopsThere) {
 
 TEST_F(MainFormTest, EveryControlAndMenuItemIsFoundByItsName) {
   Open();
-  const char* names[] = {
-      "Bevel", "Blockade", "Pan", "PageControl", "TabSheet1", "TabSheet2", "DaonsTable",
-      "Comment", "FName", "Panel1", "RadioGroup1", "PEGravons", "EGravons", "PESGravons",
-      "Contour", "LTime", "Label1", "ShowList", "Cool", "Null00", "DtLabel", "EditDT",
-      "TrackBar", "DaoBack", "DaoTeta", "DaoPsi", "DaoPhi", "DaoStop", "DaoPhi1", "DaoForvard",
-      "DaoTeta1", "DaoPsi1", "ShapeLime", "ShapeRed", "Go", "Timer", "MainMenu", "New1",
-      "Open1", "Save1", "Saveas1", "Exit1", "Images", "Daons1", "Spiral1", "ShowSpin",
-      "ShowNumbersOfPoints", "MoveToCenter", "Left1", "Right1", "Up1", "Down1", "Help1",
-      "RusHelp", "PolHelp", "About1"};
+  const char* names[] = {"Bevel",
+                         "Blockade",
+                         "Pan",
+                         "PageControl",
+                         "TabSheet1",
+                         "TabSheet2",
+                         "DaonsTable",
+                         "Comment",
+                         "FName",
+                         "Panel1",
+                         "RadioGroup1",
+                         "PEGravons",
+                         "EGravons",
+                         "PESGravons",
+                         "Contour",
+                         "LTime",
+                         "Label1",
+                         "ShowList",
+                         "Cool",
+                         "Null00",
+                         "DtLabel",
+                         "EditDT",
+                         "TrackBar",
+                         "DaoBack",
+                         "DaoTeta",
+                         "DaoPsi",
+                         "DaoPhi",
+                         "DaoStop",
+                         "DaoPhi1",
+                         "DaoForvard",
+                         "DaoTeta1",
+                         "DaoPsi1",
+                         "ShapeLime",
+                         "ShapeRed",
+                         "Go",
+                         "Timer",
+                         "MainMenu",
+                         "New1",
+                         "Open1",
+                         "Save1",
+                         "Saveas1",
+                         "Exit1",
+                         "Images",
+                         "Daons1",
+                         "Spiral1",
+                         "ShowSpin",
+                         "ShowNumbersOfPoints",
+                         "MoveToCenter",
+                         "Left1",
+                         "Right1",
+                         "Up1",
+                         "Down1",
+                         "Help1",
+                         "RusHelp",
+                         "PolHelp",
+                         "About1"};
   for (const char* name : names) EXPECT_NE(form_->findChild<QObject*>(name), nullptr) << name;
 }
 
@@ -514,8 +567,8 @@ TEST_F(MainFormTest, CtrlArrowsShiftThePictureEvenFromAnEditBox) {
     focus->setFocus();
     QCoreApplication::processEvents();
     for (const Case& c : cases) {
-      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form_.get(), c.key,
-                      Qt::ControlModifier);
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form_.get(),
+                      c.key, Qt::ControlModifier);
       EXPECT_EQ((*m_).*c.shift, c.expected) << focus->objectName().toStdString() << " " << c.key;
     }
   }
@@ -580,9 +633,9 @@ TEST_F(MainFormTest, SpeedButtonsZoomAndTurn) {
   EXPECT_EQ(m_->Scale, 111.0L);
   QTest::mouseClick(Ui().DaoForvard, Qt::LeftButton);
   EXPECT_EQ(m_->Scale, 120.0L);
-  const std::pair<QToolButton*, long double Model::*> turns[] = {
-      {Ui().DaoTeta, &Model::ViewTeta}, {Ui().DaoPsi, &Model::ViewPsi},
-      {Ui().DaoPhi1, &Model::ViewPhi}};
+  const std::pair<QToolButton*, long double Model::*> turns[] = {{Ui().DaoTeta, &Model::ViewTeta},
+                                                                 {Ui().DaoPsi, &Model::ViewPsi},
+                                                                 {Ui().DaoPhi1, &Model::ViewPhi}};
   for (auto [button, viewAngle] : turns) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ((*m_).*viewAngle, -0.01L) << button->objectName().toStdString();
