@@ -15,7 +15,7 @@ namespace {
 std::string StartFilePath() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   QDir().mkpath(folder);
-  return QDir(folder).filePath("Start.gwom").toStdString();
+  return QDir(folder).filePath("Start.gwom").toLocal8Bit().toStdString();
 }
 
 }  // namespace
