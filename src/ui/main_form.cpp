@@ -144,6 +144,7 @@ TMainForm::TMainForm(Model& m, QWidget* parent)
   connectViewCommands();
   // Commands of the run and the files connect here too, before FormCreate: loading the
   // commentary there counts as a change of the memo.
+  connectFileCommands();
   sizeToDesign();
   centerOnScreen();
   FormCreate();

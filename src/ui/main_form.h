@@ -218,4 +218,31 @@ class TMainForm : public QMainWindow {
   bool formPaintPending_ = false;
   bool watchingExposes_ = false;
   std::vector<QWidget*> coveringDialogs_;
+
+  // --- File commands ---------------------------------------------------------------------
+ public:
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void Saveas1Click();
+  // Save As under a name from the save dialog; the velocity reset saves through it too.
+  void SaveStructureAs();
+  void Daons1Click();
+  void Null00Click();
+  void CommentChange();
+  void CommentExit();
+  // Set by every change of the memo's text, loads included; cleared only by CommentExit.
+  bool CommentChanged() const { return commentChanged_; }
+
+ private:
+  void connectFileCommands();
+  void switchToTaonsView();
+  // Time back to 0, the taons drawn and listed, and the time step shown.
+  void showLoadedStructure();
+
+  // Each file dialog offers the name last chosen in it.
+  QString openDialogName_;
+  QString saveDialogName_;
+  bool commentChanged_ = false;
+  // --- end of file commands ----------------------------------------------------------------
 };
