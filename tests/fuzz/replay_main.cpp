@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-      LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      // libFuzzer never hands over a null pointer, not even for an empty input.
+      static const char none = 0;
+      const char* data = bytes.empty() ? &none : bytes.data();
+      LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(data), bytes.size());
       ++files;
     }
   }
