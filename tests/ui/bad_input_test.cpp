@@ -1,0 +1,226 @@
+// Bad files, bad names and bad numbers reaching the windows: each ends in a clear message or
+// in the value itself, loses nothing on disk, and leaves the program working.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+#include "model/structure_file.h"
+#include "ui/edit_dlg.h"
+#include "ui/main_form.h"
+
+namespace {
+
+constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr long double Inf = std::numeric_limits<long double>::infinity();
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+class BadInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    savedLocale_ = QLocale();
+    QLocale::setDefault(QLocale::c());
+    m_.TaonCount = 48;
+    m_.StartFilePath = Path("Start.gwom");
+    Seams().ShowError = [this](QWidget*, const QString& s) { errors_ << s; };
+    Seams().ShowInformation = [this](QWidget*, const QString& s) { infos_ << s; };
+    Seams().Confirm = [](QWidget*, const QString&) { return false; };
+    Seams().ChooseOpenFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+    Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  }
+
+  void TearDown() override {
+    form_.reset();
+    ResetSeams();
+    QLocale::setDefault(savedLocale_);
+  }
+
+  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+  TMainForm& Start() {
+    form_ = std::make_unique<TMainForm>(m_);
+    form_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QCoreApplication::processEvents();
+    return *form_;
+  }
+
+  // The program still answers: a view command redraws and the listing can be refilled.
+  void ExpectStillWorking() {
+    form_->Ui().MoveToCenter->trigger();
+    form_->RefreshListing();
+    EXPECT_EQ(m_.Scale, 120);
+  }
+
+  QTemporaryDir dir_;
+  QLocale savedLocale_;
+  Model m_;
+  std::unique_ptr<TMainForm> form_;
+  QStringList errors_, infos_;
+};
+
+TEST_F(BadInputTest, StartFileNamingWhatIsNoStructureShowsTheEasySquare) {
+  QDir().mkpath(dir_.filePath("folder.gwo"));
+  ASSERT_EQ(::symlink("loop.gwo", Path("loop.gwo").c_str()), 0);
+  const std::string longName(100000, 'n');
+  const std::string names[] = {Path("folder.gwo"), Path("missing.gwo"), Path("loop.gwo"), longName};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.substr(0, 60));
+    WriteBytes(m_.StartFilePath, name);
+    m_ = Model{};
+    m_.TaonCount = 48;
+    m_.StartFilePath = Path("Start.gwom");
+    Start();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+    EXPECT_EQ(form_->Ui().FName->text(), "The easy square");
+    EXPECT_EQ(m_.FileName, name);
+    EXPECT_TRUE(m_.DaoPresent[4]);
+    EXPECT_TRUE(m_.Stopped);
+    ExpectStillWorking();
+    form_.reset();
+  }
+}
+
+TEST_F(BadInputTest, StartFileNameEndsAtCarriageReturnOrCtrlZ) {
+  Model s;
+  s.TaonCount = 48;
+  s.Dt = 0.125L;
+  s.DaoPresent[9] = true;
+  WriteStructureFile(s, Path("ring.gwo"));
+  for (const char* tail : {"\r\n", "\x1a", "\r\ngarbage\n", "\x1a\r\n"}) {
+    SCOPED_TRACE(tail);
+    WriteBytes(m_.StartFilePath, Path("ring.gwo") + tail);
+    m_.Dt = 0;
+    Start();
+    EXPECT_EQ(m_.FileName, Path("ring.gwo"));
+    EXPECT_EQ(m_.Dt, 0.125L);
+    EXPECT_EQ(form_->Ui().EditDT->text(), "0.125");
+    form_.reset();
+  }
+}
+
+TEST_F(BadInputTest, StartFileThatIsAFolderIsReportedAndTheWindowStillOpens) {
+  QDir().mkpath(QString::fromStdString(m_.StartFilePath));
+  Start();
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains("Start.gwom")) << errors_[0].toStdString();
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(m_.StartFilePath)).isDir());
+  ExpectStillWorking();
+}
+
+TEST_F(BadInputTest, NonFiniteAndHugeValuesAreListedAsText) {
+  Model s;
+  s.TaonCount = 48;
+  s.DaoPresent[1] = true;
+  s.DaoA[1] = NaN;
+  s.DaoB[1] = Inf;
+  s.DaoX[1] = -Inf;
+  s.DaoY[1] = 1e4000L;
+  s.DaoZ[1] = -1e-4940L;
+  WriteStructureFile(s, Path("wild.gwo"));
+  WriteBytes(m_.StartFilePath, Path("wild.gwo"));
+  Start();
+  const ListingModel& listing = form_->Listing();
+  EXPECT_EQ(listing.CellText(1, 1), "NAN");
+  EXPECT_EQ(listing.CellText(2, 1), "INF");
+  EXPECT_EQ(listing.CellText(3, 1), "-INF");
+  EXPECT_EQ(listing.CellText(4, 1), "1E4000");
+  EXPECT_EQ(listing.CellText(5, 1), "-9.99999999996053E-4941");  // a denormal
+  ExpectStillWorking();
+}
+
+class BadInputEditorTest : public BadInputTest {
+ protected:
+  // Runs `script` while the editor is up.
+  void RunEditor(const std::function<void()>& script) {
+    QTimer::singleShot(0, &dlg_, [&] {
+      dlg_.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg_));
+      script();
+      if (dlg_.isVisible()) dlg_.reject();
+    });
+    dlg_.exec();
+  }
+  QLineEdit* Box(const char* name) { return dlg_.findChild<QLineEdit*>(name); }
+
+  // Pastes through the clipboard, which the key filter does not see.
+  void Paste(const char* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Box(box)->selectAll();
+    Box(box)->paste();
+    ASSERT_EQ(Box(box)->text(), text);
+  }
+
+  TEditDlg dlg_{m_};
+};
+
+TEST_F(BadInputEditorTest, NonFiniteAndHugeValuesAreShownAsText) {
+  m_.DaoPresent[1] = true;
+  m_.DaoA[1] = NaN;
+  m_.DaoB[1] = Inf;
+  m_.DaoX[1] = 1e4000L;
+  m_.Dt = -Inf;
+  RunEditor([&] {
+    EXPECT_EQ(Box("EditA")->text(), "NAN");
+    EXPECT_EQ(Box("EditB")->text(), "INF");
+    EXPECT_EQ(Box("EditX")->text(), "1E4000");
+    EXPECT_EQ(Box("EditDT")->text(), "-INF");
+    EXPECT_EQ(dlg_.CellText(1, 1), "NAN");
+    EXPECT_EQ(dlg_.CellText(3, 1), "1E4000");
+  });
+}
+
+TEST_F(BadInputEditorTest, PastedTextIsConvertedOrRefusedWithItsMessage) {
+  const QString thousandDigits(1000, '7');
+  const QString thousandLetters(1000, 'x');
+  struct Case {
+    QString text;
+    bool converts;
+    long double value;
+  };
+  const Case cases[] = {
+      {"1e5", true, 1e5L},          {"0x10", false, 0},  {" 5", false, 0},
+      {"inf", false, 0},            {"NAN", false, 0},   {thousandDigits, true, 0},
+      {thousandLetters, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.left(20).toStdString());
+    errors_.clear();
+    m_.DaoA[1] = 42;
+    RunEditor([&] {
+      Paste("EditA", c.text);
+      QTest::mouseClick(dlg_.findChild<QPushButton*>("Submit"), Qt::LeftButton);
+    });
+    if (c.converts) {
+      EXPECT_TRUE(errors_.isEmpty());
+      if (c.value != 0) {
+        EXPECT_EQ(m_.DaoA[1], c.value);
+      } else {
+        EXPECT_TRUE(std::isfinite(m_.DaoA[1]) && m_.DaoA[1] > 7e999L);
+      }
+    } else {
+      ASSERT_EQ(errors_.size(), 1);
+      EXPECT_EQ(errors_[0], "'" + c.text + "' is not a valid floating point value");
+      EXPECT_EQ(m_.DaoA[1], 42);
+    }
+  }
+}
+
+}  // namespace
