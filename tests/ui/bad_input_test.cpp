@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@
 #include <limits>
 #include <memory>
 
+#include "model/file_io.h"
+#include "model/record.h"
 #include "model/structure_file.h"
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
@@ -143,6 +146,139 @@ TEST_F(BadInputTest, NonFiniteAndHugeValuesAreListedAsText) {
   EXPECT_EQ(listing.CellText(3, 1), "-INF");
   EXPECT_EQ(listing.CellText(4, 1), "1E4000");
   EXPECT_EQ(listing.CellText(5, 1), "-9.99999999996053E-4941");  // a denormal
+  ExpectStillWorking();
+}
+
+// A structure on disk with a start file naming it: the state every file case starts from.
+class BadFileTest : public BadInputTest {
+ protected:
+  void SetUp() override {
+    BadInputTest::SetUp();
+    Model s;
+    s.TaonCount = 48;
+    s.Dt = 0.02L;
+    for (int i = 1; i <= 5; ++i) {
+      s.DaoPresent[i] = true;
+      s.DaoA[i] = 1;
+      s.DaoB[i] = 1;
+      s.DaoX[i] = i;
+    }
+    WriteStructureFile(s, Path("ring.gwo"));
+    WriteBytes(m_.StartFilePath, Path("ring.gwo"));
+    ringBytes_ = ReadFileBytes(Path("ring.gwo"), 1 << 20);
+    Start();
+    ASSERT_TRUE(errors_.isEmpty());
+  }
+
+  void TearDown() override {
+    SetWriteFaultAfter(std::nullopt);
+    BadInputTest::TearDown();
+  }
+
+  void ExpectNothingLost() {
+    EXPECT_EQ(ReadFileBytes(Path("ring.gwo"), 1 << 20), ringBytes_);
+    EXPECT_EQ(ReadFileBytes(m_.StartFilePath, 1 << 20), Path("ring.gwo"));
+    for (const QString& entry : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden))
+      EXPECT_TRUE(entry == "ring.gwo" || entry == "Start.gwom" || entry.endsWith(".bad"))
+          << "left behind: " << entry.toStdString();
+  }
+
+  void ChooseToOpen(const std::string& name) {
+    Seams().ChooseOpenFile = [name](QWidget*, const FileChoice&) {
+      return std::optional<QString>(QString::fromStdString(name));
+    };
+  }
+  void ChooseToSave(const std::string& name) {
+    Seams().ChooseSaveFile = [name](QWidget*, const FileChoice&) {
+      return std::optional<QString>(QString::fromStdString(name));
+    };
+  }
+
+  std::string ringBytes_;
+};
+
+TEST_F(BadFileTest, OpeningWhatIsNoStructureIsReportedAndChangesNothing) {
+  WriteBytes(Path("empty.bad"), "");
+  WriteBytes(Path("short.bad"), std::string(3911, '\x01'));
+  QDir().mkpath(dir_.filePath("folder.bad"));
+  ASSERT_EQ(::symlink("loop.bad", Path("loop.bad").c_str()), 0);
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty.bad", "has 0 bytes, a structure needs 3912"},
+      {"short.bad", "has 3911 bytes, a structure needs 3912"},
+      {"folder.bad", "Is a directory"},
+      {"loop.bad", "Too many levels of symbolic links"},
+      {"missing.gwo", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors_.clear();
+    ChooseToOpen(Path(c.name));
+    form_->Ui().Open1->trigger();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains(c.says)) << errors_[0].toStdString();
+    EXPECT_TRUE(errors_[0].contains(QString::fromStdString(Path(c.name))));
+    EXPECT_EQ(m_.StartFileName, Path("ring.gwo"));
+    EXPECT_EQ(m_.DaoX[5], 5);
+    ExpectNothingLost();
+    ExpectStillWorking();
+  }
+}
+
+TEST_F(BadFileTest, SavingWhereNoFileCanBeWrittenIsReportedAndLosesNothing) {
+  QDir().mkpath(dir_.filePath("folder.bad"));
+  ASSERT_EQ(::symlink("loop.bad", Path("loop.bad").c_str()), 0);
+  const char* targets[] = {"no/such/folder/ring.gwo", "folder.bad", "loop.bad"};
+  for (const char* target : targets) {
+    SCOPED_TRACE(target);
+    errors_.clear();
+    m_.DaoX[1] = 77;  // a change that must not reach any file
+    ChooseToSave(Path(target));
+    form_->Ui().Saveas1->trigger();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains(QString::fromStdString(Path(target))))
+        << errors_[0].toStdString();
+    EXPECT_TRUE(QFileInfo(dir_.filePath("folder.bad")).isDir());
+    ExpectNothingLost();
+    ExpectStillWorking();
+  }
+}
+
+TEST_F(BadFileTest, AWriteThatFailsPartWayLeavesTheOldFile) {
+  m_.DaoX[1] = 77;
+  for (std::size_t after : {std::size_t{0}, std::size_t{100}, std::size_t{3911}}) {
+    SCOPED_TRACE(after);
+    errors_.clear();
+    SetWriteFaultAfter(after);
+    form_->Ui().Save1->trigger();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("No space left on device")) << errors_[0].toStdString();
+    ExpectNothingLost();
+  }
+  SetWriteFaultAfter(std::nullopt);
+  form_->Ui().Save1->trigger();  // and once the disk has room again, the save goes through
+  EXPECT_EQ(errors_.size(), 1);
+  Model back;
+  back.TaonCount = 48;
+  ReadStructureFile(back, Path("ring.gwo"));
+  ApplyRecord(back);
+  EXPECT_EQ(back.DaoX[1], 77);
+}
+
+TEST_F(BadFileTest, CommentaryThatIsNotValidTextIsShownAndSavedOnlyWhenAsked) {
+  const std::string invalid = "caf\xe9 \xff\xfe line\r\nsecond";
+  WriteBytes(Path("ring.txt"), invalid);
+  ChooseToOpen(Path("ring.gwo"));
+  form_->Ui().Open1->trigger();
+  EXPECT_TRUE(errors_.isEmpty());
+  const QString shown = form_->Ui().Comment->toPlainText();
+  EXPECT_TRUE(shown.startsWith("caf")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("line\nsecond")) << shown.toStdString();
+  form_->CommentExit();  // answered No: the file keeps its bytes
+  EXPECT_EQ(ReadFileBytes(Path("ring.txt"), 1 << 20), invalid);
   ExpectStillWorking();
 }
 
