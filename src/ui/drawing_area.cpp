@@ -26,6 +26,17 @@ std::optional<MouseButton> ButtonOf(const QMouseEvent* event) {
 
 DrawingArea::DrawingArea(QImageCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  pendingUpdate_.setSingleShot(true);
+  pendingUpdate_.setTimerType(Qt::PreciseTimer);
+  connect(&pendingUpdate_, &QTimer::timeout, this, [this] { update(); });
+}
+
+void DrawingArea::UpdateAtDisplayPace() {
+  if (!sincePainted_.isValid() || sincePainted_.elapsed() >= FrameMs) {
+    update();
+  } else if (!pendingUpdate_.isActive()) {
+    pendingUpdate_.start(FrameMs - static_cast<int>(sincePainted_.elapsed()));
+  }
 }
 
 void DrawingArea::paintEvent(QPaintEvent* event) {
@@ -36,6 +47,7 @@ void DrawingArea::paintEvent(QPaintEvent* event) {
   const QRegion rest = event->region() - QRegion(image.rect());
   for (const QRect& r : rest) painter.fillRect(r, palette().window());
   canvas_.MarkShown();
+  sincePainted_.start();
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 // The widget that shows the drawing canvas and reports mouse presses in the picture.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -11,6 +13,11 @@ class QImageCanvas;
 class DrawingArea : public QWidget {
  public:
   DrawingArea(QImageCanvas& canvas, QWidget* parent);
+
+  // update(), but at most once a display frame after the last paint: the run loop draws a
+  // picture after every step, and nobody sees more of them than the screen shows.
+  void UpdateAtDisplayPace();
+  static constexpr int FrameMs = 16;
 
   std::function<void(MouseButton, int x, int y)> OnMouseDown;
   std::function<void(MouseButton, int x, int y)> OnMouseUp;
@@ -23,4 +30,6 @@ class DrawingArea : public QWidget {
 
  private:
   QImageCanvas& canvas_;
+  QElapsedTimer sincePainted_;
+  QTimer pendingUpdate_;
 };

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "view/pixel_canvas.h"
 
@@ -31,9 +35,29 @@ class QImageCanvas : public PixelCanvas {
 
  private:
   void Changed();
+  // Records that `r` may now differ from the colour of the last whole fill.
+  void Touched(QRect r);
+  void Fill(const QRect& r, QRgb value);
+  // A label as the painter draws it on its cell: opaque pixels are the cell and the glyphs,
+  // transparent ones are left alone; `offset` is its top-left corner from the text's point.
+  struct TextStamp {
+    std::string text;
+    QRgb fore, back;
+    QPoint offset;
+    QImage pixels;
+  };
+  const TextStamp& StampOf(std::string_view text, QRgb fore, QRgb back);
 
   QImage image_;
   QFont font_;
+  QFontMetrics metrics_{font_};
+  // The views erase the whole picture before every drawing, at every step of a run: when it
+  // was all one colour but a few small places, refilling those places is the same erase.
+  std::optional<QRgb> uniform_;
+  std::vector<QRect> touched_;
+  bool tooManyTouched_ = false;
+  // Texts drawn once, then copied: shaping and painting a label costs more than a dot.
+  std::vector<TextStamp> stamps_;
   std::function<void()> onChange_;
   bool changed_ = false;
 };

@@ -6,6 +6,9 @@
 
 ListingModel::ListingModel(QObject* parent) : QAbstractTableModel(parent) {
   for (auto& h : shownHeaders_) h = "";
+  pendingAnnouncement_.setSingleShot(true);
+  pendingAnnouncement_.setTimerType(Qt::PreciseTimer);
+  connect(&pendingAnnouncement_, &QTimer::timeout, this, &ListingModel::Refilled);
 }
 
 void ListingModel::SetSeparator(char separator) {
@@ -13,7 +16,17 @@ void ListingModel::SetSeparator(char separator) {
   Refilled();
 }
 
+void ListingModel::RefilledAtDisplayPace() {
+  if (!sinceAnnounced_.isValid() || sinceAnnounced_.elapsed() >= FrameMs) {
+    Refilled();
+  } else if (!pendingAnnouncement_.isActive()) {
+    pendingAnnouncement_.start(FrameMs - static_cast<int>(sinceAnnounced_.elapsed()));
+  }
+}
+
 void ListingModel::Refilled() {
+  pendingAnnouncement_.stop();
+  sinceAnnounced_.start();
   // The run loop refills after every step; one signal each and the view repaints at its pace.
   emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
   bool headersChanged = false, cornerChanged = false;

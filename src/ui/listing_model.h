@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <array>
 
 #include "model/listing.h"
@@ -20,6 +22,10 @@ class ListingModel : public QAbstractTableModel {
   const ListingGrid& Grid() const { return grid_; }
   // One change for the whole grid, and one for the headers when their texts changed.
   void Refilled();
+  // Refilled, but at most once a display frame: the run loop refills after every step, and
+  // a repaint of the table costs several steps. The last refill is always announced.
+  void RefilledAtDisplayPace();
+  static constexpr int FrameMs = 16;
 
   // The text of the grid's cell (col, row), fixed cells included.
   QString CellText(int col, int row) const;
@@ -41,6 +47,8 @@ class ListingModel : public QAbstractTableModel {
   // The fixed texts as last announced, to tell whether the headers need repainting.
   std::array<const char*, ListingColumns> shownHeaders_{};
   char separator_ = '.';
+  QElapsedTimer sinceAnnounced_;
+  QTimer pendingAnnouncement_;
 };
 
 // The user's decimal separator: the first character of the locale's, or a full stop.

@@ -145,6 +145,7 @@ TMainForm::TMainForm(Model& m, QWidget* parent)
   // Commands of the run and the files connect here too, before FormCreate: loading the
   // commentary there counts as a change of the memo.
   connectFileCommands();
+  connectRunControls();
   sizeToDesign();
   centerOnScreen();
   FormCreate();
@@ -249,7 +250,7 @@ void TMainForm::createPanels() {
   ui_.Area = Named(new DrawingArea(canvas_, client), "DrawingArea");
   ui_.Area->OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
   ui_.Area->OnMouseUp = [this](MouseButton b, int x, int y) { FormMouseUp(b, x, y); };
-  canvas_.SetOnChange([this] { ui_.Area->update(); });
+  canvas_.SetOnChange([this] { ui_.Area->UpdateAtDisplayPace(); });
 
   ui_.Bevel = Named(new QFrame(client), "Bevel");
   ui_.Bevel->setGeometry(0, 0, 4, 4);

@@ -1,6 +1,7 @@
 // The main window: the drawing area, the listing, the run and view controls and the menu.
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "simulation/run_step.h"
 #include "ui/image_canvas.h"
 #include "ui/listing_model.h"
 #include "ui/seams.h"
@@ -218,6 +220,42 @@ class TMainForm : public QMainWindow {
   bool formPaintPending_ = false;
   bool watchingExposes_ = false;
   std::vector<QWidget*> coveringDialogs_;
+
+  // --- Running -----------------------------------------------------------------------------
+ public:
+  // OK: Enter presses Go (the classic default button); Cancel: Escape presses it.
+  enum class ButtonKind { Ok, Cancel };
+  ButtonKind GoKind() const { return goKind_; }
+  bool LiveTimeLabel() const { return liveTimeLabel_; }
+  // Idle: the running state and RunLoop(Time), returning when the loop has ended. Running:
+  // back to the idle state, which ends the loop after its delivery of events.
+  void GoClick();
+  // Steps from `start` until Stopped is true after a step; a fault ends it there.
+  void RunLoop(int start);
+  // A rejected character becomes the Escape character, which the box does not insert.
+  void EditDTKeyPress(QChar& key);
+  void EditDTExit();
+  void LTimeDblClick();
+
+ protected:
+  // Enter and Escape that no control took for itself press Go according to its kind.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Closing during a run waits until the outermost GoClick has returned.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void connectRunControls();
+  // Go's click under Guard, counting the GoClicks in progress.
+  void pressGo();
+  void setGoKind(ButtonKind kind);
+  RunControls currentRunControls() const;
+
+  ButtonKind goKind_ = ButtonKind::Ok;
+  QIcon okGlyph_;
+  bool liveTimeLabel_ = false;
+  int goClicksRunning_ = 0;
+  bool closeDeferred_ = false;
+  // --- end of running ----------------------------------------------------------------------
 
   // --- File commands ---------------------------------------------------------------------
  public:

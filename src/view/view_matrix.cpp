@@ -30,7 +30,10 @@ int RoundToScreen(long double v) {
   if (std::isnan(v)) return -ScreenLimit;
   if (v <= -ScreenLimit) return -ScreenLimit;
   if (v >= ScreenLimit) return ScreenLimit;
-  return static_cast<int>(nearbyintl(v));  // the default rounding mode: halves to even
+  // The default rounding mode, halves to even. lrintl is one instruction; nearbyintl saves and
+  // restores the whole floating-point environment, and the views round a few hundred points
+  // at every step of a run. The inexact flag it may raise is never looked at.
+  return static_cast<int>(lrintl(v));
 }
 
 void ProjectPoint(Model& m, long double x, long double y, long double z) {

@@ -1,0 +1,239 @@
+// The run loop of the real main window, offscreen, against the bare run step; and, with
+// --soak N FILE, one long run of the window's loop for the soak script.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "model/listing.h"
+#include "model/model.h"
+#include "model/record.h"
+#include "model/structure_file.h"
+#include "simulation/run_step.h"
+#include "ui/main_form.h"
+#include "ui/seams.h"
+#include "view/taons_view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 48 present taons on a 4 x 4 x 3 lattice, slightly out of line; stable under PE with Cool.
+Model Lattice() {
+  Model s;
+  s.TaonCount = 48;
+  s.Dt = 0.01L;
+  int k = 0;
+  for (int z = 0; z < 3; ++z)
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const int i = ++k;
+        s.DaoPresent[i] = true;
+        s.DaoA[i] = 5;
+        s.DaoB[i] = 1.5L;
+        s.DaoX[i] = 2.7L * x + 0.01L * ((i - 1) % 7);
+        s.DaoY[i] = 2.7L * y + 0.013L * ((i - 1) % 5);
+        s.DaoZ[i] = 2.7L * z + 0.007L * ((i - 1) % 3);
+      }
+  return s;
+}
+
+// What the window runs with: PE, Cool, no blockade, so all 48 taons move.
+RunControls BenchControls() {
+  RunControls c;
+  c.formula = Formula::PE;
+  c.Blockade = false;
+  c.Cool = true;
+  return c;
+}
+
+Model LoadedModel(const std::string& structure) {
+  Model m;
+  m.TaonCount = 48;
+  ReadStructureFile(m, structure);
+  ApplyRecord(m);
+  return m;
+}
+
+// The real window on its own model, with a structure loaded as Open would load it.
+class WindowRig {
+ public:
+  explicit WindowRig(const std::string& structure) {
+    m_.StartFilePath = QDir(dir_.path()).filePath("Start.gwom").toStdString();
+    Seams().ShowError = [](QWidget*, const QString& message) {
+      std::fprintf(stderr, "error: %s\n", message.toLocal8Bit().constData());
+    };
+    form_ = std::make_unique<TMainForm>(m_);
+    form_->show();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    ReadStructureFile(m_, structure);
+    ApplyRecord(m_);
+    m_.SpiralMode = false;
+    m_.Time = 0;
+    const MainFormControls& ui = form_->Ui();
+    ui.Go->setEnabled(true);
+    ui.PEGravons->setChecked(true);
+    ui.Blockade->setChecked(false);
+    ui.Cool->setChecked(true);
+    form_->RedrawCurrentView();
+    form_->RefreshListing();
+    QCoreApplication::processEvents();
+  }
+
+  Model& TheModel() { return m_; }
+  TMainForm& Form() { return *form_; }
+  const MainFormControls& Ui() const { return form_->Ui(); }
+
+  // Presses Go, and presses it again from inside the loop once `steps` steps have been made;
+  // returns when the run has ended.
+  void Run(int steps) {
+    const int end = m_.Time + steps;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (m_.Time < end) return;
+      watch.stop();
+      Ui().Go->click();
+    });
+    watch.start();
+    Ui().Go->click();
+  }
+
+ private:
+  QTemporaryDir dir_;
+  Model m_;
+  std::unique_ptr<TMainForm> form_;
+};
+
+std::string& StructurePath() {
+  static std::string path;
+  return path;
+}
+
+constexpr int StepsPerRun = 200;
+
+void BM_BareRunStep(benchmark::State& state) {
+  Model m = LoadedModel(StructurePath());
+  const RunControls controls = BenchControls();
+  int count = 0;
+  for (auto _ : state) {
+    RunStep(m, count, controls);
+    benchmark::DoNotOptimize(m.DaoX[1]);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BareRunStep);
+
+// What the loop adds to a step besides the delivery of events: the picture and the grid.
+void BM_DrawTaonsIntoTheWindow(benchmark::State& state) {
+  WindowRig rig(StructurePath());
+  TMainForm& form = rig.Form();
+  for (auto _ : state) DrawTaons(rig.TheModel(), form.DrawingCanvas(), form.View());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawTaonsIntoTheWindow);
+
+void BM_FillListingIntoTheGrid(benchmark::State& state) {
+  WindowRig rig(StructurePath());
+  TMainForm& form = rig.Form();
+  for (auto _ : state) {
+    FillListing(rig.TheModel(), form.ShowVelocities(), form.Listing().Grid());
+    form.Listing().RefilledAtDisplayPace();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FillListingIntoTheGrid);
+
+void BM_DeliverPendingEvents(benchmark::State& state) {
+  WindowRig rig(StructurePath());
+  for (auto _ : state) QCoreApplication::processEvents();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DeliverPendingEvents);
+
+// Runs of the window's loop, each timed beside as many bare steps on a twin model: vs_bare is
+// the window's step rate over the bare one, measured in the same moments.
+void BM_WindowRunLoop(benchmark::State& state) {
+  const bool showList = state.range(0) != 0;
+  WindowRig rig(StructurePath());
+  rig.Ui().ShowList->setChecked(showList);
+  Model twin = LoadedModel(StructurePath());
+  const RunControls controls = BenchControls();
+  int twinCount = 0;
+  Clock::duration bare{}, window{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto b0 = Clock::now();
+    for (int i = 0; i < StepsPerRun; ++i) RunStep(twin, twinCount, controls);
+    bare += Clock::now() - b0;
+    state.ResumeTiming();
+    const auto w0 = Clock::now();
+    rig.Run(StepsPerRun);
+    window += Clock::now() - w0;
+  }
+  state.SetItemsProcessed(state.iterations() * StepsPerRun);
+  state.counters["vs_bare"] = std::chrono::duration<double>(bare).count() /
+                              std::chrono::duration<double>(window).count();
+}
+BENCHMARK(BM_WindowRunLoop)->ArgName("ShowList")->Arg(0)->Arg(1)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+// --soak N FILE: the window's loop for N steps of FILE; prints the rate.
+int Soak(int steps, const std::string& structure) {
+  WindowRig rig(structure);
+  const auto t0 = Clock::now();
+  rig.Run(steps);
+  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  std::printf("%d steps in %.2f s, %.0f steps/s, Time %d\n", steps, seconds, steps / seconds,
+              rig.TheModel().Time);
+  return rig.TheModel().Time >= steps ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    const QString dir = QDir::temp().filePath("orvendel-window-bench-runtime");
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", dir.toLocal8Bit().constData(), 1);
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Orvendel");
+
+  if (argc >= 2 && std::strcmp(argv[1], "--soak") == 0) {
+    if (argc != 4) {
+      std::fprintf(stderr, "usage: %s --soak STEPS FILE\n", argv[0]);
+      return 2;
+    }
+    try {
+      return Soak(std::atoi(argv[2]), argv[3]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+  }
+
+  QTemporaryDir dir;
+  Model lattice = Lattice();
+  StructurePath() = QDir(dir.path()).filePath("lattice.gwo").toStdString();
+  WriteStructureFile(lattice, StructurePath());
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
