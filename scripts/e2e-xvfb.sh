@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# End-to-end check of the real program on a virtual X display, driven by real key presses and
+# clicks: open a structure (F3 and the file dialog), run it with Go, stop it, save it (Ctrl+S),
+# and check that the structure file changed and is still 3912 bytes.
+#
+#   scripts/e2e-xvfb.sh [path/to/orvendel]      (default: build/default/app/orvendel)
+#
+# Needs Xvfb, xdotool and python3 (scripts/install-deps.sh). Runs with a temporary HOME and
+# XDG_CONFIG_HOME, so the user's start file is never touched. Set KEEP=1 to keep the work folder
+# with its screenshots (needs ImageMagick's import).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath "${1:-$here/build/default/app/orvendel}")
+[ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 2; }
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvendel-e2e-XXXXXX")
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ "${KEEP:-0}" = 1 ]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  shot failure
+  exit 1
+}
+shot() {
+  if [ "${KEEP:-0}" = 1 ] && command -v import >/dev/null; then
+    import -window root "$work/$1.png" 2>/dev/null || true
+  fi
+}
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tries=$1
+  shift
+  for ((i = 0; i < tries; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+start_file="$XDG_CONFIG_HOME/Orvendel/Start.gwom"
+structure="$work/square.gwo"
+
+# The easy square with a push on two of its taons, so that a run moves it: one 3912-byte record.
+python3 - "$structure" <<'EOF'
+import math, struct, sys
+
+def extended(v):
+    if v == 0:
+        return bytes(10)
+    m, e = math.frexp(abs(v))
+    return int(m * 2**64).to_bytes(8, "little") + struct.pack("<H", (v < 0) << 15 | (e - 1 + 16383))
+
+n, q = 48, 0.212
+pos = {1: (q, q, -q), 2: (q, q, q), 3: (-q, q, q), 4: (-q, q, -q)}
+vel = {1: (0.05, 0, 0), 3: (-0.05, 0, 0)}
+def column(f):
+    return b"".join(extended(f(i)) for i in range(1, n + 1))
+record = extended(0) + extended(0.01) + b"\0" + bytes(3)
+record += column(lambda i: 5.0 if i in pos else 0) + column(lambda i: 1.5 if i in pos else 0)
+for k in range(3):
+    record += column(lambda i: pos[i][k] if i in pos else 0)
+for k in range(3):
+    record += column(lambda i: vel.get(i, (0, 0, 0))[k])
+record += bytes(1 if i in pos else 0 for i in range(1, n + 1))
+assert len(record) == 3912
+open(sys.argv[1], "wb").write(record)
+EOF
+before=$(sha256sum "$structure" | cut -d' ' -f1)
+
+# A free display number.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+export DISPLAY=":$display"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 100 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+
+cd "$work"
+QT_QPA_PLATFORM=xcb "$program" >"$work/orvendel.log" 2>&1 &
+app_pid=$!
+# With no window manager the window has no frame; its title is still its name.
+window=""
+find_window() { window=$(xdotool search --onlyvisible --name '^Orvendel$' 2>/dev/null | head -1); [ -n "$window" ]; }
+wait_for 100 find_window || fail "the main window did not appear"
+sleep 0.5
+xdotool windowfocus --sync "$window"
+shot started
+
+# File > Open (F3): the file dialog takes the typed name; Enter opens it.
+xdotool key --window "$window" F3 2>/dev/null || xdotool key F3
+dialog=""
+find_dialog() {
+  dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$window" | tail -1)
+  [ -n "$dialog" ]
+}
+wait_for 50 find_dialog || fail "no file dialog after F3"
+sleep 0.5
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 10 "$structure"
+sleep 0.3
+shot open-dialog
+xdotool key Return
+opened() { [ -f "$start_file" ] && [ "$(cat "$start_file")" = "$structure" ]; }
+# A completion list can take the first Enter.
+if ! wait_for 20 opened; then xdotool key Return; fi
+wait_for 30 opened || fail "the structure was not opened (start file: $(cat "$start_file" 2>/dev/null))"
+sleep 0.5
+xdotool windowfocus --sync "$window"
+shot opened
+
+# Go, by a click on the button: Panel1's Go sits at (131, 148) .. (217, 177) inside the bottom
+# panel; its place in the window comes from the window's geometry.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+go_x=$((WIDTH - 1 - 243 + 131 + 43))
+go_y=$((HEIGHT - 182 + 1 + 148 + 14))
+xdotool mousemove --window "$window" "$go_x" "$go_y" click 1
+sleep 1.5
+shot running
+# A second click on the same button stops the run.
+xdotool mousemove --window "$window" "$go_x" "$go_y" click 1
+sleep 0.5
+shot stopped
+
+# File > Save (Ctrl+S) writes the model to the opened file.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+s
+changed() { [ "$(sha256sum "$structure" | cut -d' ' -f1)" != "$before" ]; }
+wait_for 30 changed || fail "Ctrl+S did not change $structure"
+saved=$(sha256sum "$structure" | cut -d' ' -f1)
+# Stopped means still: a second save a moment later writes the same bytes.
+sleep 0.5
+xdotool key ctrl+s
+sleep 0.5
+[ "$(sha256sum "$structure" | cut -d' ' -f1)" = "$saved" ] || fail "the run did not stop"
+size=$(stat -c %s "$structure")
+[ "$size" -eq 3912 ] || fail "the saved structure is $size bytes, not 3912"
+kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"
+grep -v -e propagateSizeHints -e "XKB" "$work/orvendel.log" >&2 || true
+echo "PASS: opened, ran, stopped and saved $structure (3912 bytes, changed)"
