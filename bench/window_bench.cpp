@@ -183,11 +183,15 @@ void BM_WindowRunLoop(benchmark::State& state) {
     window += Clock::now() - w0;
   }
   state.SetItemsProcessed(state.iterations() * StepsPerRun);
-  state.counters["vs_bare"] = std::chrono::duration<double>(bare).count() /
-                              std::chrono::duration<double>(window).count();
+  state.counters["vs_bare"] =
+      std::chrono::duration<double>(bare).count() / std::chrono::duration<double>(window).count();
 }
-BENCHMARK(BM_WindowRunLoop)->ArgName("ShowList")->Arg(0)->Arg(1)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_WindowRunLoop)
+    ->ArgName("ShowList")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // --soak N FILE: the window's loop for N steps of FILE; prints the rate.
 int Soak(int steps, const std::string& structure) {

@@ -99,8 +99,7 @@ constexpr size_t MaxStamps = 128;
 
 }  // namespace
 
-const QImageCanvas::TextStamp& QImageCanvas::StampOf(std::string_view text, QRgb fore,
-                                                     QRgb back) {
+const QImageCanvas::TextStamp& QImageCanvas::StampOf(std::string_view text, QRgb fore, QRgb back) {
   for (const TextStamp& stamp : stamps_)
     if (stamp.fore == fore && stamp.back == back && stamp.text == text) return stamp;
   if (stamps_.size() == MaxStamps) stamps_.clear();

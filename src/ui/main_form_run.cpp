@@ -51,10 +51,13 @@ class RunControlEvents : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == editDT_ && event->type() == QEvent::KeyPress) {
-      // Only characters that the box would insert are filtered; control characters (Enter,
-      // Escape, Ctrl+V) go on, so pasted text is not filtered.
-      const QString text = static_cast<QKeyEvent*>(event)->text();
-      if (text.size() == 1 && text[0].isPrint()) {
+      // Only characters that the box would insert are filtered; Enter, Escape and commands
+      // such as Ctrl+V go on, so pasted text is not filtered.
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const Qt::KeyboardModifiers mods = key->modifiers();
+      const bool command = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+      const QString text = key->text();
+      if (!command && text.size() == 1 && text[0].isPrint()) {
         QChar key = text[0];
         form_.EditDTKeyPress(key);
         return key.unicode() == 27;

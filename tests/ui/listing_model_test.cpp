@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -55,6 +56,30 @@ TEST(ListingModel, CellsUseTheSeparatorAndTheFixedCellsAreHeaders) {
   EXPECT_EQ(model.CornerText(), "=A= false");
   EXPECT_EQ(model.rowCount(), 48);
   EXPECT_EQ(model.columnCount(), 5);
+}
+
+// The run loop refills after every step; the table hears of it once a display frame, and
+// always of the last refill.
+TEST(ListingModel, RefillsAtTheDisplaysPaceAreAnnouncedOnceAFrameAndTheLastAlways) {
+  ListingModel model;
+  const Model m = OneTaon();
+  FillListing(m, false, model.Grid());
+  QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+  model.RefilledAtDisplayPace();
+  EXPECT_EQ(data.size(), 1);
+  for (int i = 0; i < 50; ++i) model.RefilledAtDisplayPace();
+  EXPECT_EQ(data.size(), 1);
+  EXPECT_TRUE(data.wait(1000));
+  EXPECT_EQ(data.size(), 2);
+  QTest::qWait(3 * ListingModel::FrameMs);
+  EXPECT_EQ(data.size(), 2);
+  // A refill announced at once takes the place of the one that was waiting.
+  model.RefilledAtDisplayPace();
+  model.RefilledAtDisplayPace();
+  model.Refilled();
+  const int now = data.size();
+  QTest::qWait(3 * ListingModel::FrameMs);
+  EXPECT_EQ(data.size(), now);
 }
 
 }  // namespace

@@ -1,0 +1,525 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "model/structure_file.h"
+#include "simulation/fault.h"
+#include "simulation/run_step.h"
+#include "ui/main_form.h"
+#include "ui/round_shape.h"
+
+namespace {
+
+struct TaonSpec {
+  int i;
+  long double a, b, x, y, z, v = 0, u = 0, w = 0;
+};
+
+// Three taons in the free range, 41 (x only under Blockade) and 45 (frozen), all moving.
+const std::vector<TaonSpec> Small = {
+    {1, 2, 0.5L, 0, 0, 0, 0.1L, 0, 0},         {2, 3, 0.5L, 1.5L, 0, 0, 0, 0.2L, 0},
+    {3, 2, 0.5L, 0, 1.5L, 0.2L, 0, 0, 0.1L},   {41, 2, 0.5L, -2, 1, 1, 0.1L, 0.3L, 0.2L},
+    {45, 2, 0.5L, 1, -2, 2, 0.3L, 0.1L, 0.2L},
+};
+
+// Two present taons at one place: the laws take the logarithm of 0 at the first step.
+const std::vector<TaonSpec> Collided = {
+    {1, 2, 0.5L, 1, 1, 1},
+    {2, 2, 0.5L, 1, 1, 1},
+};
+
+void WriteStructure(const std::string& path, long double dt, const std::vector<TaonSpec>& taons) {
+  Model s;
+  s.TaonCount = 48;
+  s.Dt = dt;
+  for (const TaonSpec& t : taons) {
+    s.DaoPresent[t.i] = true;
+    s.DaoA[t.i] = t.a;
+    s.DaoB[t.i] = t.b;
+    s.DaoX[t.i] = t.x;
+    s.DaoY[t.i] = t.y;
+    s.DaoZ[t.i] = t.z;
+    s.DaoV[t.i] = t.v;
+    s.DaoU[t.i] = t.u;
+    s.DaoW[t.i] = t.w;
+  }
+  WriteStructureFile(s, path);
+}
+
+// Calls the actions given for a step count once the loop has made that step, from inside the
+// loop's delivery of events, and keeps every count it saw.
+class StepWatch {
+ public:
+  explicit StepWatch(const Model& m) : m_(m), last_(m.Time) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (m_.Time == last_) return;
+      last_ = m_.Time;
+      seen.push_back(last_);
+      auto it = actions_.find(last_);
+      if (it == actions_.end()) return;
+      auto action = std::move(it->second);
+      actions_.erase(it);
+      action();
+    });
+    timer_.start();
+  }
+  void At(int time, std::function<void()> action) { actions_[time] = std::move(action); }
+  bool AllDone() const { return actions_.empty(); }
+
+  std::vector<int> seen;
+
+ private:
+  const Model& m_;
+  int last_;
+  QTimer timer_;
+  std::map<int, std::function<void()>> actions_;
+};
+
+struct GoState {
+  QString caption;
+  TMainForm::ButtonKind kind;
+  QRgb lime, red;
+  bool images, null00;
+  QString null00Caption;
+  QRgb null00Font;
+  bool stopped;
+  bool operator==(const GoState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const GoState& s) {
+  return out << s.caption.toStdString() << (s.kind == TMainForm::ButtonKind::Ok ? " ok" : " cancel")
+             << " lime " << std::hex << s.lime << " red " << s.red << std::dec << " images "
+             << s.images << " null00 " << s.null00 << " '" << s.null00Caption.toStdString()
+             << "' font " << std::hex << s.null00Font << std::dec << " stopped " << s.stopped;
+}
+
+const QRgb Maroon = qRgb(128, 0, 0);
+const GoState Idle{
+    "Go", TMainForm::ButtonKind::Ok, qRgb(0, 255, 0), Maroon, true, true, "0", Maroon, true};
+const GoState Running{"Stop",
+                      TMainForm::ButtonKind::Cancel,
+                      qRgb(0, 128, 0),
+                      qRgb(255, 0, 0),
+                      false,
+                      false,
+                      "0",
+                      Maroon,
+                      false};
+
+class RunLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    savedLocale_ = QLocale();
+    QLocale::setDefault(QLocale::c());
+    m_.StartFilePath = Path("Start.gwom");
+    Seams().ShowError = [this](QWidget*, const QString& s) { errors_ << s; };
+    Seams().ShowInformation = [](QWidget*, const QString&) {};
+    Seams().Confirm = [](QWidget*, const QString&) { return false; };
+    Seams().ChooseOpenFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+    Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  }
+
+  void TearDown() override {
+    form_.reset();
+    ResetSeams();
+    QLocale::setDefault(savedLocale_);
+  }
+
+  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+  // The window, started on a structure that the start file names.
+  TMainForm& Open(const std::vector<TaonSpec>& taons = Small, long double dt = 0.01L) {
+    const std::string structure = Path("run.gwo");
+    WriteStructure(structure, dt, taons);
+    std::ofstream(m_.StartFilePath, std::ios::binary | std::ios::trunc) << structure;
+    form_ = std::make_unique<TMainForm>(m_);
+    form_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Ui().Go->isEnabled());
+    return *form_;
+  }
+
+  void Activate() {
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  const MainFormControls& Ui() const { return form_->Ui(); }
+  void ClickGo() { QTest::mouseClick(Ui().Go, Qt::LeftButton); }
+
+  GoState State() const {
+    const MainFormControls& ui = Ui();
+    return {ui.Go->text(),
+            form_->GoKind(),
+            ui.ShapeLime->Brush().rgb(),
+            ui.ShapeRed->Brush().rgb(),
+            ui.Images->isEnabled(),
+            ui.Null00->isEnabled(),
+            ui.Null00->text(),
+            ui.Null00->palette().color(QPalette::ButtonText).rgb(),
+            m_.Stopped};
+  }
+
+  QTemporaryDir dir_;
+  QLocale savedLocale_;
+  Model m_;
+  std::unique_ptr<TMainForm> form_;
+  QStringList errors_;
+};
+
+// --- Starting and stopping -----------------------------------------------------------------
+
+TEST_F(RunLoopTest, GoStartsARunAndASecondPressFromInsideTheLoopStopsIt) {
+  Open();
+  Ui().Null00->setText("Yes Null");
+  StepWatch watch(m_);
+  GoState during{};
+  watch.At(5, [&] {
+    during = State();
+    ClickGo();
+  });
+  ClickGo();  // returns once the run has ended
+  EXPECT_TRUE(watch.AllDone());
+  EXPECT_EQ(during, Running);
+  EXPECT_EQ(State(), Idle);
+  EXPECT_EQ(m_.Time, 5);
+  EXPECT_EQ(watch.seen, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+}
+
+TEST_F(RunLoopTest, EnterStartsAnIdleRunAndEscapeStopsIt) {
+  Open();
+  Activate();
+  StepWatch watch(m_);
+  // Enter does not stop a run, nor Escape start one.
+  watch.At(2, [&] { QTest::keyClick(form_.get(), Qt::Key_Return); });
+  watch.At(4, [&] { QTest::keyClick(form_.get(), Qt::Key_Escape); });
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_EQ(m_.Time, 0);
+  QTest::keyClick(form_.get(), Qt::Key_Return);
+  EXPECT_TRUE(watch.AllDone());
+  EXPECT_EQ(m_.Time, 4);
+  EXPECT_EQ(State(), Idle);
+}
+
+TEST_F(RunLoopTest, EnterInTheMemoIsANewLineNotAPressOfGo) {
+  Open();
+  Activate();
+  Ui().Comment->setFocus();
+  Ui().Comment->setPlainText("a");
+  Ui().Comment->moveCursor(QTextCursor::End);
+  QTest::keyClick(Ui().Comment, Qt::Key_Return);
+  EXPECT_EQ(Ui().Comment->toPlainText(), "a\n");
+  EXPECT_EQ(m_.Time, 0);
+  EXPECT_TRUE(m_.Stopped);
+}
+
+TEST_F(RunLoopTest, EveryRunMakesAStepAndTimeCarriesOnFromRunToRun) {
+  Open();
+  // Pressed before the first step: the loop still makes one.
+  QTimer::singleShot(0, [&] { ClickGo(); });
+  ClickGo();
+  EXPECT_EQ(m_.Time, 1);
+  EXPECT_EQ(State(), Idle);
+
+  StepWatch watch(m_);
+  watch.At(4, [&] { ClickGo(); });
+  ClickGo();
+  EXPECT_EQ(m_.Time, 4);
+  EXPECT_EQ(watch.seen, (std::vector<int>{2, 3, 4}));
+}
+
+TEST_F(RunLoopTest, TwoPressesBetweenTwoStepsNestANewLoopThatTheNextPressEndsWithTheOld) {
+  Open();
+  StepWatch outer(m_);
+  std::unique_ptr<StepWatch> inner;
+  int innerEnded = -1;
+  GoState betweenPresses{}, innerRunning{};
+  outer.At(3, [&] {
+    // A timer is not called again while it is being called: the new loop needs its own.
+    inner = std::make_unique<StepWatch>(m_);
+    inner->At(7, [&] {
+      innerRunning = State();
+      ClickGo();
+    });
+    ClickGo();  // stop
+    betweenPresses = State();
+    ClickGo();  // and start again: this loop runs inside the old one's delivery of events
+    innerEnded = m_.Time;
+  });
+  ClickGo();
+  EXPECT_TRUE(outer.AllDone());
+  ASSERT_TRUE(inner);
+  EXPECT_TRUE(inner->AllDone());
+  EXPECT_EQ(betweenPresses, Idle);
+  EXPECT_EQ(innerRunning, Running);
+  // The new loop went on from the old count, and the old loop made no step after it.
+  EXPECT_EQ(innerEnded, 7);
+  EXPECT_EQ(m_.Time, 7);
+  EXPECT_EQ(outer.seen, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(inner->seen, (std::vector<int>{4, 5, 6, 7}));
+  EXPECT_EQ(State(), Idle);
+}
+
+// --- Faults --------------------------------------------------------------------------------
+
+TEST_F(RunLoopTest, AFaultShowsTheErrorAndLeavesTheRunningLookUntilTheNextPress) {
+  Open(Collided);
+  ClickGo();
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_EQ(errors_[0], DivisionByZeroMessage);
+  EXPECT_EQ(State(), Running);
+  EXPECT_EQ(m_.Time, 0);
+  EXPECT_EQ(Ui().Go->text(), "Stop");
+
+  ClickGo();  // only back to idle
+  EXPECT_EQ(State(), Idle);
+  EXPECT_EQ(errors_.size(), 1);
+
+  ClickGo();  // a new run, which faults again
+  EXPECT_EQ(errors_.size(), 2);
+  EXPECT_EQ(State(), Running);
+}
+
+// --- What each step reads ------------------------------------------------------------------
+
+TEST_F(RunLoopTest, EachStepUsesTheControlsAsTheyAreAtItsStart) {
+  struct Case {
+    const char* name;
+    std::function<void(const MainFormControls&)> change;
+    RunControls before, after;
+  };
+  const RunControls start{Formula::PE, true, false};
+  const Case cases[] = {
+      {"Blockade off",
+       [](const MainFormControls& ui) { ui.Blockade->setChecked(false); },
+       start,
+       {Formula::PE, false, false}},
+      {"Cool on",
+       [](const MainFormControls& ui) { ui.Cool->setChecked(true); },
+       start,
+       {Formula::PE, true, true}},
+      {"E-Gravons",
+       [](const MainFormControls& ui) { ui.EGravons->setChecked(true); },
+       start,
+       {Formula::E, true, false}},
+      {"PES-Gravons",
+       [](const MainFormControls& ui) { ui.PESGravons->setChecked(true); },
+       start,
+       {Formula::PES, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    m_ = Model();
+    SetUp();
+    Open();
+    Model twin = m_;
+    StepWatch watch(m_);
+    watch.At(3, [&] { c.change(Ui()); });
+    watch.At(6, [&] { ClickGo(); });
+    ClickGo();
+    ASSERT_EQ(m_.Time, 6);
+
+    int count = 0;
+    for (int step = 1; step <= 6; ++step) RunStep(twin, count, step <= 3 ? c.before : c.after);
+    for (int i = 1; i <= 48; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(m_.DaoX[i], twin.DaoX[i]);
+      EXPECT_EQ(m_.DaoY[i], twin.DaoY[i]);
+      EXPECT_EQ(m_.DaoZ[i], twin.DaoZ[i]);
+      EXPECT_EQ(m_.DaoV[i], twin.DaoV[i]);
+      EXPECT_EQ(m_.DaoU[i], twin.DaoU[i]);
+      EXPECT_EQ(m_.DaoW[i], twin.DaoW[i]);
+    }
+  }
+}
+
+TEST_F(RunLoopTest, WithNoTimeStepCoolOnlyShrinksTheVelocities) {
+  Open(Small, 0);
+  Ui().Cool->setChecked(true);
+  Ui().Blockade->setChecked(false);
+  const Model before = m_;
+  StepWatch watch(m_);
+  watch.At(10, [&] { ClickGo(); });
+  ClickGo();
+  ASSERT_EQ(m_.Time, 10);
+  for (const TaonSpec& t : Small) {
+    SCOPED_TRACE(t.i);
+    long double v = before.DaoV[t.i], u = before.DaoU[t.i], w = before.DaoW[t.i];
+    for (int k = 0; k < 10; ++k) {
+      v *= CoolFactor(true);
+      u *= CoolFactor(true);
+      w *= CoolFactor(true);
+    }
+    EXPECT_EQ(m_.DaoX[t.i], before.DaoX[t.i]);
+    EXPECT_EQ(m_.DaoY[t.i], before.DaoY[t.i]);
+    EXPECT_EQ(m_.DaoZ[t.i], before.DaoZ[t.i]);
+    EXPECT_EQ(m_.DaoV[t.i], v);
+    EXPECT_EQ(m_.DaoU[t.i], u);
+    EXPECT_EQ(m_.DaoW[t.i], w);
+    EXPECT_LT(std::abs(m_.DaoV[t.i]) + std::abs(m_.DaoU[t.i]) + std::abs(m_.DaoW[t.i]),
+              std::abs(v / CoolFactor(true)) + std::abs(u / CoolFactor(true)) +
+                  std::abs(w / CoolFactor(true)));
+  }
+}
+
+TEST_F(RunLoopTest, DoubleClicksOnTheStepCountMakeItFollowTheRunAndFreezeItAgain) {
+  Open();
+  EXPECT_FALSE(form_->LiveTimeLabel());
+  StepWatch watch(m_);
+  QStringList shown;
+  for (int t = 1; t <= 9; ++t) watch.At(t, [&] { shown << Ui().LTime->text(); });
+  // Each action runs after its step has been shown; the next step follows the new state.
+  watch.At(3, [&] {
+    shown << Ui().LTime->text();
+    QTest::mouseDClick(Ui().LTime, Qt::LeftButton);
+  });
+  watch.At(6, [&] {
+    shown << Ui().LTime->text();
+    QTest::mouseDClick(Ui().LTime, Qt::LeftButton);
+  });
+  watch.At(9, [&] {
+    shown << Ui().LTime->text();
+    ClickGo();
+  });
+  ClickGo();
+  EXPECT_EQ(shown, QStringList({"0", "0", "0", "4", "5", "6", "6", "6", "6"}));
+  EXPECT_EQ(Ui().LTime->text(), "6");
+  EXPECT_FALSE(form_->LiveTimeLabel());
+}
+
+// --- The time step box ---------------------------------------------------------------------
+
+TEST_F(RunLoopTest, TheTimeStepBoxTakesOnlyDigitsSignsAndSeparatorsFromTheKeyboard) {
+  Open();
+  Activate();
+  QLineEdit* box = Ui().EditDT;
+  box->setFocus();
+  box->clear();
+  QTest::keyClicks(box, "1a2.E+5 -3,x");
+  EXPECT_EQ(box->text(), "12.5-3,");
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_EQ(box->text(), "12.5-3");
+  // Pasted text is not filtered.
+  QGuiApplication::clipboard()->setText("e7");
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "12.5-3e7");
+}
+
+TEST_F(RunLoopTest, LeavingTheTimeStepBoxConvertsItsTextOrShowsTheErrorAndKeepsDt) {
+  struct Case {
+    const char* text;
+    bool valid;
+    long double dt;
+  };
+  const Case cases[] = {
+      {"0.25", true, 0.25L}, {"-0.5", true, -0.5L}, {"1E-3", true, 0.001L}, {"", false, 0},
+      {"-", false, 0},       {"1.2.3", false, 0},   {"0,5", false, 0},  // not the locale's
+                                                                        // separator
+  };
+  Open();
+  Activate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    errors_.clear();
+    m_.Dt = 0.01L;
+    Ui().EditDT->setFocus();
+    Ui().EditDT->setText(c.text);
+    Ui().FName->setFocus();
+    if (c.valid) {
+      EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+      EXPECT_EQ(m_.Dt, c.dt);
+    } else {
+      EXPECT_EQ(errors_,
+                QStringList(QString("'%1' is not a valid floating point value").arg(c.text)));
+      EXPECT_EQ(m_.Dt, 0.01L);
+    }
+  }
+}
+
+TEST_F(RunLoopTest, EnterWhileTypingATimeStepRunsWithTheOldOneAndKeepsTheBox) {
+  Open(Small, 0.01L);
+  Activate();
+  QLineEdit* box = Ui().EditDT;
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, "0.5");
+  StepWatch watch(m_);
+  bool focusDuring = false;
+  long double dtDuring = -1;
+  watch.At(2, [&] {
+    focusDuring = box->hasFocus();
+    dtDuring = m_.Dt;
+    QTest::keyClick(box, Qt::Key_Escape);  // Escape in the box stops the run
+  });
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(watch.AllDone());
+  EXPECT_EQ(m_.Time, 2);
+  EXPECT_TRUE(focusDuring);
+  EXPECT_EQ(dtDuring, 0.01L);
+  EXPECT_TRUE(box->hasFocus());
+  EXPECT_EQ(box->text(), "0.5");
+  EXPECT_EQ(m_.Dt, 0.01L);
+  Ui().FName->setFocus();
+  EXPECT_EQ(m_.Dt, 0.5L);
+}
+
+// --- Closing ---------------------------------------------------------------------------------
+
+TEST_F(RunLoopTest, ClosingDuringARunWaitsUntilTheRunHasStopped) {
+  const std::pair<const char*, std::function<void(TMainForm&)>> ways[] = {
+      {"close", [](TMainForm& f) { f.close(); }},
+      {"Exit", [](TMainForm& f) { f.Ui().Exit1->trigger(); }},
+  };
+  for (const auto& [name, closeIt] : ways) {
+    SCOPED_TRACE(name);
+    TearDown();
+    m_ = Model();
+    SetUp();
+    Open();
+    StepWatch watch(m_);
+    bool visibleAfterClose = false;
+    watch.At(2, [&, &closeIt = closeIt] { closeIt(*form_); });
+    watch.At(4, [&] {
+      visibleAfterClose = form_->isVisible();
+      ClickGo();
+    });
+    ClickGo();
+    EXPECT_TRUE(watch.AllDone());
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_EQ(m_.Time, 4);
+    EXPECT_FALSE(form_->isVisible());
+  }
+}
+
+TEST_F(RunLoopTest, ClosingWhenIdleClosesAtOnce) {
+  Open();
+  form_->close();
+  EXPECT_FALSE(form_->isVisible());
+}
+
+}  // namespace
