@@ -18,6 +18,7 @@ test: build
 
 bench: build
 	./build/default/bench/orvendel-bench
+	QT_QPA_PLATFORM=offscreen ./build/default/bench/orvendel-window-bench
 
 asan-test: deps
 	cmake --preset asan >/dev/null
