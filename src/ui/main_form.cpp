@@ -153,6 +153,14 @@ TMainForm::TMainForm(Model& m, QWidget* parent)
 
 TMainForm::~TMainForm() {
   if (watchingExposes_ && windowHandle()) windowHandle()->removeEventFilter(this);
+  // Hiding the dying window moves the focus; the application's focus signal must not reach
+  // handlers of a window that is no longer whole.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+  // The dialogs may be our children, destroyed after our members are gone.
+  for (QWidget* dialog : coveringDialogs_) {
+    dialog->removeEventFilter(this);
+    QObject::disconnect(dialog, nullptr, this, nullptr);
+  }
 }
 
 void TMainForm::SetAboutBox(TAboutBox* box) {
