@@ -244,6 +244,7 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void setImagesEnabled(bool enabled);
   void connectRunControls();
   // Go's click under Guard, counting the GoClicks in progress.
   void pressGo();

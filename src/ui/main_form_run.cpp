@@ -117,6 +117,14 @@ RunControls TMainForm::currentRunControls() const {
   return c;
 }
 
+// The submenu's items go with it: their shortcuts (F5) sit on the window too and would
+// otherwise still answer during a run.
+void TMainForm::setImagesEnabled(bool enabled) {
+  ui_.Images->setEnabled(enabled);
+  ui_.Daons1->setEnabled(enabled);
+  ui_.Spiral1->setEnabled(enabled);
+}
+
 void TMainForm::GoClick() {
   if (m_.Stopped) {
     setGoKind(ButtonKind::Cancel);
@@ -124,7 +132,7 @@ void TMainForm::GoClick() {
     ui_.ShapeRed->SetBrush(Red);
     ui_.ShapeLime->SetBrush(Green);
     m_.Stopped = false;
-    ui_.Images->setEnabled(false);
+    setImagesEnabled(false);
     ui_.Null00->setEnabled(false);
     ui_.Null00->setText("0");
     QPalette maroon = ui_.Null00->palette();
@@ -138,7 +146,7 @@ void TMainForm::GoClick() {
     ui_.ShapeRed->SetBrush(Maroon);
     ui_.ShapeLime->SetBrush(Lime);
     m_.Stopped = true;
-    ui_.Images->setEnabled(true);
+    setImagesEnabled(true);
     ui_.Null00->setEnabled(true);
   }
 }

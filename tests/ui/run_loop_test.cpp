@@ -210,6 +210,27 @@ TEST_F(RunLoopTest, GoStartsARunAndASecondPressFromInsideTheLoopStopsIt) {
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
 }
 
+TEST_F(RunLoopTest, TheTaonsCommandAndItsShortcutAreInertDuringARun) {
+  Open();
+  Activate();
+  StepWatch watch(m_);
+  bool f5Answered = true;
+  watch.At(2, [&] {
+    // The command would put the start file's name here.
+    const std::string before = m_.FileName;
+    m_.FileName = "marker";
+    QTest::keyClick(form_.get(), Qt::Key_F5);
+    f5Answered = m_.FileName != "marker";
+    m_.FileName = before;
+    ClickGo();
+  });
+  ClickGo();
+  EXPECT_TRUE(watch.AllDone());
+  EXPECT_FALSE(f5Answered);
+  EXPECT_TRUE(Ui().Daons1->isEnabled());
+  EXPECT_TRUE(Ui().Spiral1->isEnabled());
+}
+
 TEST_F(RunLoopTest, EnterStartsAnIdleRunAndEscapeStopsIt) {
   Open();
   Activate();
