@@ -52,12 +52,14 @@ void ApplyRecord(Model& m) {
   ApplyColumn(r.V, m.DaoV, n);
   ApplyColumn(r.U, m.DaoU, n);
   ApplyColumn(r.W, m.DaoW, n);
-  for (int i = 1; i <= n; ++i) {
-    m.ViewX[i] = m.NewX[i] = m.DaoX[i];
-    m.ViewY[i] = m.NewY[i] = m.DaoY[i];
-    m.ViewZ[i] = m.NewZ[i] = m.DaoZ[i];
-    m.NewV[i] = m.DaoV[i];
-    m.NewU[i] = m.DaoU[i];
-    m.NewW[i] = m.DaoW[i];
-  }
+  for (int i = 1; i <= n; ++i) CopyTaonToWorkingAndShown(m, i);
+}
+
+void CopyTaonToWorkingAndShown(Model& m, int i) {
+  m.ViewX[i] = m.NewX[i] = m.DaoX[i];
+  m.ViewY[i] = m.NewY[i] = m.DaoY[i];
+  m.ViewZ[i] = m.NewZ[i] = m.DaoZ[i];
+  m.NewV[i] = m.DaoV[i];
+  m.NewU[i] = m.DaoU[i];
+  m.NewW[i] = m.DaoW[i];
 }

@@ -3,6 +3,10 @@
 
 #include "model/model.h"
 
+// Taon i's committed position and velocity into its working copy, and its position into the
+// shown one: the state a load or an edit leaves.
+void CopyTaonToWorkingAndShown(Model& m, int i);
+
 // Writes every field but the fill bytes, which keep what the last file read left there.
 void CaptureRecord(Model& m);
 // Copies the record into the model, also into the working and shown copies, present or not.

@@ -20,9 +20,11 @@
 #include <optional>
 #include <string>
 
+#include "model/record.h"
 #include "model/real_text.h"
 #include "model/start_file.h"
 #include "model/structure_file.h"
+#include "ui/glyphs.h"
 #include "ui/seams.h"
 
 namespace {
@@ -99,16 +101,6 @@ class HeaderRow : public QHeaderView {
     return s;
   }
 };
-
-QPixmap YesPicture() {
-  QPixmap picture(16, 16);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0, 128, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
-  return picture;
-}
 
 // A box shows a new value from its start, as a freshly loaded field does.
 void Show(QLineEdit* box, const QString& text) {
@@ -204,7 +196,7 @@ void TEditDlg::CreateControls() {
   // Wide enough for its caption in whatever font the desktop gives us.
   daoTrue_->setGeometry(224, 344, std::max(97, daoTrue_->sizeHint().width()), 17);
 
-  submit_ = new QPushButton(QIcon(YesPicture()), "&Yes", this);
+  submit_ = new QPushButton(OkGlyph(), "&Yes", this);
   submit_->setObjectName("Submit");
   submit_->setGeometry(200, 371, 75, 25);
   saveas_ = new QPushButton("Save As", this);
@@ -399,15 +391,8 @@ void TEditDlg::OKBtnClick() {
       m_.FileName = name;
       m_.StartFileName = m_.FileName;
       WriteStartFile(m_);
-      for (int i = 1; i <= std::min(m_.TaonCount, MaxTaons); ++i) {
-        if (!m_.DaoPresent[i]) continue;
-        m_.ViewX[i] = m_.NewX[i] = m_.DaoX[i];
-        m_.ViewY[i] = m_.NewY[i] = m_.DaoY[i];
-        m_.ViewZ[i] = m_.NewZ[i] = m_.DaoZ[i];
-        m_.NewV[i] = m_.DaoV[i];
-        m_.NewU[i] = m_.DaoU[i];
-        m_.NewW[i] = m_.DaoW[i];
-      }
+      for (int i = 1; i <= std::min(m_.TaonCount, MaxTaons); ++i)
+        if (m_.DaoPresent[i]) CopyTaonToWorkingAndShown(m_, i);
     }
   } catch (const std::exception& e) {
     ShowFailure(e);

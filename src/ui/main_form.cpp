@@ -40,6 +40,7 @@
 #include "ui/about_box.h"
 #include "ui/drawing_area.h"
 #include "ui/edit_dlg.h"
+#include "ui/glyphs.h"
 #include "ui/listing_view.h"
 #include "ui/program_icon.h"
 #include "ui/round_shape.h"
@@ -107,18 +108,6 @@ void SetBackground(QWidget* w, QColor back, QColor fore) {
   p.setColor(QPalette::ButtonText, fore);
   w->setPalette(p);
   w->setAutoFillBackground(true);
-}
-
-// The stock OK glyph: a green tick.
-QIcon OkGlyph() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0, 128, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
-  p.end();
-  return QIcon(pixmap);
 }
 
 template <class W>

@@ -15,6 +15,7 @@
 
 #include "model/listing.h"
 #include "model/real_text.h"
+#include "ui/glyphs.h"
 #include "ui/main_form.h"
 #include "ui/round_shape.h"
 #include "view/taons_view.h"
@@ -25,19 +26,6 @@ const QColor Lime(0, 255, 0);
 const QColor Green(0, 128, 0);
 const QColor Red(255, 0, 0);
 const QColor Maroon(128, 0, 0);
-
-// The stock Cancel glyph: a red cross, drawn like the OK tick beside it.
-QIcon CancelGlyph() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(192, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(4, 4), QPointF(12, 12));
-  p.drawLine(QPointF(12, 4), QPointF(4, 12));
-  p.end();
-  return QIcon(pixmap);
-}
 
 // Hands the time step box's typed characters and the label's double-clicks to the window.
 class RunControlEvents : public QObject {
