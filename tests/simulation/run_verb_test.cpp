@@ -1,13 +1,11 @@
 // orvendel-sim run, run as a separate process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "../model/temp_folder.h"
+#include "../tools/run_tool.h"
 #include "model/listing.h"
 #include "model/record.h"
 #include "model/structure_file.h"
@@ -16,33 +14,7 @@
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-Result RunTool(const TempFolder& dir, std::vector<std::string> args) {
-  const std::string outPath = dir / "stdout", errPath = dir / "stderr";
-  args.insert(args.begin(), ORVENDEL_SIM);
-  std::vector<char*> argv;
-  for (auto& w : args) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  Result r;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    r.status = WEXITSTATUS(status);
-  r.out = ReadBytes(outPath);
-  r.err = ReadBytes(errPath);
-  return r;
-}
+using Result = ToolResult;
 
 // A lattice whose last eight taons show what the blockade does, with the pair rule on.
 Model Sample() {

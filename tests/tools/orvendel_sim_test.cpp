@@ -1,47 +1,15 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
 #include "../model/temp_folder.h"
 #include "model/file_io.h"
 #include "model/structure_file.h"
+#include "run_tool.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built tool with these arguments, its output and errors caught in files of `dir`.
-Result RunTool(const TempFolder& dir, const std::vector<std::string>& args) {
-  const std::string outPath = dir / "stdout", errPath = dir / "stderr";
-  std::vector<std::string> words{ORVENDEL_SIM};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  Result r;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    r.status = WEXITSTATUS(status);
-  r.out = ReadBytes(outPath);
-  r.err = ReadBytes(errPath);
-  return r;
-}
+using Result = ToolResult;
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
