@@ -58,14 +58,6 @@ RunControls BenchControls() {
   return c;
 }
 
-Model LoadedModel(const std::string& structure) {
-  Model m;
-  m.TaonCount = 48;
-  ReadStructureFile(m, structure);
-  ApplyRecord(m);
-  return m;
-}
-
 // The real window on its own model, with a structure loaded as Open would load it.
 class WindowRig {
  public:
@@ -124,7 +116,7 @@ std::string& StructurePath() {
 constexpr int StepsPerRun = 200;
 
 void BM_BareRunStep(benchmark::State& state) {
-  Model m = LoadedModel(StructurePath());
+  Model m = LoadStructure(StructurePath());
   const RunControls controls = BenchControls();
   int count = 0;
   for (auto _ : state) {
@@ -168,7 +160,7 @@ void BM_WindowRunLoop(benchmark::State& state) {
   const bool showList = state.range(0) != 0;
   WindowRig rig(StructurePath());
   rig.Ui().ShowList->setChecked(showList);
-  Model twin = LoadedModel(StructurePath());
+  Model twin = LoadStructure(StructurePath());
   const RunControls controls = BenchControls();
   int twinCount = 0;
   Clock::duration bare{}, window{};

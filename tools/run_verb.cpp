@@ -7,7 +7,6 @@
 #include "model/file_error.h"
 #include "model/listing.h"
 #include "model/real_text.h"
-#include "model/record.h"
 #include "model/structure_file.h"
 #include "simulation/fault.h"
 #include "simulation/run_step.h"
@@ -91,14 +90,12 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
 
   Model m;
-  m.TaonCount = MaxTaons;
   try {
-    ReadStructureFile(m, o->file);
+    m = LoadStructure(o->file);
   } catch (const FileError& e) {
     err << "orvendel-sim: " << e.what() << '\n';
     return ExitFileError;
   }
-  ApplyRecord(m);
   if (o->dt) m.Dt = *o->dt;
 
   int count = 0;

@@ -3,7 +3,6 @@
 
 #include "model/file_error.h"
 #include "model/listing.h"
-#include "model/record.h"
 #include "model/structure_file.h"
 #include "verbs.h"
 
@@ -28,14 +27,12 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
 
   Model m;
-  m.TaonCount = MaxTaons;
   try {
-    ReadStructureFile(m, file);
+    m = LoadStructure(file);
   } catch (const FileError& e) {
     err << "orvendel-sim: " << e.what() << '\n';
     return ExitFileError;
   }
-  ApplyRecord(m);
   ListingGrid grid;
   FillListing(m, velocities, grid);
   out << ListingAsText(grid, '.') << std::flush;

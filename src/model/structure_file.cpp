@@ -17,6 +17,14 @@ void ReadStructureFile(Model& m, const std::string& name) {
   std::memcpy(&m.RecordBuffer, bytes.data(), StructureFileSize);
 }
 
+Model LoadStructure(const std::string& name) {
+  Model m;
+  m.TaonCount = MaxTaons;
+  ReadStructureFile(m, name);
+  ApplyRecord(m);
+  return m;
+}
+
 void WriteStructureFile(Model& m, const std::string& name) {
   CaptureRecord(m);
   WriteFileAtomically(

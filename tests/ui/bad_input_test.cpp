@@ -19,7 +19,6 @@
 #include <memory>
 
 #include "model/file_io.h"
-#include "model/record.h"
 #include "model/structure_file.h"
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
@@ -261,11 +260,7 @@ TEST_F(BadFileTest, AWriteThatFailsPartWayLeavesTheOldFile) {
   SetWriteFaultAfter(std::nullopt);
   form_->Ui().Save1->trigger();  // and once the disk has room again, the save goes through
   EXPECT_EQ(errors_.size(), 1);
-  Model back;
-  back.TaonCount = 48;
-  ReadStructureFile(back, Path("ring.gwo"));
-  ApplyRecord(back);
-  EXPECT_EQ(back.DaoX[1], 77);
+  EXPECT_EQ(LoadStructure(Path("ring.gwo")).DaoX[1], 77);
 }
 
 TEST_F(BadFileTest, CommentaryThatIsNotValidTextIsShownAndSavedOnlyWhenAsked) {

@@ -68,14 +68,6 @@ void WriteThreeTaons(const std::string& path) {
   WriteStructureFile(s, path);
 }
 
-Model ReadBack(const std::string& path) {
-  Model s;
-  s.TaonCount = 48;
-  ReadStructureFile(s, path);
-  ApplyRecord(s);
-  return s;
-}
-
 // What the user answers to the file dialogs and the question, in order; an answer that is not
 // scripted is a cancel or a No. Every request is recorded.
 struct Script {
@@ -413,7 +405,7 @@ TEST_F(FileCommandsTest, SaveWritesTheModelToTheCurrentNameAndNothingElse) {
   EXPECT_TRUE(script_.errors.isEmpty());
   EXPECT_TRUE(script_.saveChoices.empty());
   EXPECT_EQ(ReadBytes(Path("ring.gwo")).size(), StructureFileSize);
-  EXPECT_EQ(ReadBack(Path("ring.gwo")).DaoX[2], 9.5L);
+  EXPECT_EQ(LoadStructure(Path("ring.gwo")).DaoX[2], 9.5L);
   EXPECT_EQ(StartFile(), Path("ring.gwo"));
 }
 
@@ -430,7 +422,7 @@ TEST_F(FileCommandsTest, SaveAsReplacesWithoutAskingAndSetsBothNamesAndTheStartF
   EXPECT_EQ(script_.saveChoices[0].filter, "Taons files (*gwo)|*.gwo");
   EXPECT_EQ(script_.saveChoices[0].defaultExtension, "gwo");
   EXPECT_EQ(ReadBytes(Path("copy.gwo")).size(), StructureFileSize);
-  EXPECT_EQ(ReadBack(Path("copy.gwo")).DaoA[1], 42);
+  EXPECT_EQ(LoadStructure(Path("copy.gwo")).DaoA[1], 42);
   EXPECT_EQ(m_->FileName, Path("copy.gwo"));
   EXPECT_EQ(m_->StartFileName, Path("copy.gwo"));
   EXPECT_EQ(StartFile(), Path("copy.gwo"));
@@ -443,8 +435,8 @@ TEST_F(FileCommandsTest, SaveAsReplacesWithoutAskingAndSetsBothNamesAndTheStartF
   EXPECT_EQ(m_->FileName, Path("copy.gwo"));
   m_->DaoA[1] = 43;
   Trigger("Save1");
-  EXPECT_EQ(ReadBack(Path("copy.gwo")).DaoA[1], 43);
-  EXPECT_EQ(ReadBack(Path("ring.gwo")).DaoA[1], 2);
+  EXPECT_EQ(LoadStructure(Path("copy.gwo")).DaoA[1], 43);
+  EXPECT_EQ(LoadStructure(Path("ring.gwo")).DaoA[1], 2);
 
   Trigger("Saveas1");
   ASSERT_EQ(script_.saveChoices.size(), 2u);
@@ -598,10 +590,10 @@ TEST_F(FileCommandsTest, VelocityResetSavesTheStillStructureUnderTheNewName) {
   script_.saves.push_back(QPath("still.gwo"));
   Ui().Null00->click();
   EXPECT_TRUE(script_.errors.isEmpty());
-  const Model still = ReadBack(Path("still.gwo"));
+  const Model still = LoadStructure(Path("still.gwo"));
   EXPECT_TRUE(still.DaoPresent[3]);
   EXPECT_EQ(still.DaoV[3], 0);
-  EXPECT_EQ(ReadBack(Path("ring.gwo")).DaoV[3], 0.75L);
+  EXPECT_EQ(LoadStructure(Path("ring.gwo")).DaoV[3], 0.75L);
   EXPECT_EQ(m_->StartFileName, Path("still.gwo"));
   EXPECT_EQ(StartFile(), Path("still.gwo"));
 }
