@@ -22,16 +22,12 @@
 #include "model/structure_file.h"
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
+#include "window_test_util.h"
 
 namespace {
 
 constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double Inf = std::numeric_limits<long double>::infinity();
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 class BadInputTest : public ::testing::Test {
  protected:
@@ -41,11 +37,7 @@ class BadInputTest : public ::testing::Test {
     QLocale::setDefault(QLocale::c());
     m_.TaonCount = 48;
     m_.StartFilePath = Path("Start.gwom");
-    Seams().ShowError = [this](QWidget*, const QString& s) { errors_ << s; };
-    Seams().ShowInformation = [this](QWidget*, const QString& s) { infos_ << s; };
-    Seams().Confirm = [](QWidget*, const QString&) { return false; };
-    Seams().ChooseOpenFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
-    Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+    AnswerCancelToEverything(&errors_, &infos_);
   }
 
   void TearDown() override {
@@ -56,13 +48,7 @@ class BadInputTest : public ::testing::Test {
 
   std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
-  TMainForm& Start() {
-    form_ = std::make_unique<TMainForm>(m_);
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    QCoreApplication::processEvents();
-    return *form_;
-  }
+  TMainForm& Start() { return ShowWindow(form_, m_); }
 
   // The program still answers: a view command redraws and the listing can be refilled.
   void ExpectStillWorking() {

@@ -24,6 +24,7 @@
 #include "model/structure_file.h"
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
+#include "window_test_util.h"
 
 namespace {
 
@@ -35,17 +36,6 @@ bool Shows(const QImage& image, QRgb color) {
     for (int x = 0; x < image.width(); ++x)
       if (image.pixel(x, y) == color) return true;
   return false;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// The file's bytes; empty when there is no file.
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool Exists(const std::string& path) {

@@ -28,6 +28,7 @@
 #include "ui/drawing_area.h"
 #include "ui/edit_dlg.h"
 #include "ui/listing_view.h"
+#include "window_test_util.h"
 #include "view/memory_canvas.h"
 #include "view/spiral_view.h"
 
@@ -45,11 +46,6 @@ int CountOf(const QImage& image, QRgb color) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == color;
   return n;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 // A structure of three present taons, with a time step and the pair rule switched on.

@@ -27,6 +27,7 @@
 #include "simulation/run_step.h"
 #include "ui/main_form.h"
 #include "ui/round_shape.h"
+#include "window_test_util.h"
 
 namespace {
 
@@ -134,11 +135,7 @@ class RunLoopTest : public ::testing::Test {
     savedLocale_ = QLocale();
     QLocale::setDefault(QLocale::c());
     m_.StartFilePath = Path("Start.gwom");
-    Seams().ShowError = [this](QWidget*, const QString& s) { errors_ << s; };
-    Seams().ShowInformation = [](QWidget*, const QString&) {};
-    Seams().Confirm = [](QWidget*, const QString&) { return false; };
-    Seams().ChooseOpenFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
-    Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+    AnswerCancelToEverything(&errors_, nullptr);
   }
 
   void TearDown() override {
@@ -153,11 +150,8 @@ class RunLoopTest : public ::testing::Test {
   TMainForm& Open(const std::vector<TaonSpec>& taons = Small, long double dt = 0.01L) {
     const std::string structure = Path("run.gwo");
     WriteStructure(structure, dt, taons);
-    std::ofstream(m_.StartFilePath, std::ios::binary | std::ios::trunc) << structure;
-    form_ = std::make_unique<TMainForm>(m_);
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    QCoreApplication::processEvents();
+    WriteBytes(m_.StartFilePath, structure);
+    ShowWindow(form_, m_);
     EXPECT_TRUE(Ui().Go->isEnabled());
     return *form_;
   }
