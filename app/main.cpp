@@ -23,7 +23,7 @@ std::string StartFilePath() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvendel");
-  QApplication::setApplicationDisplayName("Orvendel");
+  // No display name: Qt would append it to every dialog's title.
   QApplication::setDesktopFileName("orvendel");
   QApplication::setWindowIcon(ProgramIcon());
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "model/record.h"
+
 namespace {
 
 constexpr long double Angle = 1.0471975511965979L;
@@ -59,7 +61,7 @@ void BuildEasySquare(Model& m) {
   SetViewPoint(m, 3, {-q, q, q});
   SetViewPoint(m, 4, {-q, q, -q});
   for (int i = 1; i <= 4; ++i) {
-    m.DaoPresent[i] = true;
+    SetPresent(m, i, true);
     m.DaoA[i] = SquareA;
     m.DaoB[i] = SquareB;
     m.DaoV[i] = m.DaoU[i] = m.DaoW[i] = 0;

@@ -63,3 +63,8 @@ void CopyTaonToWorkingAndShown(Model& m, int i) {
   m.NewU[i] = m.DaoU[i];
   m.NewW[i] = m.DaoW[i];
 }
+
+void SetPresent(Model& m, int i, bool present) {
+  m.DaoPresent[i] = present;
+  m.RecordBuffer.Present[i - 1] = present ? 1 : 0;
+}

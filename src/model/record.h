@@ -11,3 +11,7 @@ void CopyTaonToWorkingAndShown(Model& m, int i);
 void CaptureRecord(Model& m);
 // Copies the record into the model, also into the working and shown copies, present or not.
 void ApplyRecord(Model& m);
+
+// A presence set by a command, not read from a file: its record byte becomes the plain 0 or 1,
+// so an odd byte such as 2 survives only a load followed by a save.
+void SetPresent(Model& m, int i, bool present);

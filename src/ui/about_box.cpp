@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 
+#include "ui/placement.h"
 #include "ui/program_icon.h"
 
 namespace {
@@ -56,4 +58,10 @@ void TAboutBox::CreateLabels() {
       panel, "Comments", "Up to 48 taons in three dimensions, moved by one of three pair laws.",
       QRect(8, 120, 310, 40));
   comments->setWordWrap(true);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A dialog opens over its parent; this one belongs in the middle of the screen.
+  if (!event->spontaneous()) CentreOnScreen(this);
 }

@@ -11,6 +11,9 @@ class TAboutBox : public QDialog {
 
   QPushButton* OKButton() const { return okButton_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void CreateLabels();
 

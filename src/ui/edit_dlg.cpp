@@ -23,6 +23,8 @@
 #include "model/start_file.h"
 #include "model/structure_file.h"
 #include "ui/glyphs.h"
+#include "ui/paste_guard.h"
+#include "ui/placement.h"
 #include "ui/seams.h"
 
 namespace {
@@ -49,13 +51,16 @@ long double NumberIn(const QLineEdit* box) {
 }
 
 // Only what a number needs can be typed into the number boxes: digits, both separators, the minus
-// sign and backspace. Keys that type no character (arrows, Delete) and the keys the dialog itself
-// answers (Enter, Escape, Tab) pass; pasted text is not checked.
+// sign and backspace. Keys that type no character (arrows, Delete), the keys the dialog itself
+// answers (Enter, Escape, Tab) and editing commands (Ctrl+A, C, V, X, Z) pass; pasted text is
+// checked when it is stored, as typed text is.
 bool IsNumberCharacter(QChar c) {
   return (c >= u'0' && c <= u'9') || c == u'\b' || c == u',' || c == u'-' || c == u'.';
 }
 
 bool TypesOtherCharacter(const QKeyEvent& e) {
+  const Qt::KeyboardModifiers mods = e.modifiers();
+  if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return false;
   switch (e.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -148,6 +153,7 @@ QLineEdit* TEditDlg::CreateNumberBox(const char* name, int left, int top, const 
   box->setObjectName(name);
   box->setGeometry(left, top, 121, 21);
   box->installEventFilter(keyFilter_);
+  GuardPaste(box);
   return box;
 }
 
@@ -206,6 +212,7 @@ void TEditDlg::CreateControls() {
   editFileName_->setGeometry(8, 419, 593, 24);
   SetFont(editFileName_, 13, true);
   SetColour(editFileName_, QPalette::Text, Blue);
+  GuardPaste(editFileName_);
 
   okBtn_ = new QPushButton("OK", this);
   okBtn_->setObjectName("OKBtn");
@@ -372,7 +379,8 @@ void TEditDlg::SubmitClick() {
     m_.DaoV[n] = NumberIn(editV_);
     m_.DaoU[n] = NumberIn(editU_);
     m_.DaoW[n] = NumberIn(editW_);
-    m_.DaoPresent[n] = daoTrue_->isChecked();
+    // Storing the same presence again keeps the byte it was loaded with.
+    if (m_.DaoPresent[n] != daoTrue_->isChecked()) SetPresent(m_, n, daoTrue_->isChecked());
     FillEditTable();
   } catch (const std::exception& e) {
     ShowFailure(e);
@@ -433,10 +441,7 @@ void TEditDlg::RepaintAfterCover() {
 
 void TEditDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) {
-    if (const QScreen* screen = this->screen())
-      move(screen->availableGeometry().center() - rect().center());
-  }
+  if (!event->spontaneous()) CentreOnScreen(this);
   FormPaint();
 }
 

@@ -31,7 +31,9 @@ ListingView::ListingView(ListingModel& model, QWidget* parent) : QTableView(pare
 
   corner_ = findChild<QAbstractButton*>();
   if (corner_) corner_->installEventFilter(this);
+  ExposeCorner();
   connect(&model_, &ListingModel::CornerChanged, this, [this] {
+    ExposeCorner();
     if (corner_) corner_->update();
   });
   SetColumnWidth(52);
@@ -43,6 +45,14 @@ void ListingView::SetColumnWidth(int width) {
   horizontalHeader()->setDefaultSectionSize(section);
   for (int c = 0; c < model_.columnCount(); ++c) horizontalHeader()->resizeSection(c, section);
   verticalHeader()->setFixedWidth(section);
+}
+
+void ListingView::ExposeCorner() {
+  if (!corner_) return;
+  // Painted by hand, so assistive technology learns the text only from these.
+  const QString text = model_.CornerText();
+  corner_->setText(text);
+  corner_->setAccessibleName(text);
 }
 
 void ListingView::PaintCorner() {

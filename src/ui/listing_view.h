@@ -29,6 +29,8 @@ class ListingView : public QTableView {
 
  private:
   void PaintCorner();
+  // The corner's text for assistive technology, as the other cells have theirs.
+  void ExposeCorner();
 
   ListingModel& model_;
   QAbstractButton* corner_ = nullptr;

@@ -42,6 +42,8 @@
 #include "ui/edit_dlg.h"
 #include "ui/glyphs.h"
 #include "ui/listing_view.h"
+#include "ui/paste_guard.h"
+#include "ui/placement.h"
 #include "ui/program_icon.h"
 #include "ui/round_shape.h"
 #include "view/spiral_view.h"
@@ -270,6 +272,7 @@ void TMainForm::createPanels() {
 
   ui_.FName = Named(new QLineEdit("File Name", ui_.Pan), "FName");
   ui_.FName->setGeometry(0, 153, 353, 21);
+  GuardPaste(ui_.FName);
   ui_.FName->setFont(BoldFont(11));
   SetColors(ui_.FName, QPalette::Base, QColor(192, 192, 192), QPalette::Text, QColor(0, 0, 255));
 
@@ -304,7 +307,7 @@ void TMainForm::createListingPages() {
   ui_.DaonsTable->setGeometry(-1, -2, 342, 125);
   ui_.DaonsTable->OnDoubleClick = [this] { Guard([this] { DaonsTableDblClick(); }); };
 
-  ui_.Comment = Named(new QPlainTextEdit("No Comment", ui_.TabSheet2), "Comment");
+  ui_.Comment = Named(new GuardedPlainTextEdit("No Comment", ui_.TabSheet2), "Comment");
   ui_.Comment->setGeometry(0, 0, 341, 123);
   ui_.Comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
@@ -361,6 +364,7 @@ void TMainForm::createRunControls() {
   ui_.DtLabel->adjustSize();
   ui_.EditDT = Named(new QLineEdit("0", p), "EditDT");
   ui_.EditDT->setGeometry(32, 72, 81, 21);
+  GuardPaste(ui_.EditDT);
 
   ui_.TrackBar = Named(new QSlider(Qt::Horizontal, p), "TrackBar");
   ui_.TrackBar->setGeometry(114, 89, 119, 33);
@@ -478,10 +482,7 @@ void TMainForm::sizeToDesign() {
 }
 
 void TMainForm::centerOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect available = screen->availableGeometry();
-  move(available.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  CentreOnScreen(this);
 }
 
 // --- Shared services of the handlers -------------------------------------------------------
@@ -635,31 +636,31 @@ void TMainForm::loadStartStructure() {
 }
 
 void TMainForm::FormCreate() {
-  // A file error other than a missing file ends start-up at its step; the window opens with
-  // what was done up to there.
-  Guard([this] {
-    FitCenter(m_, OuterWidth(), PanTop());
-    m_.Scale = 120;
-    m_.Teta = 0;
-    m_.Psi = 0;
-    m_.Phi = 0;
-    m_.SpiralMode = true;
-    m_.TaonCount = 48;
-    m_.FigureKind = 1;
-    TurnMatrix(m_);
-    if (readStartFileOrCreateIt() && !m_.StartFileName.empty()) {
-      loadStartStructure();
-    } else {
-      MakeFigure(m_);
-      m_.FileName = "ThetraSpiral";
-    }
-    view_.ShiftStep = 5.0L;
-    view_.ScaleStep = 3.0L;
-    view_.AngleStep = 0.01L;
-    RefreshListing();
-    ui_.EditDT->setText(QString::fromStdString(FormatReal(m_.Dt, DecimalSeparator())));
-    m_.Stopped = true;
-  });
+  // A file error is shown and skips only the file step it happened in: the window always ends
+  // up with working view steps, its listing and the idle state.
+  FitCenter(m_, OuterWidth(), PanTop());
+  m_.Scale = 120;
+  m_.Teta = 0;
+  m_.Psi = 0;
+  m_.Phi = 0;
+  m_.SpiralMode = true;
+  m_.TaonCount = 48;
+  m_.FigureKind = 1;
+  TurnMatrix(m_);
+  bool named = false;
+  Guard([&] { named = readStartFileOrCreateIt() && !m_.StartFileName.empty(); });
+  if (named) {
+    Guard([this] { loadStartStructure(); });
+  } else {
+    MakeFigure(m_);
+    m_.FileName = "ThetraSpiral";
+  }
+  view_.ShiftStep = 5.0L;
+  view_.ScaleStep = 3.0L;
+  view_.AngleStep = 0.01L;
+  RefreshListing();
+  ui_.EditDT->setText(QString::fromStdString(FormatReal(m_.Dt, DecimalSeparator())));
+  m_.Stopped = true;
 }
 
 // --- Paint, resize and the mouse -----------------------------------------------------------

@@ -9,8 +9,6 @@
 
 namespace {
 
-// "Taons files (*.gwo)|*.gwo" is the classic "description|pattern" form; Qt wants the description.
-QString QtFilter(const QString& filter) { return filter.section('|', 0, 0); }
 
 QString WithDefaultExtension(const QString& name, const QString& extension) {
   if (extension.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
@@ -19,7 +17,7 @@ QString WithDefaultExtension(const QString& name, const QString& extension) {
 
 std::optional<QString> RunFileDialog(QWidget* parent, const FileChoice& choice, bool save) {
   QFileDialog dialog(parent);
-  dialog.setNameFilter(QtFilter(choice.filter));
+  dialog.setNameFilter(QtNameFilter(choice.filter));
   dialog.setDefaultSuffix(choice.defaultExtension);
   if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -53,6 +51,17 @@ UiSeams RealSeams() {
 }
 
 }  // namespace
+
+QString QtNameFilter(const QString& filter) {
+  const QString description = filter.section('|', 0, 0);
+  const QString pattern = filter.section('|', 1, 1);
+  if (pattern.isEmpty()) return description;
+  // The files listed are those of the pattern, whatever the description says in its brackets.
+  QString name = description;
+  const qsizetype open = name.lastIndexOf('(');
+  if (open >= 0 && name.endsWith(')')) name.truncate(open);
+  return name.trimmed() + " (" + pattern + ")";
+}
 
 UiSeams& Seams() {
   static UiSeams seams = RealSeams();

@@ -25,6 +25,10 @@ struct UiSeams {
   std::function<bool(const QString& path)> OpenHelpFile;
 };
 
+// The classic "description|pattern" filter as Qt's "name (pattern)": "Taons files (*gwo)|*.gwo"
+// lists the files of *.gwo, as "Taons files (*.gwo)".
+QString QtNameFilter(const QString& filter);
+
 // The seams in use; at start they show the real dialogs.
 UiSeams& Seams();
 // Puts the real dialogs back.

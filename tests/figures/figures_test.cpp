@@ -1,5 +1,7 @@
 #include "figures/figures.h"
 
+#include "model/record.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +109,21 @@ TEST(EasySquare, BuildsFourTaonsAndKeepsTheRest) {
   EXPECT_EQ(m.DaoA[5], 9);
   EXPECT_EQ(m.ViewX[5], 0);
   EXPECT_EQ(m.Dt, 0.3L);
+}
+
+// A structure loaded with odd presence bytes, then replaced by the square: its four taons are
+// new, and are saved as 1.
+TEST(EasySquare, WritesItsPresenceAsOne) {
+  Model m;
+  m.TaonCount = 48;
+  m.SpiralMode = false;
+  m.RecordBuffer.Present[0] = 2;
+  m.RecordBuffer.Present[4] = 7;
+  ApplyRecord(m);
+  MakeFigure(m);
+  CaptureRecord(m);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(m.RecordBuffer.Present[i], 1) << i;
+  EXPECT_EQ(m.RecordBuffer.Present[4], 7) << "taon 5 is not the square's";
 }
 
 TEST(WeightedPoint, GivesMidpointAndCentroid) {

@@ -115,6 +115,20 @@ TEST(Record, PresenceChangesAreWrittenAsZeroAndOne) {
   EXPECT_EQ(m.RecordBuffer.Present[1], 1);
 }
 
+// Taon 1 was loaded as 2, lost its presence (as by the pair rule) and was set present again.
+TEST(Record, APresenceSetAfreshIsWrittenAsOne) {
+  Model m = FreshModel();
+  m.RecordBuffer.Present[0] = 2;
+  m.RecordBuffer.Present[1] = 9;
+  ApplyRecord(m);
+  m.DaoPresent[1] = false;
+  SetPresent(m, 1, true);
+  SetPresent(m, 2, true);
+  CaptureRecord(m);
+  EXPECT_EQ(m.RecordBuffer.Present[0], 1);
+  EXPECT_EQ(m.RecordBuffer.Present[1], 1);
+}
+
 TEST(Record, ACaptureBeforeAnyLoadHasZeroSettingsAndFill) {
   Model m = FreshModel();
   CaptureRecord(m);

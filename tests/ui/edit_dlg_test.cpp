@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "model/file_io.h"
 #include "model/structure_file.h"
 #include "ui/seams.h"
 
@@ -358,6 +359,25 @@ TEST_F(EditDlgTest, YesOnAnAbsentTaonWithTheBoxCheckedMakesItPresentAndFillsItsR
   EXPECT_EQ(m.Dt, 0.025L) << "Yes does not read the time step";
 }
 
+// Taon 2's byte was 5 in the file it came from; made present here, it is saved as 1. Taon 1,
+// loaded as 2 and stored again as present, keeps its 2.
+TEST_F(EditDlgTest, APresenceSetByYesIsSavedAsOne) {
+  m.RecordBuffer.Present[0] = 2;
+  m.RecordBuffer.Present[1] = 5;
+  answer = QString::fromStdString(Path("edited.gwo"));
+  Run([&] {
+    Click("Submit");
+    ClickCell(1, 2);
+    Child<QCheckBox>("DaoTrue")->setChecked(true);
+    Click("Submit");
+    Click("OKBtn");
+  });
+  const std::string bytes = ReadFileBytes(Path("edited.gwo"), 4000);
+  ASSERT_EQ(bytes.size(), 3912u);
+  EXPECT_EQ(bytes[3864], 2);
+  EXPECT_EQ(bytes[3865], 1);
+}
+
 TEST_F(EditDlgTest, YesWithTheBoxUncheckedHidesAPresentTaonButKeepsItsValues) {
   Run([&] {
     Child<QCheckBox>("DaoTrue")->setChecked(false);
@@ -634,13 +654,6 @@ TEST_F(EditDlgTest, EnterInABoxPressesYesAndKeepsTheDialogOpen) {
 }
 
 TEST_F(EditDlgTest, NumberBoxesTakeOnlyWhatANumberNeeds) {
-  struct Key {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    const char* text;
-  };
-  const Key ctrlV{Qt::Key_V, Qt::ControlModifier, "\x16"};
-  QApplication::clipboard()->setText("E+x");
   Run([&] {
     for (const char* name : NumberBoxes) {
       SCOPED_TRACE(name);
@@ -654,11 +667,6 @@ TEST_F(EditDlgTest, NumberBoxesTakeOnlyWhatANumberNeeds) {
       QTest::keyClick(box, Qt::Key_Home);
       QTest::keyClick(box, Qt::Key_Delete);
       EXPECT_EQ(box->text(), ",5-.") << "keys that type no character pass";
-      QKeyEvent press(QEvent::KeyPress, ctrlV.key, ctrlV.modifiers, ctrlV.text);
-      QApplication::sendEvent(box, &press);
-      EXPECT_EQ(box->text(), ",5-.") << "a control character is rejected";
-      box->paste();
-      EXPECT_EQ(box->text(), "E+x,5-.") << "pasted text is not checked";
     }
     QLineEdit* name = Box("EditFileName");
     name->clear();
@@ -666,6 +674,47 @@ TEST_F(EditDlgTest, NumberBoxesTakeOnlyWhatANumberNeeds) {
     EXPECT_EQ(name->text(), "Ab+E");
     dlg.reject();
   });
+}
+
+// Select all, copy, cut, paste and undo work in every number box, as in any text box.
+TEST_F(EditDlgTest, NumberBoxesTakeEditingCommands) {
+  Run([&] {
+    for (const char* name : NumberBoxes) {
+      SCOPED_TRACE(name);
+      QLineEdit* box = Box(name);
+      box->setFocus();
+      box->setText("12,5");
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      EXPECT_EQ(QApplication::clipboard()->text(), "12,5");
+      QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+      EXPECT_EQ(box->text(), "");
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(box->text(), "12,5");
+      QApplication::clipboard()->setText("-0.75");
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(box->text(), "-0.75");
+    }
+    dlg.reject();
+  });
+}
+
+// Pasted text is checked when it is stored, with the message typed text gets.
+TEST_F(EditDlgTest, PastedTextIsCheckedWhenStored) {
+  QApplication::clipboard()->setText("1e+x");
+  Run([&] {
+    QLineEdit* box = Box("EditA");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "1e+x");
+    Click("Submit");
+    dlg.reject();
+  });
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "'1e+x' is not a valid floating point value");
+  EXPECT_EQ(m.DaoA[1], 1.5L);
 }
 
 }  // namespace

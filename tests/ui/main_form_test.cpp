@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -230,33 +232,48 @@ TEST_F(MainFormTest, StructureWithoutCommentaryKeepsTheMemoText) {
   EXPECT_EQ(Ui().Comment->toPlainText(), "No Comment");
 }
 
-TEST_F(MainFormTest, ShortStructureFileIsShownAndStartUpStopsThere) {
+// A file error at start-up is shown, skips its file step and leaves a window that works.
+TEST_F(MainFormTest, ShortStructureFileIsShownAndTheWindowStillWorks) {
   WriteBytes(Path("short.gwo"), std::string(100, '\1'));
   WriteStart(Path("short.gwo"));
   Open();
   ASSERT_EQ(errors_.size(), 1);
-  // Done before the read: taons mode, Go, the name.
+  EXPECT_TRUE(errors_[0].contains(QString::fromStdString(Path("short.gwo"))))
+      << errors_[0].toStdString();
+  // Done before the read: taons mode, Go, the name; the short record is not applied.
   EXPECT_FALSE(m_->SpiralMode);
   EXPECT_TRUE(Ui().Go->isEnabled());
-  EXPECT_EQ(m_->FileName, Path("short.gwo"));
   EXPECT_EQ(Ui().FName->text().toStdString(), Path("short.gwo"));
-  // Skipped: applying the record, the steps, the listing, the idle state.
   for (int i = 1; i <= 48; ++i) EXPECT_FALSE(m_->DaoPresent[i]) << i;
-  EXPECT_EQ(form_->View().ShiftStep, 0.0L);
-  EXPECT_EQ(form_->View().AngleStep, 0.0L);
-  EXPECT_FALSE(m_->Stopped);
-  EXPECT_EQ(RowsWithValues(), 0);
+  // The rest of start-up ran: the steps, the idle state, the listing's numbers.
+  EXPECT_EQ(form_->View().ShiftStep, 5.0L);
+  EXPECT_EQ(form_->View().ScaleStep, 3.0L);
+  EXPECT_EQ(form_->View().AngleStep, 0.01L);
+  EXPECT_TRUE(m_->Stopped);
+  EXPECT_EQ(Ui().EditDT->text(), "0");
+  // Zoom and shift answer at once; the first press of Go starts a run.
+  const long double scale = m_->Scale;
+  QTest::keyClick(form_.get(), Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(m_->ShiftX, 5.0L);
+  Ui().DaoForvard->click();
+  EXPECT_NE(m_->Scale, scale);
+  QTimer::singleShot(50, [this] { Ui().Go->click(); });
+  Ui().Go->click();
+  EXPECT_GT(m_->Time, 0);
+  EXPECT_TRUE(m_->Stopped);
 }
 
-TEST_F(MainFormTest, StartFileThatCannotBeCreatedIsShownAndStartUpStopsThere) {
+TEST_F(MainFormTest, StartFileThatCannotBeCreatedIsShownAndTheSpiralWorks) {
   m_->StartFilePath = Path("no-such-folder/Start.gwom");
   Open();
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_TRUE(m_->SpiralMode);
-  EXPECT_EQ(m_->FileName, "");
+  EXPECT_EQ(m_->FileName, "ThetraSpiral");
   EXPECT_EQ(Ui().FName->text(), "File Name");
-  EXPECT_EQ(form_->View().ShiftStep, 0.0L);
-  EXPECT_FALSE(m_->Stopped);
+  EXPECT_EQ(form_->View().ShiftStep, 5.0L);
+  EXPECT_TRUE(m_->Stopped);
+  QTest::keyClick(form_.get(), Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(m_->ShiftX, 5.0L);
 }
 
 // --- Controls and layout -------------------------------------------------------------------
@@ -475,14 +492,19 @@ TEST_F(MainFormTest, ClosingTheAboutBoxRepaintsAfterTheCommand) {
   Open();
   TAboutBox about(form_.get());
   form_->SetAboutBox(&about);
+  // The window sits off the middle, so a box centred over it would be off the middle too.
+  form_->move(0, 0);
+  QCoreApplication::processEvents();
   m_->FileName = "other";
   QString title;
   QSize size;
+  QPoint centre;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     title = box->windowTitle();
     size = box->size();
+    centre = box->frameGeometry().center();
     auto* ok = box->findChild<QPushButton*>("OKButton");
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->isDefault());
@@ -492,6 +514,9 @@ TEST_F(MainFormTest, ClosingTheAboutBoxRepaintsAfterTheCommand) {
   Ui().About1->trigger();
   EXPECT_EQ(title, "About");
   EXPECT_EQ(size, QSize(343, 222));
+  const QPoint screenCentre = form_->screen()->availableGeometry().center();
+  EXPECT_LE((centre - screenCentre).manhattanLength(), 2)
+      << centre.x() << "," << centre.y() << " vs " << screenCentre.x() << "," << screenCentre.y();
   // As a real repaint message: after the command has returned.
   EXPECT_EQ(m_->FileName, "other");
   QCoreApplication::processEvents();
@@ -774,6 +799,21 @@ TEST_F(MainFormTest, GridShowsTheFixedCellsInItsHeaders) {
   EXPECT_EQ(model->data(model->index(3, 0)).toString(), "");
   EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
   EXPECT_EQ(form_->Listing().CornerText(), "=A= true");
+}
+
+// Assistive technology reads the corner's text as it reads every other cell's.
+TEST_F(MainFormTest, TheCornerCellIsExposedAndFollowsThePairRule) {
+  Open();
+  QAccessibleInterface* corner = QAccessible::queryAccessibleInterface(Ui().DaonsTable->CornerButton());
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->text(QAccessible::Name), "=A= false");
+  m_->PairRemoval = true;
+  form_->RefreshListing();
+  EXPECT_EQ(corner->text(QAccessible::Name), "=A= true");
+  EXPECT_EQ(Ui().DaonsTable->CornerButton()->text(), "=A= true");
+  m_->PairRemoval = false;
+  form_->RefreshListing();
+  EXPECT_EQ(corner->text(QAccessible::Name), "=A= false");
 }
 
 }  // namespace

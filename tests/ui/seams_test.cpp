@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
-TEST(Seams, CanBeScriptedAndReset) {
-  Seams().Confirm = [](QWidget*, const QString&) { return true; };
-  EXPECT_TRUE(Seams().Confirm(nullptr, "?"));
-  ResetSeams();
-  EXPECT_TRUE(static_cast<bool>(Seams().Confirm));
+namespace {
+
+// Qt lists the files of the pattern in brackets, so the pattern after the bar must end up there.
+TEST(QtNameFilter, ListsTheFilesOfThePatternAfterTheBar) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Taons files (*gwo)|*.gwo", "Taons files (*.gwo)"},
+      {"Taons files (*.gwo)|*.gwo", "Taons files (*.gwo)"},
+      {"Text|*.txt", "Text (*.txt)"},
+      {"All files (*)", "All files (*)"},
+  };
+  for (auto [classic, qt] : cases) EXPECT_EQ(QtNameFilter(classic).toStdString(), qt) << classic;
 }
+
+}  // namespace

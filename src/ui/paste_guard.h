@@ -1,0 +1,29 @@
+// Pastes of an empty clipboard or X11 selection stopped before Qt's text controls see them.
+//
+// Qt 6.4's text control dereferences what an empty clipboard hands it and crashes; a line edit
+// survives, but every text entry of the program gets the same guard so none depends on that.
+#pragma once
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+
+class QLineEdit;
+class QMimeData;
+
+// True when the data holds text that a paste would insert.
+bool HoldsPastableText(const QMimeData* data);
+bool ClipboardHoldsText(QClipboard::Mode mode);
+
+// A plain text memo that refuses empty pastes by key, by middle click and from its menu.
+class GuardedPlainTextEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+};
+
+// Swallows the paste key and the middle-click paste of a line edit while there is nothing to
+// paste.
+void GuardPaste(QLineEdit* box);

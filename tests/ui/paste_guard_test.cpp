@@ -1,0 +1,111 @@
+#include "ui/paste_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/edit_dlg.h"
+#include "window_test_util.h"
+
+namespace {
+
+// Every text entry of the main window and the editor.
+struct Entry {
+  const char* window;
+  const char* name;
+};
+const Entry Entries[] = {{"main", "Comment"}, {"main", "EditDT"},  {"main", "FName"},
+                         {"editor", "EditA"}, {"editor", "EditW"}, {"editor", "EditDT"},
+                         {"editor", "EditFileName"}};
+
+class PasteGuardTest : public ::testing::TestWithParam<Entry> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    m_.StartFilePath = dir_.filePath("Start.gwom").toStdString();
+    AnswerCancelToEverything(nullptr, nullptr);
+    ShowWindow(form_, m_);
+    dlg_ = std::make_unique<TEditDlg>(m_, form_.get());
+  }
+  void TearDown() override {
+    dlg_.reset();
+    form_.reset();
+    ResetSeams();
+  }
+
+  QWidget* Widget() {
+    const Entry e = GetParam();
+    QWidget* top = std::string(e.window) == "main" ? static_cast<QWidget*>(form_.get()) : dlg_.get();
+    if (top == dlg_.get()) dlg_->show();
+    auto* w = top->findChild<QWidget*>(e.name);
+    EXPECT_NE(w, nullptr) << e.name;
+    w->setFocus();
+    return w;
+  }
+  static QString TextOf(QWidget* w) {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText();
+    return qobject_cast<QLineEdit*>(w)->text();
+  }
+  // Where a middle click lands: the memo's text sits in its viewport.
+  static QWidget* ClickTarget(QWidget* w) {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->viewport();
+    return w;
+  }
+  // Both paste sources hold data with no formats at all, as X11 hands over an empty clipboard.
+  static void EmptyClipboardAndSelection() {
+    QClipboard* c = QGuiApplication::clipboard();
+    c->setMimeData(new QMimeData, QClipboard::Clipboard);
+    if (c->supportsSelection()) c->setMimeData(new QMimeData, QClipboard::Selection);
+  }
+
+  QTemporaryDir dir_;
+  Model m_;
+  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<TEditDlg> dlg_;
+};
+
+TEST_P(PasteGuardTest, PastingNothingLeavesTheTextAsItWas) {
+  QWidget* w = Widget();
+  const QString before = TextOf(w);
+  EmptyClipboardAndSelection();
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
+  QTest::mouseClick(ClickTarget(w), Qt::MiddleButton, {}, QPoint(5, 5));
+  EXPECT_EQ(TextOf(w), before);
+}
+
+TEST_P(PasteGuardTest, PastingTextStillInsertsIt) {
+  QWidget* w = Widget();
+  QGuiApplication::clipboard()->setText("7");
+  QTest::keyClick(w, Qt::Key_End);
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(TextOf(w).endsWith("7")) << TextOf(w).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTextEntry, PasteGuardTest, ::testing::ValuesIn(Entries),
+                         [](const auto& info) {
+                           return std::string(info.param.window) + "_" + info.param.name;
+                         });
+
+TEST(PasteGuard, OnlyNonEmptyTextIsPastable) {
+  EXPECT_FALSE(HoldsPastableText(nullptr));
+  QMimeData empty;
+  EXPECT_FALSE(HoldsPastableText(&empty));
+  QMimeData blank;
+  blank.setText("");
+  EXPECT_FALSE(HoldsPastableText(&blank));
+  QMimeData image;
+  image.setData("image/png", "\x89PNG");
+  EXPECT_FALSE(HoldsPastableText(&image));
+  QMimeData text;
+  text.setText("x");
+  EXPECT_TRUE(HoldsPastableText(&text));
+}
+
+}  // namespace
