@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end check of the real program on a virtual X display, driven by real key presses and
 # clicks: open a structure (F3 and the file dialog), run it with Go, stop it, save it (Ctrl+S),
-# and check that the structure file changed and is still 3912 bytes.
+# and check that the structure file changed and is still 3912 bytes. Then, with the clipboard and
+# the selection empty, paste by key and by middle click into the memo and the editor's boxes
+# (which once crashed the program), and check the dialogs' titles and the About box's place.
 #
 #   scripts/e2e-xvfb.sh [path/to/orvendel]      (default: build/default/app/orvendel)
 #
-# Needs Xvfb, xdotool and python3 (scripts/install-deps.sh). Runs with a temporary HOME and
+# Needs Xvfb, xdotool, xprop, xsel and python3 (scripts/install-deps.sh). Runs with a temporary HOME and
 # XDG_CONFIG_HOME, so the user's start file is never touched. Set KEEP=1 to keep the work folder
 # with its screenshots (needs ImageMagick's import).
 set -euo pipefail
@@ -13,7 +15,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$here/build/default/app/orvendel}")
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 2; }
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xdotool xprop xsel python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 2; }
 done
 
@@ -148,5 +150,72 @@ sleep 0.5
 size=$(stat -c %s "$structure")
 [ "$size" -eq 3912 ] || fail "the saved structure is $size bytes, not 3912"
 kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"
+echo "ok: opened, ran, stopped and saved $structure (3912 bytes, changed)"
+
+# The title a window manager would show.
+title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+find_titled() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ "$(title_of "$id")" = "$1" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program has ended after $1"; }
+# Pastes by key and by middle click at ($2, $3) in window $1.
+paste_into() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.1
+  xdotool key ctrl+v
+  xdotool key shift+Insert
+  xdotool mousemove --window "$1" "$2" "$3" click 2
+  sleep 0.2
+}
+xsel --clipboard --clear 2>/dev/null || true
+xsel --primary --clear 2>/dev/null || true
+
+# The memo: the tab "Commentary" lies beside "Listing" at the top of the bottom panel.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+pan_top=$((HEIGHT - 182))
+xdotool mousemove --window "$window" 103 $((pan_top + 13)) click 1
+sleep 0.3
+paste_into "$window" 150 $((pan_top + 76))
+alive "pasting into the memo"
+paste_into "$window" $((WIDTH - 243 + 72)) $((pan_top + 83))
+alive "pasting into the time step box"
+shot memo-pasted
+
+# Help > About, the last item of the menu.
+xdotool mousemove --window "$window" 90 8 click 1
+sleep 0.4
+xdotool key Up Return
+about=""
+find_about() { about=$(find_titled "About"); }
+wait_for 30 find_about || fail "no window titled exactly \"About\""
+eval "$(xdotool getdisplaygeometry --shell)"
+screen_w=$WIDTH screen_h=$HEIGHT
+eval "$(xdotool getwindowgeometry --shell "$about")"
+off_x=$((X + WIDTH / 2 - screen_w / 2)) off_y=$((Y + HEIGHT / 2 - screen_h / 2))
+[ "${off_x#-}" -le 2 ] && [ "${off_y#-}" -le 2 ] || fail "the About box is not centred ($X,$Y ${WIDTH}x$HEIGHT)"
+shot about
+xdotool key Return
+sleep 0.3
+
+# The editor (F2): its number boxes and its file name box.
+xdotool windowfocus --sync "$window"
+xdotool key F2
+editor=""
+find_editor() { editor=$(find_titled " Editing of gravon's values"); }
+wait_for 30 find_editor || fail "no window titled exactly \" Editing of gravon's values\""
+sleep 0.3
+for box in "100 58" "280 58" "280 90" "280 314" "300 430"; do
+  paste_into "$editor" $box
+  alive "pasting into the editor at $box"
+done
+shot editor-pasted
+xdotool key Escape
+sleep 0.3
+alive "closing the editor"
+
 grep -v -e propagateSizeHints -e "XKB" "$work/orvendel.log" >&2 || true
-echo "PASS: opened, ran, stopped and saved $structure (3912 bytes, changed)"
+echo "PASS: opened, ran, stopped and saved $structure (3912 bytes, changed); pasted nothing without harm; titles and the About box as they should be"
