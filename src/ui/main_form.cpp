@@ -38,6 +38,7 @@
 #include "model/start_file.h"
 #include "model/structure_file.h"
 #include "ui/about_box.h"
+#include "ui/bottom_layout.h"
 #include "ui/drawing_area.h"
 #include "ui/edit_dlg.h"
 #include "ui/glyphs.h"
@@ -668,7 +669,7 @@ void TMainForm::FormCreate() {
 void TMainForm::FormPaint() {
   Guard([this] {
     FitCenter(m_, OuterWidth(), PanTop());
-    if (FormPaintView(m_, View(), canvas_)) RefreshListing();
+    if (RepaintView(m_, View(), canvas_)) RefreshListing();
   });
 }
 
@@ -687,11 +688,11 @@ void TMainForm::FormResize() {
 }
 
 void TMainForm::FormMouseDown(MouseButton button, int x, int y) {
-  ::FormMouseDown(view_, button, x, y);
+  StartDrag(view_, button, x, y);
 }
 
 void TMainForm::FormMouseUp(MouseButton button, int x, int y) {
-  Guard([&] { ::FormMouseUp(m_, View(), canvas_, button, x, y); });
+  Guard([&] { EndDrag(m_, View(), canvas_, button, x, y); });
 }
 
 // --- Commands ------------------------------------------------------------------------------
@@ -733,53 +734,53 @@ void TMainForm::DaonsTableDblClick() {
 }
 
 void TMainForm::Spiral1Click() {
-  SpiralCommand(m_, canvas_, View());
+  ShowSpiral(m_, canvas_, View());
   ui_.Go->setEnabled(false);
   ui_.Null00->setEnabled(false);
 }
 
 void TMainForm::AngleClick(AngleButton button) {
-  AngleButtonClick(m_, View(), canvas_, button);
+  Turn(m_, View(), canvas_, button);
 }
 void TMainForm::DaoStopClick() {
-  ::DaoStopClick(m_, View(), canvas_);
+  StopTurning(m_, View(), canvas_);
 }
 void TMainForm::DaoForvardClick() {
-  ::DaoForvardClick(m_, View(), canvas_);
+  ZoomIn(m_, View(), canvas_);
 }
 void TMainForm::DaoBackClick() {
-  ::DaoBackClick(m_, View(), canvas_);
+  ZoomOut(m_, View(), canvas_);
 }
 void TMainForm::Left1Click() {
-  ::Left1Click(m_, View(), canvas_);
+  Shift(m_, View(), canvas_, ShiftDirection::Left);
 }
 void TMainForm::Right1Click() {
-  ::Right1Click(m_, View(), canvas_);
+  Shift(m_, View(), canvas_, ShiftDirection::Right);
 }
 void TMainForm::Up1Click() {
-  ::Up1Click(m_, View(), canvas_);
+  Shift(m_, View(), canvas_, ShiftDirection::Up);
 }
 void TMainForm::Down1Click() {
-  ::Down1Click(m_, View(), canvas_);
+  Shift(m_, View(), canvas_, ShiftDirection::Down);
 }
 void TMainForm::MoveToCenterClick() {
-  ::MoveToCenterClick(m_, View(), canvas_);
+  MoveToCentre(m_, View(), canvas_);
 }
 
 void TMainForm::ShowSpinClick() {
-  ::ShowSpinClick(view_);
+  ToggleSpin(view_);
   ui_.ShowSpin->setChecked(view_.ShowSpinFlag);
 }
 
 void TMainForm::ShowNumbersOfPointsClick() {
-  ::ShowNumbersOfPointsClick(m_, View(), canvas_);
+  ToggleNumbers(m_, View(), canvas_);
   ui_.ShowNumbersOfPoints->setChecked(view_.ShowNumbersFlag);
 }
 
 void TMainForm::TimerTimer() {
-  ::TimerTimer(m_, View(), canvas_);
+  SpinTick(m_, View(), canvas_);
 }
 
 void TMainForm::TrackBarChange(int position) {
-  ::TrackBarChange(view_, position);
+  SetStepsFromSlider(view_, position);
 }

@@ -81,7 +81,7 @@ void DrawSpiral(Model& m, Canvas& c, const ViewState& v) {
   }
 }
 
-void SpiralCommand(Model& m, Canvas& c, const ViewState& v) {
+void ShowSpiral(Model& m, Canvas& c, const ViewState& v) {
   m.SpiralMode = true;
   MakeFigure(m);
   DrawSpiral(m, c, v);

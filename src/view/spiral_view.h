@@ -14,4 +14,4 @@ void DrawSpiral(Model& m, Canvas& c, const ViewState& v);
 
 // The model's part of the "Spiral" command: spiral mode on, the figure built afresh, drawn.
 // The window disables Go and Null00 itself.
-void SpiralCommand(Model& m, Canvas& c, const ViewState& v);
+void ShowSpiral(Model& m, Canvas& c, const ViewState& v);

@@ -24,7 +24,7 @@ void RedrawView(Model& m, Canvas& c, const ViewState& v) {
     DrawTaons(m, c, v);
 }
 
-void AngleButtonClick(Model& m, ViewState& v, Canvas& c, AngleButton b) {
+void Turn(Model& m, ViewState& v, Canvas& c, AngleButton b) {
   struct Button {
     long double Model::*angle;
     long double Model::*viewAngle;
@@ -54,17 +54,17 @@ void AngleButtonClick(Model& m, ViewState& v, Canvas& c, AngleButton b) {
   angle = 0;
 }
 
-void DaoStopClick(Model& m, ViewState& v, Canvas& c) {
+void StopTurning(Model& m, ViewState& v, Canvas& c) {
   ClearTurn(m);
   RedrawView(m, c, v);
 }
 
-void DaoForvardClick(Model& m, ViewState& v, Canvas& c) {
+void ZoomIn(Model& m, ViewState& v, Canvas& c) {
   m.Scale = m.Scale + 3 * v.ScaleStep;
   RedrawView(m, c, v);
 }
 
-void DaoBackClick(Model& m, ViewState& v, Canvas& c) {
+void ZoomOut(Model& m, ViewState& v, Canvas& c) {
   // Subtracting would soon cross zero; below nine steps the zoom divides instead.
   if (m.Scale >= 9 * v.ScaleStep)
     m.Scale = m.Scale - 3 * v.ScaleStep;
@@ -73,45 +73,35 @@ void DaoBackClick(Model& m, ViewState& v, Canvas& c) {
   RedrawView(m, c, v);
 }
 
-void Left1Click(Model& m, ViewState& v, Canvas& c) {
-  m.ShiftX = m.ShiftX - v.ShiftStep;
+void Shift(Model& m, ViewState& v, Canvas& c, ShiftDirection d) {
+  switch (d) {
+    case ShiftDirection::Left: m.ShiftX = m.ShiftX - v.ShiftStep; break;
+    case ShiftDirection::Right: m.ShiftX = m.ShiftX + v.ShiftStep; break;
+    case ShiftDirection::Up: m.ShiftY = m.ShiftY - v.ShiftStep; break;
+    case ShiftDirection::Down: m.ShiftY = m.ShiftY + v.ShiftStep; break;
+  }
   RedrawView(m, c, v);
 }
 
-void Right1Click(Model& m, ViewState& v, Canvas& c) {
-  m.ShiftX = m.ShiftX + v.ShiftStep;
-  RedrawView(m, c, v);
-}
-
-void Up1Click(Model& m, ViewState& v, Canvas& c) {
-  m.ShiftY = m.ShiftY - v.ShiftStep;
-  RedrawView(m, c, v);
-}
-
-void Down1Click(Model& m, ViewState& v, Canvas& c) {
-  m.ShiftY = m.ShiftY + v.ShiftStep;
-  RedrawView(m, c, v);
-}
-
-void MoveToCenterClick(Model& m, ViewState& v, Canvas& c) {
+void MoveToCentre(Model& m, ViewState& v, Canvas& c) {
   m.Scale = 120;
   m.ShiftX = 0;
   m.ShiftY = 0;
   RedrawView(m, c, v);
 }
 
-void ShowSpinClick(ViewState& v) { v.ShowSpinFlag = !v.ShowSpinFlag; }
+void ToggleSpin(ViewState& v) { v.ShowSpinFlag = !v.ShowSpinFlag; }
 
-void ShowNumbersOfPointsClick(Model& m, ViewState& v, Canvas& c) {
+void ToggleNumbers(Model& m, ViewState& v, Canvas& c) {
   v.ShowNumbersFlag = !v.ShowNumbersFlag;
   RedrawView(m, c, v);
 }
 
-void TimerTimer(Model& m, const ViewState& v, Canvas& c) {
+void SpinTick(Model& m, const ViewState& v, Canvas& c) {
   if (v.ShowSpinFlag) RedrawView(m, c, v);
 }
 
-void TrackBarChange(ViewState& v, int position) {
+void SetStepsFromSlider(ViewState& v, int position) {
   struct Steps {
     long double angle, scale;
   };
@@ -124,7 +114,7 @@ void TrackBarChange(ViewState& v, int position) {
   v.ScaleStep = Table[position].scale;
 }
 
-void FormMouseDown(ViewState& v, MouseButton b, int x, int y) {
+void StartDrag(ViewState& v, MouseButton b, int x, int y) {
   if (b == MouseButton::Right) {
     v.RightDownX = x;
     v.RightDownY = y;
@@ -134,7 +124,7 @@ void FormMouseDown(ViewState& v, MouseButton b, int x, int y) {
   }
 }
 
-void FormMouseUp(Model& m, ViewState& v, Canvas& c, MouseButton b, int x, int y) {
+void EndDrag(Model& m, ViewState& v, Canvas& c, MouseButton b, int x, int y) {
   const bool right = b == MouseButton::Right;
   const long long dX = static_cast<long long>(x) - (right ? v.RightDownX : v.LeftDownX);
   const long long dY = static_cast<long long>(y) - (right ? v.RightDownY : v.LeftDownY);
@@ -167,12 +157,7 @@ void FitCenter(Model& m, int outerWidth, int panTop) {
   m.CenterY = RoundToScreen(static_cast<long double>(panTop) / 2);
 }
 
-BottomLayout FitBottomControls(int panel1Left, int pageControlHeight) {
-  const int w = panel1Left;
-  return BottomLayout{w - 2, pageControlHeight - 29, w - 2, w - 5, w - 7, (w - 35) / 6};
-}
-
-bool FormPaintView(Model& m, ViewState& v, Canvas& c) {
+bool RepaintView(Model& m, ViewState& v, Canvas& c) {
   if (m.SpiralMode) {
     DrawSpiral(m, c, v);
     return false;

@@ -146,7 +146,7 @@ TEST_F(SpiralView, SpiralCommandRebuildsAndTurnsOnceByTheCurrentTurn) {
   m.SpiralMode = false;
   m.FileName = "kept";
   m.DaoPresent[30] = true;
-  SpiralCommand(m, canvas, v);
+  ShowSpiral(m, canvas, v);
   EXPECT_TRUE(m.SpiralMode);
   ExpectTurnedAboutX(m, built, 0.01L);
   EXPECT_EQ(m.Teta, 0.01L);

@@ -25,8 +25,8 @@ class ViewCommands : public testing::Test {
   // A canvas still white was not drawn on.
   bool Redrawn() const { return canvas.Pixel(600, 190) == Colors::Black; }
   void Drag(MouseButton b, int x0, int y0, int x1, int y1) {
-    FormMouseDown(v, b, x0, y0);
-    FormMouseUp(m, v, canvas, b, x1, y1);
+    StartDrag(v, b, x0, y0);
+    EndDrag(m, v, canvas, b, x1, y1);
   }
 };
 
@@ -57,7 +57,7 @@ TEST_F(ViewCommands, ZoomOutSubtractsThreeStepsThenDivides) {
   expected.push_back(7.0L / 3);
   expected.push_back(7.0L / 3 / 3);
   for (long double e : expected) {
-    DaoBackClick(m, v, canvas);
+    ZoomOut(m, v, canvas);
     EXPECT_EQ(m.Scale, e);
   }
   EXPECT_TRUE(Redrawn());
@@ -71,30 +71,29 @@ TEST_F(ViewCommands, ZoomOutBelowNineStepsDividesByTheStep) {
                         Case{0.5L, 4.5L, 3}, Case{0.5L, 1, 2}, Case{3, -6, -2}}) {
     v.ScaleStep = c.step;
     m.Scale = c.scale;
-    DaoBackClick(m, v, canvas);
+    ZoomOut(m, v, canvas);
     EXPECT_EQ(m.Scale, c.after) << c.step << " " << c.scale;
   }
 }
 
 TEST_F(ViewCommands, ZoomInAddsThreeSteps) {
-  DaoForvardClick(m, v, canvas);
+  ZoomIn(m, v, canvas);
   EXPECT_EQ(m.Scale, 129);
   EXPECT_TRUE(Redrawn());
 }
 
 TEST_F(ViewCommands, ShiftCommandsMoveByTheShiftStep) {
-  using Command = void (*)(Model&, ViewState&, Canvas&);
   struct Case {
-    Command command;
+    ShiftDirection direction;
     long double shiftX, shiftY;
   };
-  for (const Case& c : {Case{Left1Click, -5, 0}, Case{Right1Click, 5, 0}, Case{Up1Click, 0, -5},
-                        Case{Down1Click, 0, 5}}) {
+  for (const Case& c : {Case{ShiftDirection::Left, -5, 0}, Case{ShiftDirection::Right, 5, 0},
+                        Case{ShiftDirection::Up, 0, -5}, Case{ShiftDirection::Down, 0, 5}}) {
     m.ShiftX = 0;
     m.ShiftY = 0;
     m.DaoPresent[1] = true;
     MemoryCanvas out(604, 196, Colors::White);
-    c.command(m, v, out);
+    Shift(m, v, out, c.direction);
     EXPECT_EQ(m.ShiftX, c.shiftX);
     EXPECT_EQ(m.ShiftY, c.shiftY);
     EXPECT_EQ(out.Pixel(RoundToScreen(302 + c.shiftX), RoundToScreen(98 + c.shiftY)), Colors::Lime);
@@ -107,7 +106,7 @@ TEST_F(ViewCommands, MoveToCenterResetsZoomAndShiftButNotTheAngles) {
   m.ShiftY = -9;
   m.ViewPsi = 0.2L;
   m.Phi = 0.1L;
-  MoveToCenterClick(m, v, canvas);
+  MoveToCentre(m, v, canvas);
   EXPECT_EQ(m.Scale, 120);
   EXPECT_EQ(m.ShiftX, 0);
   EXPECT_EQ(m.ShiftY, 0);
@@ -130,7 +129,7 @@ TEST_F(ViewCommands, AngleButtonsTurnTheTaonsViewAndClearOnlyTheirOwnAngle) {
   for (const AngleCase& c : cases) {
     m.ViewTeta = m.ViewPsi = m.ViewPhi = 0;
     m.Teta = m.Psi = m.Phi = 0;
-    AngleButtonClick(m, v, canvas, c.button);
+    Turn(m, v, canvas, c.button);
     EXPECT_EQ(m.ViewTeta, c.teta);
     EXPECT_EQ(m.ViewPsi, c.psi);
     EXPECT_EQ(m.ViewPhi, c.phi);
@@ -142,7 +141,7 @@ TEST_F(ViewCommands, AngleButtonsTurnTheTaonsViewAndClearOnlyTheirOwnAngle) {
   m.ViewTeta = 0;
   m.Teta = 0.3L;
   m.Psi = 0.2L;
-  AngleButtonClick(m, v, canvas, AngleButton::DaoTeta1);
+  Turn(m, v, canvas, AngleButton::DaoTeta1);
   EXPECT_EQ(m.ViewTeta, 0.3L + 0.01L);
   EXPECT_EQ(m.Teta, 0);
   EXPECT_EQ(m.Psi, 0.2L);
@@ -152,7 +151,7 @@ TEST_F(ViewCommands, AngleButtonsTurnTheTaonsViewAndClearOnlyTheirOwnAngle) {
 TEST_F(ViewCommands, AngleButtonInTheSpiralViewTurnsThePointsNotTheViewAngles) {
   UseSpiral();
   const Model built = m;
-  AngleButtonClick(m, v, canvas, AngleButton::DaoPhi);
+  Turn(m, v, canvas, AngleButton::DaoPhi);
   ExpectTurnedAboutZ(m, built, 0.01L);
   EXPECT_EQ(m.ViewPhi, 0);
   EXPECT_EQ(m.Phi, 0);
@@ -161,8 +160,8 @@ TEST_F(ViewCommands, AngleButtonInTheSpiralViewTurnsThePointsNotTheViewAngles) {
 TEST_F(ViewCommands, ClickWithoutMovementRedrawsAndChangesNoAngleOrScale) {
   for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
     MemoryCanvas out(604, 196, Colors::White);
-    FormMouseDown(v, b, 50, 60);
-    FormMouseUp(m, v, out, b, 50, 60);
+    StartDrag(v, b, 50, 60);
+    EndDrag(m, v, out, b, 50, 60);
     EXPECT_EQ(out.Pixel(0, 0), Colors::Black);
     EXPECT_EQ(m.Scale, 120);
     EXPECT_EQ(m.ViewTeta, 0);
@@ -195,11 +194,11 @@ TEST_F(ViewCommands, DragsTurnAndZoomByTheirDistances) {
 }
 
 TEST_F(ViewCommands, ReleaseUsesTheLastPressOfItsKindOfButton) {
-  FormMouseUp(m, v, canvas, MouseButton::Right, 0, 4);  // no press seen: from (0, 0)
+  EndDrag(m, v, canvas, MouseButton::Right, 0, 4);  // no press seen: from (0, 0)
   EXPECT_EQ(m.Scale, 120 - 4 * 3.0L);
-  FormMouseDown(v, MouseButton::Middle, 30, 30);  // the middle button shares the left's point
-  FormMouseDown(v, MouseButton::Right, 200, 200);
-  FormMouseUp(m, v, canvas, MouseButton::Left, 30, 35);
+  StartDrag(v, MouseButton::Middle, 30, 30);  // the middle button shares the left's point
+  StartDrag(v, MouseButton::Right, 200, 200);
+  EndDrag(m, v, canvas, MouseButton::Left, 30, 35);
   EXPECT_EQ(m.ViewTeta, 5 * 0.01L);
   EXPECT_EQ(v.LeftDownX, 30);
   EXPECT_EQ(v.RightDownX, 200);
@@ -220,13 +219,13 @@ TEST_F(ViewCommands, RightDragDownPastScaleOverStepMirrorsThePicture) {
 TEST_F(ViewCommands, ShowSpinKeepsTheSpiralTurningOnEveryTick) {
   UseSpiral();
   const Model built = m;
-  ShowSpinClick(v);
+  ToggleSpin(v);
   ASSERT_TRUE(v.ShowSpinFlag);
   Drag(MouseButton::Left, 100, 100, 110, 100);
   EXPECT_EQ(m.Phi, -10 * 0.01L);
   ExpectTurnedAboutZ(m, built, -0.1L);
-  TimerTimer(m, v, canvas);
-  TimerTimer(m, v, canvas);
+  SpinTick(m, v, canvas);
+  SpinTick(m, v, canvas);
   ExpectTurnedAboutZ(m, built, -0.3L);
   // A second drag adds to the spin.
   Drag(MouseButton::Left, 100, 100, 110, 100);
@@ -237,17 +236,17 @@ TEST_F(ViewCommands, ShowSpinKeepsTheSpiralTurningOnEveryTick) {
 TEST_F(ViewCommands, ShowSpinOffStopsTheTicksButNotTheTurnAngles) {
   UseSpiral();
   const Model built = m;
-  ShowSpinClick(v);
+  ToggleSpin(v);
   Drag(MouseButton::Left, 100, 100, 110, 100);
-  ShowSpinClick(v);
+  ToggleSpin(v);
   EXPECT_FALSE(v.ShowSpinFlag);
   MemoryCanvas untouched(604, 196, Colors::White);
-  TimerTimer(m, v, untouched);
+  SpinTick(m, v, untouched);
   EXPECT_EQ(untouched.CountOf(Colors::White), 604 * 196);
   ExpectTurnedAboutZ(m, built, -0.1L);
-  DaoForvardClick(m, v, canvas);  // any other redraw still turns
+  ZoomIn(m, v, canvas);  // any other redraw still turns
   ExpectTurnedAboutZ(m, built, -0.2L);
-  DaoStopClick(m, v, canvas);
+  StopTurning(m, v, canvas);
   EXPECT_EQ(m.Phi, 0);
   ExpectTurnedAboutZ(m, built, -0.2L);
 }
@@ -258,36 +257,36 @@ TEST_F(ViewCommands, SpiralDragWithShowSpinOffLeavesNoSpin) {
   Drag(MouseButton::Left, 100, 100, 110, 100);
   EXPECT_EQ(m.Phi, 0);
   ExpectTurnedAboutZ(m, built, -0.1L);
-  TimerTimer(m, v, canvas);
+  SpinTick(m, v, canvas);
   RedrawView(m, canvas, v);
   ExpectTurnedAboutZ(m, built, -0.1L);
 }
 
 TEST_F(ViewCommands, ShowSpinClickTogglesWithoutDrawing) {
-  ShowSpinClick(v);
+  ToggleSpin(v);
   EXPECT_TRUE(v.ShowSpinFlag);
-  ShowSpinClick(v);
+  ToggleSpin(v);
   EXPECT_FALSE(v.ShowSpinFlag);
   EXPECT_EQ(canvas.CountOf(Colors::White), 604 * 196);
 }
 
 TEST_F(ViewCommands, ShowNumbersTogglesAndRedraws) {
   UseSpiral();
-  ShowNumbersOfPointsClick(m, v, canvas);
+  ToggleNumbers(m, v, canvas);
   EXPECT_TRUE(v.ShowNumbersFlag);
   EXPECT_EQ(canvas.Texts().size(), 19u);
   MemoryCanvas again(604, 196, Colors::White);
-  ShowNumbersOfPointsClick(m, v, again);
+  ToggleNumbers(m, v, again);
   EXPECT_FALSE(v.ShowNumbersFlag);
   EXPECT_TRUE(again.Texts().empty());
   EXPECT_GT(again.CountOf(Colors::Red), 0);
 }
 
 TEST_F(ViewCommands, TimerRedrawsOnlyWhileShowSpinIsOn) {
-  TimerTimer(m, v, canvas);
+  SpinTick(m, v, canvas);
   EXPECT_FALSE(Redrawn());
   v.ShowSpinFlag = true;
-  TimerTimer(m, v, canvas);
+  SpinTick(m, v, canvas);
   EXPECT_TRUE(Redrawn());
 }
 
@@ -301,7 +300,7 @@ TEST(TrackBar, PositionsSetTheAngleAndScaleSteps) {
                         {8, 0.5L, 20},      {9, 1, 30},     {10, 2, 50}};
   for (const Case& c : cases) {
     ViewState v = FirstViewState();
-    TrackBarChange(v, c.position);
+    SetStepsFromSlider(v, c.position);
     EXPECT_EQ(v.AngleStep, c.angle) << c.position;
     EXPECT_EQ(v.ScaleStep, c.scale) << c.position;
     EXPECT_EQ(v.ShiftStep, 5.0L);
@@ -311,7 +310,7 @@ TEST(TrackBar, PositionsSetTheAngleAndScaleSteps) {
 TEST(TrackBar, PositionsOutsideTheRangeChangeNothing) {
   for (int position : {-1, 11, 1000, -1000}) {
     ViewState v = FirstViewState();
-    TrackBarChange(v, position);
+    SetStepsFromSlider(v, position);
     EXPECT_EQ(v.AngleStep, 0.01L);
     EXPECT_EQ(v.ScaleStep, 3.0L);
   }
@@ -330,18 +329,12 @@ TEST(FitCenter, HalvesRoundToEven) {
   }
 }
 
-TEST(FitBottomControls, FirstLayoutGivesTheDesignSizes) {
-  EXPECT_EQ(FitBottomControls(352, 152), (BottomLayout{350, 123, 350, 347, 345, 52}));
-  EXPECT_EQ(FitBottomControls(40, 10).ColumnWidth, 0);   // 5 / 6
-  EXPECT_EQ(FitBottomControls(30, 10).ColumnWidth, 0);   // -5 / 6 truncates toward zero
-  EXPECT_EQ(FitBottomControls(23, 10).ColumnWidth, -2);  // -12 / 6
-}
 
 TEST_F(ViewCommands, PaintInTaonsModeRestoresTheStartNameAndAsksForTheListing) {
   m.FileName = "This is a stabil structur of taons";
   m.StartFileName = "";
   m.DaoPresent[1] = true;
-  EXPECT_TRUE(FormPaintView(m, v, canvas));
+  EXPECT_TRUE(RepaintView(m, v, canvas));
   EXPECT_EQ(m.FileName, "");
   EXPECT_EQ(canvas.CountOf(Colors::Lime), 4);
 }
@@ -352,7 +345,7 @@ TEST_F(ViewCommands, PaintInSpiralModeTurnsTheSpiralAgainAndKeepsTheName) {
   m.FileName = "ThetraSpiral";
   m.StartFileName = "/data/a.gwo";
   m.Phi = 0.05L;
-  EXPECT_FALSE(FormPaintView(m, v, canvas));
+  EXPECT_FALSE(RepaintView(m, v, canvas));
   EXPECT_EQ(m.FileName, "ThetraSpiral");
   ExpectTurnedAboutZ(m, built, 0.05L);
   EXPECT_GT(canvas.CountOf(Colors::Red), 0);
