@@ -7,7 +7,6 @@ namespace {
 
 Model FullModel() {
   Model m;
-  m.TaonCount = MaxTaons;
   for (int i = 1; i <= MaxTaons; ++i) {
     m.DaoPresent[i] = true;
     m.DaoA[i] = m.DaoB[i] = 1.0L / i;

@@ -32,7 +32,6 @@ using Clock = std::chrono::steady_clock;
 // 48 present taons on a 4 x 4 x 3 lattice, slightly out of line; stable under PE with Cool.
 Model Lattice() {
   Model s;
-  s.TaonCount = 48;
   s.Dt = 0.01L;
   int k = 0;
   for (int z = 0; z < 3; ++z)

@@ -47,13 +47,8 @@ void FillListing(const Model& m, bool showVelocities, ListingGrid& grid) {
   const Reals& c3 = showVelocities ? m.DaoV : m.DaoX;
   const Reals& c4 = showVelocities ? m.DaoU : m.DaoY;
   const Reals& c5 = showVelocities ? m.DaoW : m.DaoZ;
-  const int count = m.TaonCount < ListingRows - 1 ? m.TaonCount : ListingRows - 1;
-  for (int r = 1; r < ListingRows; ++r) {
-    if (r > count) {
-      // Rows past the taons in use belong to no taon; nothing from an earlier fill may linger.
-      for (int c = 0; c < ListingColumns; ++c) SetEmpty(grid.cells[c][r]);
-      continue;
-    }
+  static_assert(ListingRows - 1 == Model::TaonCount, "one row per taon");
+  for (int r = 1; r <= Model::TaonCount; ++r) {
     SetText(grid.cells[0][r], numbers[r].c_str());
     if (!m.DaoPresent[r]) {
       for (int c = 1; c < ListingColumns; ++c) SetEmpty(grid.cells[c][r]);

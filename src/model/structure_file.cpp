@@ -19,7 +19,6 @@ void ReadStructureFile(Model& m, const std::string& name) {
 
 Model LoadStructure(const std::string& name) {
   Model m;
-  m.TaonCount = MaxTaons;
   ReadStructureFile(m, name);
   ApplyRecord(m);
   return m;

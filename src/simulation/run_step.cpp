@@ -184,7 +184,7 @@ long double CoolFactor(bool cool) { return cool ? 0.99L : 1.0L; }
 
 void RunStep(Model& m, int& count, const RunControls& controls) {
   count = count + 1;
-  const int n = std::min(m.TaonCount, MaxTaons);
+  const int n = Model::TaonCount;
   if (!controls.Blockade) {
     MotionPass(m, 1, n, false, controls);
     CommitPass(m, 1, n, false);

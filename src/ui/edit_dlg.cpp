@@ -310,7 +310,7 @@ void TEditDlg::FillEditTable() {
   const char* const* headers = editVeloMode_ ? velocities : positions;
   for (int c = 0; c < TableColumns; ++c) daonsTable_->horizontalHeaderItem(c)->setText(headers[c]);
 
-  const int count = std::min(m_.TaonCount, MaxTaons);
+  const int count = Model::TaonCount;
   for (int r = 1; r <= count; ++r) daonsTable_->item(r - 1, 0)->setText(QString::number(r));
   for (int r = 1; r <= count; ++r) {
     const long double values[TableColumns - 1] = {
@@ -397,7 +397,7 @@ void TEditDlg::OKBtnClick() {
       m_.FileName = name;
       m_.StartFileName = m_.FileName;
       WriteStartFile(m_);
-      for (int i = 1; i <= std::min(m_.TaonCount, MaxTaons); ++i)
+      for (int i = 1; i <= Model::TaonCount; ++i)
         if (m_.DaoPresent[i]) CopyTaonToWorkingAndShown(m_, i);
     }
   } catch (const std::exception& e) {

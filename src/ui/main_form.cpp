@@ -645,7 +645,6 @@ void TMainForm::FormCreate() {
   m_.Psi = 0;
   m_.Phi = 0;
   m_.SpiralMode = true;
-  m_.TaonCount = 48;
   m_.FigureKind = 1;
   TurnMatrix(m_);
   bool named = false;

@@ -60,12 +60,12 @@ void TurnSpiralPoints(Model& m, int count) {
   const int last = std::min(count, MaxTaons);
   for (int k = 1; k <= last; ++k) {
     // Turns accumulate in the stored points, each with its own rounding.
-    ProjectPoint(m, m.ViewX[k], m.ViewY[k], m.ViewZ[k]);
-    m.ViewX[k] = m.RotPointX;
-    m.ViewY[k] = m.RotPointY;
-    m.ViewZ[k] = m.RotPointZ;
-    m.ScreenX[k] = RoundToScreen(m.ScreenPointX);
-    m.ScreenY[k] = RoundToScreen(m.ScreenPointY);
+    const Projection p = ProjectPoint(m, m.ViewX[k], m.ViewY[k], m.ViewZ[k]);
+    m.ViewX[k] = p.X;
+    m.ViewY[k] = p.Y;
+    m.ViewZ[k] = p.Z;
+    m.ScreenX[k] = RoundToScreen(p.ScreenX);
+    m.ScreenY[k] = RoundToScreen(p.ScreenY);
   }
 }
 

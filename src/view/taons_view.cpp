@@ -28,8 +28,6 @@ constexpr ContourRow Contour[] = {
     {47, {6}, 1, Colors::White},
 };
 
-int LastTaon(const Model& m) { return std::clamp(m.TaonCount, 0, MaxTaons); }
-
 // The midpoint and the two quarter points; the halves stay real until each point is rounded.
 void DrawDottedSegment(Canvas& c, int xi, int yi, int xj, int yj, Rgb color) {
   const long double mx = (static_cast<long double>(xi) + xj) / 2;
@@ -60,20 +58,16 @@ void EraseView(Model&, Canvas& c, const ViewState& v) {
 
 void DrawTaons(Model& m, Canvas& c, const ViewState& v) {
   ViewMatrix(m);
-  const int last = LastTaon(m);
-  for (int i = 1; i <= last; ++i) {
+  for (int i = 1; i <= Model::TaonCount; ++i) {
     if (!m.DaoPresent[i]) continue;
-    ProjectPoint(m, m.ViewX[i], m.ViewY[i], m.ViewZ[i]);
-    m.RotX[i] = m.RotPointX;
-    m.RotY[i] = m.RotPointY;
-    m.RotZ[i] = m.RotPointZ;
-    m.ScreenX[i] = RoundToScreen(m.ScreenPointX);
-    m.ScreenY[i] = RoundToScreen(m.ScreenPointY);
+    const Projection p = ProjectPoint(m, m.ViewX[i], m.ViewY[i], m.ViewZ[i]);
+    m.ScreenX[i] = RoundToScreen(p.ScreenX);
+    m.ScreenY[i] = RoundToScreen(p.ScreenY);
   }
 
   EraseView(m, c, v);
 
-  for (int i = 1; i <= last; ++i) {
+  for (int i = 1; i <= Model::TaonCount; ++i) {
     if (!m.DaoPresent[i]) continue;
     const int x = m.ScreenX[i], y = m.ScreenY[i];
     c.SetPixel(x, y, Colors::Lime);
@@ -84,9 +78,10 @@ void DrawTaons(Model& m, Canvas& c, const ViewState& v) {
   }
 
   if (v.ShowNumbersFlag) {
-    for (int i = 1; i <= last; ++i)
+    for (int i = 1; i <= Model::TaonCount; ++i)
       if (m.DaoPresent[i]) c.TextOut(m.ScreenX[i] + 2, m.ScreenY[i] + 2, std::to_string(i), Colors::Lime);
   }
 
-  c.TextOut(m.CmX + 2, m.CmY + 2, "Cm", Colors::White);
+  // The label's point never moves: the top-left corner.
+  c.TextOut(2, 2, "Cm", Colors::White);
 }

@@ -9,6 +9,6 @@
 // excluded; the pen and the brush stay black.
 void EraseView(Model& m, Canvas& c, const ViewState& v);
 
-// Projects the present taons by the view angles into RotX.. and ScreenX/ScreenY, erases, and
+// Projects the present taons by the view angles into ScreenX/ScreenY, erases, and
 // draws dots, the contour (v.Contour), the numbers (v.ShowNumbersFlag) and the label "Cm".
 void DrawTaons(Model& m, Canvas& c, const ViewState& v);

@@ -36,13 +36,14 @@ int RoundToScreen(long double v) {
   return static_cast<int>(lrintl(v));
 }
 
-void ProjectPoint(Model& m, long double x, long double y, long double z) {
-  m.RotPointX = m.M11 * x + m.M12 * y + m.M13 * z;
-  m.RotPointY = m.M21 * x + m.M22 * y + m.M23 * z;
-  m.RotPointZ = m.M31 * x + m.M32 * y + m.M33 * z;
-  m.HalfScaledX = m.RotPointX * m.Scale / 2;
-  m.HalfScaledY = m.RotPointY * m.Scale / 2;
-  m.HalfScaledZ = m.RotPointZ * m.Scale / 2;
-  m.ScreenPointX = m.CenterX + m.HalfScaledX + m.ShiftX;
-  m.ScreenPointY = m.CenterY + m.HalfScaledZ + m.ShiftY;
+Projection ProjectPoint(const Model& m, long double x, long double y, long double z) {
+  Projection p;
+  p.X = m.M11 * x + m.M12 * y + m.M13 * z;
+  p.Y = m.M21 * x + m.M22 * y + m.M23 * z;
+  p.Z = m.M31 * x + m.M32 * y + m.M33 * z;
+  const long double halfScaledX = p.X * m.Scale / 2;
+  const long double halfScaledZ = p.Z * m.Scale / 2;
+  p.ScreenX = m.CenterX + halfScaledX + m.ShiftX;
+  p.ScreenY = m.CenterY + halfScaledZ + m.ShiftY;
+  return p;
 }

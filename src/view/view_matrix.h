@@ -15,5 +15,10 @@ inline constexpr int ScreenLimit = 1 << 28;
 // so an exploding simulation never turns into an undefined conversion.
 int RoundToScreen(long double v);
 
-// Turns (x, y, z) by M into RotPoint*, scales into HalfScaled* and sets ScreenPoint*.
-void ProjectPoint(Model& m, long double x, long double y, long double z);
+// A point turned by the matrix, and where it lands on the screen before rounding: the first
+// turned coordinate goes right, the third down; the second is depth and is not drawn.
+struct Projection {
+  long double X, Y, Z;
+  long double ScreenX, ScreenY;
+};
+Projection ProjectPoint(const Model& m, long double x, long double y, long double z);

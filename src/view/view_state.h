@@ -2,11 +2,12 @@
 #pragma once
 
 struct ViewState {
-  long double ShiftStep = 0;
-  long double ScaleStep = 0;
-  long double AngleStep = 0;
-  bool ShowSpinFlag = false;
-  bool ShowNumbersFlag = false;
+  long double ShiftStep = 5.0L;   // pixels per shift command
+  long double ScaleStep = 3.0L;   // a zoom command changes Scale by three of these
+  long double AngleStep = 0.01L;  // radians per turn command or pixel of a drag
+  bool ShowSpinFlag = false;      // the timer keeps turning the spiral
+  bool ShowNumbersFlag = false;   // the views write each point's number beside it
+  // Where the last press of the right button, and of the others, was.
   int RightDownX = 0, RightDownY = 0;
   int LeftDownX = 0, LeftDownY = 0;
 

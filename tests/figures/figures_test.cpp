@@ -37,7 +37,6 @@ constexpr Expected SpiralPoints[] = {
 
 Model SpiralModel() {
   Model m;
-  m.TaonCount = 48;
   m.SpiralMode = true;
   m.FigureKind = 1;
   return m;
@@ -84,7 +83,6 @@ TEST(Spiral, SideEdgesOfTheBaseTetrahedraAreNotUnit) {
 
 TEST(EasySquare, BuildsFourTaonsAndKeepsTheRest) {
   Model m;
-  m.TaonCount = 48;
   m.SpiralMode = false;
   m.DaoPresent[5] = true;
   m.DaoA[5] = 9;
@@ -115,7 +113,6 @@ TEST(EasySquare, BuildsFourTaonsAndKeepsTheRest) {
 // new, and are saved as 1.
 TEST(EasySquare, WritesItsPresenceAsOne) {
   Model m;
-  m.TaonCount = 48;
   m.SpiralMode = false;
   m.RecordBuffer.Present[0] = 2;
   m.RecordBuffer.Present[4] = 7;

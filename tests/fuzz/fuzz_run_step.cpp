@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const std::uint8_t flags = data[0];
   Model m;
-  m.TaonCount = MaxTaons;
   std::memcpy(&m.RecordBuffer, data + 1, std::min(size - 1, StructureFileSize));
   ApplyRecord(m);
 

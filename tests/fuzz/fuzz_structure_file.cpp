@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Model m;
-  m.TaonCount = MaxTaons;
   std::memset(&m.RecordBuffer, 0xA5, sizeof m.RecordBuffer);
   const TTaonFileRecord before = m.RecordBuffer;
   try {

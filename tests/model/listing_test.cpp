@@ -8,7 +8,6 @@ namespace {
 
 Model FreshModel() {
   Model m;
-  m.TaonCount = 48;
   return m;
 }
 
@@ -104,16 +103,6 @@ TEST(Listing, WithNoTaonPresentHoldsOnlyHeadersAndRowNumbers) {
     SCOPED_TRACE(r);
     EXPECT_EQ(Row(grid, r), (Cells{std::to_string(r), "", "", "", "", ""}));
   }
-}
-
-TEST(Listing, RowsBeyondTheTaonCountAreEmpty) {
-  Model m = TwoTaonModel();
-  ListingGrid grid;
-  FillListing(m, false, grid);
-  m.TaonCount = 1;
-  FillListing(m, false, grid);
-  EXPECT_EQ(Row(grid, 1), (Cells{"1", "", "", "", "", ""}));
-  EXPECT_EQ(Row(grid, 2), (Cells{"", "", "", "", "", ""}));
 }
 
 TEST(Listing, AsTextGivesOneTabSeparatedLinePerRow) {

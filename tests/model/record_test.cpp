@@ -10,13 +10,16 @@ namespace {
 
 Model FreshModel() {
   Model m;
-  m.TaonCount = 48;
   return m;
 }
 
-TEST(Model, StartsAtZero) {
+// A fresh model is the program before start-up: the spiral to come, idle, no taon, no file.
+TEST(Model, StartsAsAFreshProgram) {
   const Model m;
-  EXPECT_EQ(m.TaonCount, 0);
+  EXPECT_EQ(m.TaonCount, 48);
+  EXPECT_TRUE(m.SpiralMode);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_EQ(m.Scale, 120);
   EXPECT_EQ(m.Dt, 0);
   EXPECT_FALSE(m.DaoPresent[48]);
   EXPECT_EQ(m.DaoX[48], 0);

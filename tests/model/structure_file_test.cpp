@@ -15,7 +15,6 @@ namespace {
 
 Model FreshModel() {
   Model m;
-  m.TaonCount = 48;
   return m;
 }
 

@@ -76,8 +76,7 @@ TEST(RunVerbTool, BlockadeIsOnByDefault) {
   RunTool(dir, {"run", dir / "in.gwo", "--steps", "5", "--out", dir / "frozen.gwo"});
   RunTool(dir, {"run", dir / "in.gwo", "--steps", "5", "--no-blockade", "--out", dir / "free.gwo"});
   Model frozen, free;
-  frozen.TaonCount = free.TaonCount = MaxTaons;
-  ReadStructureFile(frozen, dir / "frozen.gwo");
+    ReadStructureFile(frozen, dir / "frozen.gwo");
   ReadStructureFile(free, dir / "free.gwo");
   ApplyRecord(frozen);
   ApplyRecord(free);

@@ -17,7 +17,6 @@ bool SameReals(const Reals& a, const Reals& b) {
 
 Model EmptyModel() {
   Model m;
-  m.TaonCount = MaxTaons;
   return m;
 }
 

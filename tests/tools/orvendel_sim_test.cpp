@@ -23,7 +23,6 @@ std::vector<std::string> LinesOf(const std::string& text) {
 // Taon 1 present, taon 2 absent with values of its own, taon 48 present; pair removal on.
 std::string WriteSample(const TempFolder& dir) {
   Model m;
-  m.TaonCount = 48;
   m.PairRemoval = true;
   m.DaoPresent[1] = m.DaoPresent[48] = true;
   m.DaoA[1] = 1;

@@ -35,7 +35,6 @@ class BadInputTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     savedLocale_ = QLocale();
     QLocale::setDefault(QLocale::c());
-    m_.TaonCount = 48;
     m_.StartFilePath = Path("Start.gwom");
     AnswerCancelToEverything(&errors_, &infos_);
   }
@@ -73,7 +72,6 @@ TEST_F(BadInputTest, StartFileNamingWhatIsNoStructureShowsTheEasySquare) {
     SCOPED_TRACE(name.substr(0, 60));
     WriteBytes(m_.StartFilePath, name);
     m_ = Model{};
-    m_.TaonCount = 48;
     m_.StartFilePath = Path("Start.gwom");
     Start();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
@@ -88,7 +86,6 @@ TEST_F(BadInputTest, StartFileNamingWhatIsNoStructureShowsTheEasySquare) {
 
 TEST_F(BadInputTest, StartFileNameEndsAtCarriageReturnOrCtrlZ) {
   Model s;
-  s.TaonCount = 48;
   s.Dt = 0.125L;
   s.DaoPresent[9] = true;
   WriteStructureFile(s, Path("ring.gwo"));
@@ -115,7 +112,6 @@ TEST_F(BadInputTest, StartFileThatIsAFolderIsReportedAndTheWindowStillOpens) {
 
 TEST_F(BadInputTest, NonFiniteAndHugeValuesAreListedAsText) {
   Model s;
-  s.TaonCount = 48;
   s.DaoPresent[1] = true;
   s.DaoA[1] = NaN;
   s.DaoB[1] = Inf;
@@ -140,7 +136,6 @@ class BadFileTest : public BadInputTest {
   void SetUp() override {
     BadInputTest::SetUp();
     Model s;
-    s.TaonCount = 48;
     s.Dt = 0.02L;
     for (int i = 1; i <= 5; ++i) {
       s.DaoPresent[i] = true;

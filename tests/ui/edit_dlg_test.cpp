@@ -41,7 +41,6 @@ class EditDlgTest : public ::testing::Test {
     savedLocale_ = QLocale();
     QLocale::setDefault(QLocale::c());
 
-    m.TaonCount = 48;
     m.Dt = 0.025L;
     m.FileName = "ThetraSpiral";
     m.StartFilePath = Path("Start.gwom");
@@ -491,7 +490,6 @@ TEST_F(EditDlgTest, OkSavesTheStructureTakesItsNameAndCommitsThePresentTaons) {
   EXPECT_EQ(m.Dt, 0.5L);
   EXPECT_EQ(FileBytes(name).size(), 3912);
   Model loaded;
-  loaded.TaonCount = 48;
   ReadStructureFile(loaded, name);
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&loaded.RecordBuffer), 3912),
             QByteArray(reinterpret_cast<const char*>(&m.RecordBuffer), 3912));

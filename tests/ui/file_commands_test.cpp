@@ -45,7 +45,6 @@ bool Exists(const std::string& path) {
 // Three present taons moving along x, a time step of 0.05 and the pair rule on.
 void WriteThreeTaons(const std::string& path) {
   Model s;
-  s.TaonCount = 48;
   s.Dt = 0.05L;
   s.PairRemoval = true;
   for (int i = 1; i <= 3; ++i) {
@@ -346,7 +345,6 @@ TEST_F(FileCommandsTest, OpenWhoseStartFileCannotBeWrittenReadsButDoesNotApply) 
   StartWithRing();
   WriteBytes(Path("other.txt"), "other commentary");
   Model other;
-  other.TaonCount = 48;
   other.Dt = 0.5L;
   other.DaoPresent[7] = true;
   WriteStructureFile(other, Path("other.gwo"));

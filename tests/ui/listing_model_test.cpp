@@ -9,7 +9,6 @@ namespace {
 
 Model OneTaon() {
   Model m;
-  m.TaonCount = 48;
   m.DaoPresent[1] = true;
   m.DaoA[1] = 1.5L;
   m.DaoX[1] = 0.25L;

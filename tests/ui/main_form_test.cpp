@@ -53,7 +53,6 @@ int CountOf(const QImage& image, QRgb color) {
 // A structure of three present taons, with a time step and the pair rule switched on.
 void WriteThreeTaonStructure(const std::string& path) {
   Model s;
-  s.TaonCount = 48;
   s.Dt = 0.05L;
   s.PairRemoval = true;
   for (int i = 1; i <= 3; ++i) {

@@ -51,7 +51,6 @@ const std::vector<TaonSpec> Collided = {
 
 void WriteStructure(const std::string& path, long double dt, const std::vector<TaonSpec>& taons) {
   Model s;
-  s.TaonCount = 48;
   s.Dt = dt;
   for (const TaonSpec& t : taons) {
     s.DaoPresent[t.i] = true;

@@ -108,7 +108,6 @@ TEST_F(SpiralView, TwoDrawingsWithTetaTurnTheFigureTwice) {
   ExpectTurnedAboutX(m, built, 0.02L);
   EXPECT_EQ(m.Teta, 0.01L);
   EXPECT_EQ(m.ViewTeta, 0);
-  EXPECT_EQ(m.RotX[3], 0);  // the taons' turned positions are not the spiral's
 }
 
 TEST_F(SpiralView, OtherFigureKindLeavesABlackAreaAndThePointsAlone) {

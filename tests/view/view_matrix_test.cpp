@@ -31,16 +31,16 @@ TEST(ViewMatrix, TurnsAboutEachAxisRightHanded) {
   m.CenterY = 98;
   m.Teta = HalfPi;
   TurnMatrix(m);
-  ProjectPoint(m, 0, 1, 0);  // (0, 1, 0) turns to (0, 0, 1): drawn below the centre
-  EXPECT_EQ(RoundToScreen(m.ScreenPointX), 302);
-  EXPECT_EQ(RoundToScreen(m.ScreenPointY), 158);
+  Projection p = ProjectPoint(m, 0, 1, 0);  // (0, 1, 0) turns to (0, 0, 1): below the centre
+  EXPECT_EQ(RoundToScreen(p.ScreenX), 302);
+  EXPECT_EQ(RoundToScreen(p.ScreenY), 158);
 
   m.Teta = 0;
   m.ViewPsi = HalfPi;
   ViewMatrix(m);
-  ProjectPoint(m, 1, 0, 0);  // (1, 0, 0) turns to (0, 0, -1): drawn above the centre
-  EXPECT_NEAR(static_cast<double>(m.RotPointZ), -1, 1e-18);
-  EXPECT_EQ(RoundToScreen(m.ScreenPointY), 38);
+  p = ProjectPoint(m, 1, 0, 0);  // (1, 0, 0) turns to (0, 0, -1): drawn above the centre
+  EXPECT_NEAR(static_cast<double>(p.Z), -1, 1e-18);
+  EXPECT_EQ(RoundToScreen(p.ScreenY), 38);
 }
 
 TEST(ViewMatrix, ProductOfTheThreeRotations) {
@@ -71,14 +71,14 @@ TEST(Projection, DepthTakesNoPartAndScaleMirrors) {
   m.CenterX = 302;
   m.CenterY = 98;
   ViewMatrix(m);
-  ProjectPoint(m, 1, 5, -0.5L);
-  EXPECT_EQ(RoundToScreen(m.ScreenPointX), 362);
-  EXPECT_EQ(RoundToScreen(m.ScreenPointY), 68);
+  Projection p = ProjectPoint(m, 1, 5, -0.5L);
+  EXPECT_EQ(RoundToScreen(p.ScreenX), 362);
+  EXPECT_EQ(RoundToScreen(p.ScreenY), 68);
   m.Scale = -120;
   m.ShiftX = 10;
-  ProjectPoint(m, 1, 5, -0.5L);
-  EXPECT_EQ(RoundToScreen(m.ScreenPointX), 252);  // mirrored through (312, 98)
-  EXPECT_EQ(RoundToScreen(m.ScreenPointY), 128);
+  p = ProjectPoint(m, 1, 5, -0.5L);
+  EXPECT_EQ(RoundToScreen(p.ScreenX), 252);  // mirrored through (312, 98)
+  EXPECT_EQ(RoundToScreen(p.ScreenY), 128);
 }
 
 TEST(RoundToScreen, HalvesGoToEvenAndWildValuesClamp) {
