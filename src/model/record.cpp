@@ -10,14 +10,6 @@ void CaptureFlag(bool flag, std::uint8_t& byte) {
   if (flag != (byte != 0)) byte = flag ? 1 : 0;
 }
 
-void CaptureColumn(const Reals& from, ExtendedColumn& to, int count) {
-  for (int i = 1; i <= count; ++i) EncodeExtended(from[i], to[i - 1]);
-}
-
-void ApplyColumn(const ExtendedColumn& from, Reals& to, int count) {
-  for (int i = 1; i <= count; ++i) to[i] = DecodeExtended(from[i - 1]);
-}
-
 }  // namespace
 
 void CaptureRecord(Model& m) {
@@ -25,16 +17,10 @@ void CaptureRecord(Model& m) {
   EncodeExtended(m.PairRemovalDistance, r.PairRemovalDistance);
   EncodeExtended(m.Dt, r.Dt);
   CaptureFlag(m.PairRemoval, r.PairRemoval);
-  const int n = m.TaonCount;
-  for (int i = 1; i <= n; ++i) CaptureFlag(m.DaoPresent[i], r.Present[i - 1]);
-  CaptureColumn(m.DaoA, r.A, n);
-  CaptureColumn(m.DaoB, r.B, n);
-  CaptureColumn(m.DaoX, r.X, n);
-  CaptureColumn(m.DaoY, r.Y, n);
-  CaptureColumn(m.DaoZ, r.Z, n);
-  CaptureColumn(m.DaoV, r.V, n);
-  CaptureColumn(m.DaoU, r.U, n);
-  CaptureColumn(m.DaoW, r.W, n);
+  for (int i = 1; i <= Model::TaonCount; ++i) CaptureFlag(m.DaoPresent[i], r.Present[i - 1]);
+  for (const RecordColumn& column : RecordColumns)
+    for (int i = 1; i <= Model::TaonCount; ++i)
+      EncodeExtended((m.*column.values)[i], (r.*column.bytes)[i - 1]);
 }
 
 void ApplyRecord(Model& m) {
@@ -42,17 +28,11 @@ void ApplyRecord(Model& m) {
   m.PairRemovalDistance = DecodeExtended(r.PairRemovalDistance);
   m.PairRemoval = r.PairRemoval != 0;
   m.Dt = DecodeExtended(r.Dt);
-  const int n = m.TaonCount;
-  for (int i = 1; i <= n; ++i) m.DaoPresent[i] = r.Present[i - 1] != 0;
-  ApplyColumn(r.A, m.DaoA, n);
-  ApplyColumn(r.B, m.DaoB, n);
-  ApplyColumn(r.X, m.DaoX, n);
-  ApplyColumn(r.Y, m.DaoY, n);
-  ApplyColumn(r.Z, m.DaoZ, n);
-  ApplyColumn(r.V, m.DaoV, n);
-  ApplyColumn(r.U, m.DaoU, n);
-  ApplyColumn(r.W, m.DaoW, n);
-  for (int i = 1; i <= n; ++i) CopyTaonToWorkingAndShown(m, i);
+  for (int i = 1; i <= Model::TaonCount; ++i) m.DaoPresent[i] = r.Present[i - 1] != 0;
+  for (const RecordColumn& column : RecordColumns)
+    for (int i = 1; i <= Model::TaonCount; ++i)
+      (m.*column.values)[i] = DecodeExtended((r.*column.bytes)[i - 1]);
+  for (int i = 1; i <= Model::TaonCount; ++i) CopyTaonToWorkingAndShown(m, i);
 }
 
 void CopyTaonToWorkingAndShown(Model& m, int i) {

@@ -3,6 +3,20 @@
 
 #include "model/model.h"
 
+// One column of the record: a committed per-taon real of the model and its 48 values on disk,
+// in the order of the file.
+struct RecordColumn {
+  const char* name;
+  Reals Model::*values;
+  ExtendedColumn TTaonFileRecord::*bytes;
+};
+inline constexpr RecordColumn RecordColumns[] = {
+    {"A", &Model::DaoA, &TTaonFileRecord::A}, {"B", &Model::DaoB, &TTaonFileRecord::B},
+    {"X", &Model::DaoX, &TTaonFileRecord::X}, {"Y", &Model::DaoY, &TTaonFileRecord::Y},
+    {"Z", &Model::DaoZ, &TTaonFileRecord::Z}, {"V", &Model::DaoV, &TTaonFileRecord::V},
+    {"U", &Model::DaoU, &TTaonFileRecord::U}, {"W", &Model::DaoW, &TTaonFileRecord::W},
+};
+
 // Taon i's committed position and velocity into its working copy, and its position into the
 // shown one: the state a load or an edit leaves.
 void CopyTaonToWorkingAndShown(Model& m, int i);
