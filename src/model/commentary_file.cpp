@@ -1,13 +1,21 @@
 // The commentary file beside a structure: its name and its lines of text.
 #include "model/commentary_file.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
+#include "model/code_page.h"
 #include "model/file_error.h"
 #include "model/file_io.h"
 
 std::string CommentaryName(const std::string& name) {
-  const std::size_t keep = name.size() >= 4 ? name.size() - 4 : name.size();
+  // Where each character starts; a byte that starts no UTF-8 character is one by itself.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < name.size();
+       i += std::max<std::size_t>(1, Utf8CharLength(std::string_view(name).substr(i))))
+    starts.push_back(i);
+  const std::size_t keep = starts.size() >= 4 ? starts[starts.size() - 4] : name.size();
   return name.substr(0, keep) + ".txt";
 }
 

@@ -7,6 +7,7 @@
 
 // Drops the last four characters whatever they are ("ring.gwo" -> "ring.txt", "ThetraSpiral"
 // -> "ThetraSp.txt"); a name of three characters or fewer is kept whole. Then appends ".txt".
+// Characters are those of UTF-8 ("данные" -> "да.txt"); a byte that starts none counts as one.
 std::string CommentaryName(const std::string& name);
 
 // The file's text split into lines: CR LF, a lone CR and a lone LF each end a line, and the text

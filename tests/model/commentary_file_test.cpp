@@ -21,13 +21,17 @@ TEST_P(CommentaryNames, DropTheLastFourCharactersAndAddTxt) {
   EXPECT_EQ(CommentaryName(GetParam().structure), GetParam().commentary);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CommentaryNames,
-                         ::testing::Values(NameCase{"/data/ring.gwo", "/data/ring.txt"},
-                                           NameCase{"C:\\data\\ring.gwo", "C:\\data\\ring.txt"},
-                                           NameCase{"C:\\data\\ring", "C:\\data\\.txt"},
-                                           NameCase{"ThetraSpiral", "ThetraSp.txt"},
-                                           NameCase{"abc", "abc.txt"}, NameCase{"abcd", ".txt"},
-                                           NameCase{"", ".txt"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, CommentaryNames,
+    ::testing::Values(NameCase{"/data/ring.gwo", "/data/ring.txt"},
+                      NameCase{"C:\\data\\ring.gwo", "C:\\data\\ring.txt"},
+                      NameCase{"C:\\data\\ring", "C:\\data\\.txt"},
+                      NameCase{"ThetraSpiral", "ThetraSp.txt"}, NameCase{"abc", "abc.txt"},
+                      NameCase{"abcd", ".txt"}, NameCase{"", ".txt"},
+                      NameCase{"/data/кольцо.gwo", "/data/кольцо.txt"},
+                      NameCase{"данные", "да.txt"}, NameCase{"ЖЖЖ", "ЖЖЖ.txt"},
+                      NameCase{"ЖЖЖЖ", ".txt"}, NameCase{"a€𝄞ö.gwo", "a€𝄞ö.txt"},
+                      NameCase{"ring\xE9.gw", "ring.txt"}, NameCase{"xab\xD0\xB6\xD0", "x.txt"}));
 
 struct SplitCase {
   std::string text;
