@@ -51,18 +51,22 @@ class Converter {
   iconv_t cd_;
 };
 
-// True when no byte of the code page begins a longer sequence: each byte alone is a character
-// or is unmapped, never the incomplete start of one.
-bool IsSingleByte(const std::string& codePage) {
+// True for an 8-bit code page: some byte above 127 is a character, and no byte begins a longer
+// sequence (each one alone is a character or unmapped, never the start of one).
+bool IsEightBit(const std::string& codePage) {
   Converter toUtf8(Utf8, codePage);
   if (!toUtf8.ok()) return false;
+  bool upperHalf = false;
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
     std::string_view in(&byte, 1);
     std::string out;
-    if (!toUtf8.Convert(in, out) && errno == EINVAL) return false;
+    if (toUtf8.Convert(in, out))
+      upperHalf |= b > 127;
+    else if (errno == EINVAL)
+      return false;
   }
-  return true;
+  return upperHalf;
 }
 
 }  // namespace
@@ -104,7 +108,7 @@ bool IsUtf8(std::string_view text) {
 
 std::string LocaleSingleByteCodePage() {
   const std::string codeSet = ::nl_langinfo(CODESET);
-  if (codeSet.empty() || codeSet == Utf8 || !IsSingleByte(codeSet)) return Latin1;
+  if (codeSet.empty() || codeSet == Utf8 || !IsEightBit(codeSet)) return Latin1;
   return codeSet;
 }
 

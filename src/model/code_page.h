@@ -17,8 +17,8 @@ std::size_t Utf8CharLength(std::string_view text);
 
 bool IsUtf8(std::string_view text);
 
-// The locale's character set (nl_langinfo(CODESET)) when it is a single-byte one other than
-// UTF-8, such as "CP1251" or "KOI8-R"; otherwise Latin1 (under a UTF-8 or the C locale).
+// The locale's character set (nl_langinfo(CODESET)) when it is an 8-bit one, such as "CP1251"
+// or "KOI8-R"; otherwise Latin1 (under a UTF-8, a multi-byte or the C locale).
 std::string LocaleSingleByteCodePage();
 
 // The bytes as UTF-8 when every one of them has a character in `codePage` and that text turns

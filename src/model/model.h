@@ -57,6 +57,9 @@ struct Model {
   std::string StartFileName;
   std::string FileName;
   std::string StartFilePath;
+  // The code page of the commentary file that the memo's text was read from, which a save
+  // writes it in again; "UTF-8" before any was read.
+  std::string CommentaryEncoding = "UTF-8";
 
   TTaonFileRecord RecordBuffer{};
 };
