@@ -116,6 +116,34 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Gives the new file the old one's owner and group where the system allows it: root may give
+// any, others only a group they belong to. A set-id bit whose id could not be kept is dropped
+// from `mode`, so that no file runs as the writer where it ran as someone else. False (with
+// errno) only when the new file cannot be looked at.
+bool KeepOwner(int fd, const struct stat& old, mode_t& mode) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  struct stat now;
+  if (::fstat(fd, &now) != 0) return false;
+  if (now.st_uid != old.st_uid) mode &= ~S_ISUID;
+  if (now.st_gid != old.st_gid) mode &= ~S_ISGID;
+  return true;
+}
+
+// Where the folder does not let the file be replaced but the file itself may be written, it is
+// written where it is, as QSaveFile's direct-write fallback does. This write is not atomic: the
+// new bytes go over the old from the start and the file is cut to their length only at the end,
+// so a failure part-way leaves the new bytes up to the failure and the old ones after them (a
+// file of the same size, as structure files are, needs no new room on the disk).
+void WriteInPlace(const std::string& name, const std::string& target, std::string_view bytes) {
+  Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) Fail("Cannot create file", name, errno, false);
+  if (!WriteAll(fd.get(), bytes)) Fail("Cannot write file", name, errno, false);
+  if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
+    Fail("Cannot write file", name, errno, false);
+  if (::fsync(fd.get()) != 0) Fail("Cannot write file", name, errno, false);
+  if (fd.Close() != 0) Fail("Cannot write file", name, errno, false);
+}
+
 }  // namespace
 
 std::string ReadFileBytes(const std::string& name, std::size_t limit) {
@@ -144,21 +172,47 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   std::optional<struct stat> existing;
   const std::string target = ResolveTarget(name, existing);
+  // As QSaveFile does: a file the user may not write is not replaced behind its back, even
+  // where the folder would let the rename through.
+  if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    Fail("Cannot create file", name, errno, false);
+  const bool inPlacePossible = existing && S_ISREG(existing->st_mode);
 
+  // A file with other hard links is replaced like any other, so its other names keep the old
+  // bytes: writing in place would keep the links but give up the all-or-nothing save, and it
+  // would change every snapshot that a hard-linking backup (rsync --link-dest, cp -al) made.
   std::string temp = FolderOf(target) + "/." + LeafOf(target) + ".XXXXXX";
   Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) Fail("Cannot create file", name, errno, false);
+  if (fd.get() < 0) {
+    const int error = errno;
+    if (inPlacePossible && (error == EACCES || error == EPERM))
+      return WriteInPlace(name, target, bytes);
+    Fail("Cannot create file", name, error, false);
+  }
 
   auto failAndClean = [&](const char* what, int error) {
     ::unlink(temp.c_str());
     Fail(what, name, error, false);
   };
-  const mode_t mode = existing ? (existing->st_mode & 07777) : NewFileMode();
+  mode_t mode = NewFileMode();
+  if (existing) {
+    mode = existing->st_mode & 07777;
+    // Before the mode: a change of owner clears the set-id bits.
+    if (!KeepOwner(fd.get(), *existing, mode)) failAndClean("Cannot create file", errno);
+  }
   if (::fchmod(fd.get(), mode) != 0) failAndClean("Cannot create file", errno);
   if (!WriteAll(fd.get(), bytes)) failAndClean("Cannot write file", errno);
   if (::fsync(fd.get()) != 0) failAndClean("Cannot write file", errno);
   if (fd.Close() != 0) failAndClean("Cannot write file", errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) failAndClean("Cannot replace file", errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    // A sticky folder (such as /tmp) lets only a file's owner replace it.
+    if (inPlacePossible && (error == EACCES || error == EPERM)) {
+      ::unlink(temp.c_str());
+      return WriteInPlace(name, target, bytes);
+    }
+    failAndClean("Cannot replace file", error);
+  }
 
   // Make the rename itself durable; the file is already complete, so a failure here is moot.
   Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -67,6 +67,9 @@ struct Model {
   std::string StartFileName;  // the structure file the start file names
   std::string FileName;       // the current structure's file, or a built-in figure's name
   std::string StartFilePath;  // where the start file lives; set by the program's entry
+  // The code page of the commentary file the memo's text was read from, which a save writes
+  // it in again; "UTF-8" before any was read.
+  std::string CommentaryEncoding = "UTF-8";
   // The last structure file's record as read, and what a save writes. Start: all zero.
   TTaonFileRecord RecordBuffer{};
 };

@@ -22,7 +22,9 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>
+#include <QStringDecoder>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -516,11 +518,25 @@ void TMainForm::ShowFileName() {
   ui_.FName->setText(QString::fromStdString(m_.FileName));
 }
 
-void TMainForm::ShowCommentary(const std::vector<std::string>& lines) {
+void TMainForm::ShowCommentary(const Commentary& commentary) {
+  m_.CommentaryEncoding = commentary.encoding;
+  if (CommentaryLines() == commentary.lines) return;
+  // As QString::fromStdString, but a leading byte order mark stays in the text, where the
+  // file's bytes have it, instead of being dropped.
+  QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                    QStringDecoder::Flag::Stateless);
   QStringList text;
-  for (const std::string& line : lines) text << QString::fromStdString(line);
-  const QString joined = text.join('\n');
-  if (ui_.Comment->toPlainText() != joined) ui_.Comment->setPlainText(joined);
+  for (const std::string& line : commentary.lines) text << fromUtf8(line);
+  ui_.Comment->setPlainText(text.join('\n'));
+}
+
+std::vector<std::string> TMainForm::CommentaryLines() const {
+  // The raw text, since toPlainText turns no-break spaces into spaces; its blocks are split by
+  // paragraph separators.
+  std::vector<std::string> lines;
+  for (const QString& line : ui_.Comment->document()->toRawText().split(QChar::ParagraphSeparator))
+    lines.push_back(line.toStdString());
+  return lines;
 }
 
 void TMainForm::RequestFormPaint() {
@@ -633,7 +649,7 @@ void TMainForm::loadStartStructure() {
     return;
   }
   ApplyRecord(m_);
-  if (auto lines = LoadCommentary(CommentaryName(m_.FileName))) ShowCommentary(*lines);
+  if (auto commentary = LoadCommentary(CommentaryName(m_.FileName))) ShowCommentary(*commentary);
 }
 
 void TMainForm::FormCreate() {

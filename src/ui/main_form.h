@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commentary_file.h"
 #include "model/model.h"
 #include "simulation/run_step.h"
 #include "ui/image_canvas.h"
@@ -135,8 +136,10 @@ class TMainForm : public QMainWindow {
   // FName shows the structure name.
   void ShowFileName();
   // The memo shows these lines, unless it shows them already (a load that changes nothing is
-  // no change of the memo).
-  void ShowCommentary(const std::vector<std::string>& lines);
+  // no change of the memo); a save writes them in the commentary's encoding.
+  void ShowCommentary(const Commentary& commentary);
+  // The memo's text as lines in UTF-8.
+  std::vector<std::string> CommentaryLines() const;
   // The window's outer width and the top of Pan in client coordinates: the drawing area's
   // right and bottom edges for the views, and the base of CenterX and CenterY.
   int OuterWidth() const;

@@ -82,7 +82,7 @@ void TMainForm::Open1Click() {
   WriteStartFile(m_);
   ApplyRecord(m_);
   showLoadedStructure();
-  if (auto lines = LoadCommentary(CommentaryName(m_.FileName))) ShowCommentary(*lines);
+  if (auto commentary = LoadCommentary(CommentaryName(m_.FileName))) ShowCommentary(*commentary);
 }
 
 void TMainForm::Save1Click() {
@@ -162,8 +162,5 @@ void TMainForm::CommentExit() {
   if (!commentChanged_) return;
   commentChanged_ = false;
   if (!Confirm("The text was changed. Save now?")) return;
-  std::vector<std::string> lines;
-  for (const QString& line : ui_.Comment->toPlainText().split('\n'))
-    lines.push_back(line.toLocal8Bit().toStdString());
-  SaveCommentary(CommentaryName(m_.FileName), lines);
+  SaveCommentary(CommentaryName(m_.FileName), CommentaryLines(), m_.CommentaryEncoding);
 }

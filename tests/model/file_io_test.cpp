@@ -9,6 +9,7 @@
 
 #include "model/file_error.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -22,6 +23,16 @@ mode_t ModeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
+}
+
+// The paths of everything in the folder and its subfolders, hidden files included.
+std::set<std::string> EveryEntry(const TempFolder& dir) {
+  std::set<std::string> paths;
+  std::error_code ignored;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir.path(), ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    paths.insert(it->path().string());
+  return paths;
 }
 
 struct UnopenableCase {
@@ -75,58 +86,116 @@ TEST(ReadFileBytes, StopsAtTheLimitAndReadsShortFilesWhole) {
   EXPECT_EQ(ReadFileBytes(dir / "empty", 100), "");
 }
 
-// Each case leaves the folder in some state and names the target of a write that must fail.
+// Each case leaves the folder in some state and names the target of a write that must fail, and
+// the system's reason. They run as a user whom permissions bind.
 struct FailedWriteCase {
   const char* label;
   std::function<std::string(const TempFolder&)> make;
-  std::optional<std::size_t> faultAfter;
+  int error;
+  std::optional<std::size_t> faultAfter = std::nullopt;
 };
 
 class FailedWrite : public ::testing::TestWithParam<FailedWriteCase> {};
 
 TEST_P(FailedWrite, ThrowsAndLeavesTheFolderAsItWas) {
-  TempFolder dir;
-  WriteBytes(dir / "other.gwo", "untouched");
-  const std::string target = GetParam().make(dir);
-  const auto before = dir.Entries();
-  const std::string oldBytes = ReadBytes(target);
-  {
-    std::optional<WriteFault> fault;
-    if (GetParam().faultAfter) fault.emplace(*GetParam().faultAfter);
-    EXPECT_THROW(WriteFileAtomically(target, std::string(5000, 'x')), FileError);
-  }
-  EXPECT_EQ(dir.Entries(), before);
-  EXPECT_EQ(ReadBytes(target), oldBytes);
-  EXPECT_EQ(ReadBytes(dir / "other.gwo"), "untouched");
+  TempFolder dir("/tmp");
+  GiveToUnprivileged(dir.path());
+  RunUnprivileged([&] {
+    WriteBytes(dir / "other.gwo", "untouched");
+    const std::string target = GetParam().make(dir);
+    const auto before = EveryEntry(dir);
+    const std::string oldBytes = ReadBytes(target);
+    const mode_t oldMode = ReadBytes(target).empty() ? 0 : ModeOf(target);
+    {
+      std::optional<WriteFault> fault;
+      if (GetParam().faultAfter) fault.emplace(*GetParam().faultAfter);
+      try {
+        WriteFileAtomically(target, std::string(5000, 'x'));
+        ADD_FAILURE() << "write succeeded";
+      } catch (const FileError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("\"" + target + "\": " + std::strerror(GetParam().error)),
+                  std::string::npos)
+            << what;
+      }
+    }
+    EXPECT_EQ(EveryEntry(dir), before);
+    EXPECT_EQ(ReadBytes(target), oldBytes);
+    if (oldMode) {
+      EXPECT_EQ(ModeOf(target), oldMode);
+    }
+    EXPECT_EQ(ReadBytes(dir / "other.gwo"), "untouched");
+  });
+}
+
+std::string ReadOnly(const std::string& path) {
+  EXPECT_EQ(::chmod(path.c_str(), 0444), 0) << path;
+  return path;
+}
+std::string ReadOnlyFolder(const std::string& path) {
+  EXPECT_EQ(::chmod(path.c_str(), 0555), 0) << path;
+  return path;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, FailedWrite,
     ::testing::Values(FailedWriteCase{"IntoAMissingFolder",
                                       [](const TempFolder& d) { return d / "gone/ring.gwo"; },
-                                      std::nullopt},
+                                      ENOENT},
                       FailedWriteCase{"OntoAFolder",
                                       [](const TempFolder& d) {
                                         std::filesystem::create_directory(d / "ring.gwo");
                                         WriteBytes(d / "ring.gwo/inside", "kept");
                                         return d / "ring.gwo";
                                       },
-                                      std::nullopt},
+                                      EISDIR},
                       FailedWriteCase{"ThroughALinkLoop",
                                       [](const TempFolder& d) {
                                         std::filesystem::create_symlink(d / "b", d / "a");
                                         std::filesystem::create_symlink(d / "a", d / "b");
                                         return d / "a";
                                       },
-                                      std::nullopt},
+                                      ELOOP},
                       FailedWriteCase{"PartWayOverAnOldFile",
                                       [](const TempFolder& d) {
                                         WriteBytes(d / "ring.gwo", "old contents");
                                         return d / "ring.gwo";
                                       },
-                                      1000},
+                                      ENOSPC, 1000},
                       FailedWriteCase{"BeforeTheFirstByteOfANewFile",
-                                      [](const TempFolder& d) { return d / "ring.gwo"; }, 0}),
+                                      [](const TempFolder& d) { return d / "ring.gwo"; }, ENOSPC,
+                                      0},
+                      // The folder would let a rename replace it: the file's own bits say no.
+                      FailedWriteCase{"OntoAReadOnlyFile",
+                                      [](const TempFolder& d) {
+                                        WriteBytes(d / "ring.gwo", "old contents");
+                                        return ReadOnly(d / "ring.gwo");
+                                      },
+                                      EACCES},
+                      FailedWriteCase{"ThroughALinkToAReadOnlyFile",
+                                      [](const TempFolder& d) {
+                                        WriteBytes(d / "ring.gwo", "old contents");
+                                        ReadOnly(d / "ring.gwo");
+                                        std::filesystem::create_symlink("ring.gwo", d / "link.gwo");
+                                        return d / "link.gwo";
+                                      },
+                                      EACCES},
+                      FailedWriteCase{"OntoAReadOnlyFileInAReadOnlyFolder",
+                                      [](const TempFolder& d) {
+                                        std::filesystem::create_directory(d / "sub");
+                                        WriteBytes(d / "sub/ring.gwo", "old contents");
+                                        ReadOnly(d / "sub/ring.gwo");
+                                        ReadOnlyFolder(d / "sub");
+                                        return d / "sub/ring.gwo";
+                                      },
+                                      EACCES},
+                      FailedWriteCase{"ANewFileInAReadOnlyFolder",
+                                      [](const TempFolder& d) {
+                                        std::filesystem::create_directory(d / "sub");
+                                        ReadOnlyFolder(d / "sub");
+                                        return d / "sub/ring.gwo";
+                                      },
+                                      EACCES}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(WriteFileAtomically, FailurePartWayNamesTheFileAndTheCause) {
@@ -191,6 +260,115 @@ TEST(WriteFileAtomically, ARelativeNameWritesIntoTheCurrentFolder) {
   std::filesystem::current_path(cwd);
   EXPECT_EQ(ReadBytes(dir / "ThetraSp.txt"), "here");
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ThetraSp.txt"}));
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+// In a folder where no file may be made or replaced, a file the user may write.
+TEST(InPlaceWrite, WritesTheFileWhereItIsWithAnyLengthAndKeepsItsMode) {
+  TempFolder dir("/tmp");
+  GiveToUnprivileged(dir.path());
+  RunUnprivileged([&] {
+    WriteBytes(dir / "ring.gwo", "old contents of middling length");
+    ASSERT_EQ(::chmod((dir / "ring.gwo").c_str(), 0640), 0);
+    const ino_t inode = InodeOf(dir / "ring.gwo");
+    ReadOnlyFolder(dir.path());
+    for (const std::string& bytes : {std::string("short"), std::string(5000, 'L')}) {
+      WriteFileAtomically(dir / "ring.gwo", bytes);
+      EXPECT_EQ(ReadBytes(dir / "ring.gwo"), bytes);
+    }
+    EXPECT_EQ(InodeOf(dir / "ring.gwo"), inode);
+    EXPECT_EQ(ModeOf(dir / "ring.gwo"), 0640u);
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
+  });
+}
+
+TEST(InPlaceWrite, AFailurePartWayLeavesTheNewBytesUpToItAndTheOldOnesAfter) {
+  TempFolder dir("/tmp");
+  GiveToUnprivileged(dir.path());
+  RunUnprivileged([&] {
+    WriteBytes(dir / "ring.gwo", "0123456789abcdef");
+    ReadOnlyFolder(dir.path());
+    {
+      WriteFault fault(4);
+      try {
+        WriteFileAtomically(dir / "ring.gwo", "NEWBYTES");
+        ADD_FAILURE() << "write succeeded";
+      } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot write file \"" + (dir / "ring.gwo") + "\": " + std::strerror(ENOSPC));
+      }
+    }
+    EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "NEWB456789abcdef");
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
+  });
+}
+
+TEST(WriteFileAtomically, AFileWithOtherHardLinksIsReplacedAndTheyKeepTheOldBytes) {
+  TempFolder dir;
+  WriteBytes(dir / "ring.gwo", "old");
+  std::filesystem::create_hard_link(dir / "ring.gwo", dir / "snapshot.gwo");
+  WriteFileAtomically(dir / "ring.gwo", "new");
+  EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "new");
+  EXPECT_EQ(ReadBytes(dir / "snapshot.gwo"), "old");
+  EXPECT_EQ(std::filesystem::hard_link_count(dir / "ring.gwo"), 1u);
+}
+
+// Files of another owner can only be made by root.
+class OtherOwner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file another owner";
+  }
+  static std::pair<uid_t, gid_t> OwnerOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_uid, st.st_gid};
+  }
+};
+
+TEST_F(OtherOwner, RootsSaveKeepsTheOwnerTheGroupAndTheSetIdBits) {
+  TempFolder dir;
+  WriteBytes(dir / "ring.gwo", "old");
+  ASSERT_EQ(::chown((dir / "ring.gwo").c_str(), NobodyId, NobodyId), 0);
+  ASSERT_EQ(::chmod((dir / "ring.gwo").c_str(), 06750), 0);
+  const ino_t inode = InodeOf(dir / "ring.gwo");
+  WriteFileAtomically(dir / "ring.gwo", "new");
+  EXPECT_NE(InodeOf(dir / "ring.gwo"), inode);  // replaced, not written over
+  EXPECT_EQ(OwnerOf(dir / "ring.gwo"), std::make_pair(NobodyId, NobodyId));
+  EXPECT_EQ(ModeOf(dir / "ring.gwo"), 06750u);
+}
+
+TEST_F(OtherOwner, AnothersFileInAnOpenFolderBecomesTheWritersWithoutItsSetIdBits) {
+  TempFolder dir("/tmp");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  WriteBytes(dir / "ring.gwo", "old");
+  ASSERT_EQ(::chmod((dir / "ring.gwo").c_str(), 06666), 0);  // root's, but anyone may write it
+  RunUnprivileged([&] {
+    WriteFileAtomically(dir / "ring.gwo", "new");
+    EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "new");
+    EXPECT_EQ(OwnerOf(dir / "ring.gwo"), std::make_pair(NobodyId, NobodyId));
+    EXPECT_EQ(ModeOf(dir / "ring.gwo"), 0666u);
+  });
+}
+
+TEST_F(OtherOwner, AnothersFileInAStickyFolderIsWrittenInPlaceAndKeepsItsOwner) {
+  TempFolder dir("/tmp");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  WriteBytes(dir / "ring.gwo", "old contents");
+  ASSERT_EQ(::chmod((dir / "ring.gwo").c_str(), 0666), 0);
+  const ino_t inode = InodeOf(dir / "ring.gwo");
+  RunUnprivileged([&] {
+    WriteFileAtomically(dir / "ring.gwo", "new");
+    EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "new");
+    EXPECT_EQ(InodeOf(dir / "ring.gwo"), inode);
+    EXPECT_EQ(OwnerOf(dir / "ring.gwo"), std::make_pair(uid_t{0}, gid_t{0}));
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
+  });
 }
 
 }  // namespace

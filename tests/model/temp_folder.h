@@ -13,17 +13,25 @@
 
 class TempFolder {
  public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvendel-test-XXXXXX";
+  TempFolder() : TempFolder(DefaultBase()) {}
+  // In `base`: "/tmp" for a folder that another user must be able to reach.
+  explicit TempFolder(const std::string& base) {
+    std::string pattern = base + "/orvendel-test-XXXXXX";
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
     path_ = pattern;
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder() {
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    // A test may leave folders read-only; their owner can open them up again to remove them.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored))
+      if (it->is_directory(ignored) && !it->is_symlink(ignored))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
   }
 
   std::string operator/(const std::string& leaf) const { return path_ + "/" + leaf; }
@@ -38,6 +46,11 @@ class TempFolder {
   }
 
  private:
+  static std::string DefaultBase() {
+    const char* base = std::getenv("TMPDIR");
+    return base && *base ? base : "/tmp";
+  }
+
   std::string path_;
 };
 

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QLocale>
@@ -22,6 +23,7 @@
 #include "model/structure_file.h"
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
+#include "unprivileged.h"
 #include "window_test_util.h"
 
 namespace {
@@ -225,6 +227,22 @@ TEST_F(BadFileTest, SavingWhereNoFileCanBeWrittenIsReportedAndLosesNothing) {
     ExpectNothingLost();
     ExpectStillWorking();
   }
+}
+
+TEST_F(BadFileTest, SavingOverAFileTheUserMayNotWriteIsReportedAndLosesNothing) {
+  ASSERT_EQ(::chmod(Path("ring.gwo").c_str(), 0444), 0);
+  // The folder would let a rename through; and the unprivileged user must reach it.
+  ASSERT_EQ(::chmod(dir_.path().toLocal8Bit().constData(), 0777), 0);
+  m_.DaoX[1] = 77;
+  RunUnprivileged([&] {
+    form_->Ui().Save1->trigger();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0].toStdString(),
+              "Cannot create file \"" + Path("ring.gwo") + "\": Permission denied");
+    ExpectNothingLost();
+    EXPECT_TRUE(QFileInfo(dir_.filePath("ring.gwo")).permissions() ==
+                (QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
+  });
 }
 
 TEST_F(BadFileTest, AWriteThatFailsPartWayLeavesTheOldFile) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <clocale>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -683,6 +684,102 @@ TEST_F(FileCommandsTest, CommentaryEqualToTheShownTextIsNoChange) {
   script_.opens.push_back(QPath("other.gwo"));
   Trigger("Open1");
   EXPECT_FALSE(form_->CommentChanged());
+}
+
+// A commentary file opened with its structure, saved with Yes, then typed into at its end and
+// saved again.
+struct CommentaryBytesCase {
+  const char* label;
+  std::string bytes;
+  QString typed;
+  std::string saved;
+};
+
+class CommentaryBytes : public FileCommandsTest,
+                        public ::testing::WithParamInterface<CommentaryBytesCase> {
+ protected:
+  // What is not UTF-8 then reads as Latin-1, whatever the machine's locale.
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    savedCtype_ = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+  }
+  void TearDown() override {
+    std::setlocale(LC_CTYPE, savedCtype_.c_str());
+    FileCommandsTest::TearDown();
+  }
+  void OpenOther(const std::string& commentary) {
+    WriteThreeTaons(Path("other.gwo"));
+    WriteBytes(Path("other.txt"), commentary);
+    script_.opens.push_back(QPath("other.gwo"));
+    Trigger("Open1");
+    ASSERT_TRUE(form_->CommentChanged());
+  }
+  void TypeAtTheEnd(const QString& text) {
+    Ui().Comment->setFocus();
+    Ui().Comment->moveCursor(QTextCursor::End);
+    // keyClicks takes only ASCII: each character goes as the text of a key without a code.
+    for (const QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, Ui().Comment, Qt::Key_unknown, QString(ch),
+                          Qt::NoModifier);
+  }
+
+  std::string savedCtype_;
+};
+
+TEST_P(CommentaryBytes, SurviveYesAndAnEditChangesOnlyWhatWasTyped) {
+  StartWithRing();
+  Activate();
+  OpenOther(GetParam().bytes);
+  script_.confirms.push_back(true);
+  LeaveTheMemo();
+  EXPECT_EQ(ReadBytes(Path("other.txt")), GetParam().bytes);
+
+  TypeAtTheEnd(GetParam().typed);
+  script_.confirms.push_back(true);
+  LeaveTheMemo();
+  EXPECT_EQ(script_.questions.size(), 2);
+  EXPECT_EQ(ReadBytes(Path("other.txt")), GetParam().saved);
+  EXPECT_TRUE(script_.errors.isEmpty()) << script_.errors.join('\n').toStdString();
+}
+
+std::string EveryByteButTheBreaks() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\r' && b != '\n') bytes += static_cast<char>(b);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CommentaryBytes,
+    ::testing::Values(
+        CommentaryBytesCase{"Latin1", "caf\xE9\r\n\xA0\xAB cr\xE8me \xBB\x85\x9F\xFF",
+                            QString::fromUtf8("é!"),
+                            "caf\xE9\r\n\xA0\xAB cr\xE8me \xBB\x85\x9F\xFF\xE9!"},
+        // CP1251 read as Latin-1 shows wrong letters, but every byte comes back.
+        CommentaryBytesCase{"Cp1251", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n\xEC\xE8\xF0\x98\xAD", " ok",
+                            "\xCF\xF0\xE8\xE2\xE5\xF2\r\n\xEC\xE8\xF0\x98\xAD ok"},
+        CommentaryBytesCase{"EveryByte", EveryByteButTheBreaks(), "!",
+                            EveryByteButTheBreaks() + "!"},
+        CommentaryBytesCase{
+            "Utf8", "\xEF\xBB\xBF\xD0\x96\xC2\xA0\xF0\x9D\x84\x9E\r\nend", QString::fromUtf8("中é"),
+            "\xEF\xBB\xBF\xD0\x96\xC2\xA0\xF0\x9D\x84\x9E\r\nend\xE4\xB8\xAD\xC3\xA9"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CommentaryBytes, ACharacterTheCodePageLacksIsRefusedAndTheFileKept) {
+  StartWithRing();
+  Activate();
+  OpenOther("caf\xE9");
+  TypeAtTheEnd(QString::fromUtf8(" 中"));
+  script_.confirms.push_back(true);
+  LeaveTheMemo();
+  ASSERT_EQ(script_.errors.size(), 1);
+  EXPECT_EQ(script_.errors[0], QString::fromUtf8("Cannot write file \"") + QPath("other.txt") +
+                                   QString::fromUtf8("\": the character \"中\" (U+4E2D) has no "
+                                                     "byte in ISO-8859-1, the code page the "
+                                                     "commentary was read in"));
+  EXPECT_EQ(ReadBytes(Path("other.txt")), "caf\xE9");
+  EXPECT_EQ(Ui().Comment->toPlainText(), QString::fromUtf8("café 中"));
 }
 
 TEST_F(FileCommandsTest, FailedCommentarySaveKeepsTheTextAndClearsTheChange) {
