@@ -1,4 +1,5 @@
-// The main window: the drawing area, the listing, the run and view controls and the menu.
+// The main window: the drawing area, the listing, the run and view controls and the menu. Its
+// handlers, under their classic names, forward to the session; its panels hold the widgets.
 #pragma once
 
 #include <QIcon>
@@ -11,10 +12,14 @@
 
 #include "model/commentary_file.h"
 #include "model/model.h"
+#include "session/screen.h"
+#include "session/session.h"
 #include "simulation/run_step.h"
 #include "ui/image_canvas.h"
 #include "ui/listing_model.h"
+#include "ui/run_panel.h"
 #include "ui/seams.h"
+#include "ui/window_person.h"
 #include "view/view_commands.h"
 #include "view/view_state.h"
 
@@ -101,7 +106,7 @@ struct MainFormControls {
   QAction* About1 = nullptr;
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private Screen {
   Q_OBJECT
 
  public:
@@ -122,24 +127,18 @@ class TMainForm : public QMainWindow {
 
   const MainFormControls& Ui() const { return ui_; }
   Model& TheModel() { return m_; }
+  Session& TheSession() { return session_; }
   // The view state with its mirrors of the window brought up to date: use it for every drawing.
-  ViewState& View();
+  ViewState& View() { return session_.View(); }
   Canvas& DrawingCanvas() { return canvas_; }
   const QImageCanvas& ImageCanvas() const { return canvas_; }
   // The current view, spiral or taons, drawn now.
   void RedrawCurrentView();
   // FillListing into the grid; the table repaints at the display's pace.
-  void RefreshListing();
+  void RefreshListing() override;
   ListingModel& Listing() { return listing_; }
-  bool ShowVelocities() const { return showVelocities_; }
+  bool ShowVelocities() const { return session_.ListsVelocities(); }
   char DecimalSeparator() const { return listing_.Separator(); }
-  // FName shows the structure name.
-  void ShowFileName();
-  // The memo shows these lines, unless it shows them already (a load that changes nothing is
-  // no change of the memo); a save writes them in the commentary's encoding.
-  void ShowCommentary(const Commentary& commentary);
-  // The memo's text as lines in UTF-8.
-  std::vector<std::string> CommentaryLines() const;
   // The window's outer width and the top of Pan in client coordinates: the drawing area's
   // right and bottom edges for the views, and the base of CenterX and CenterY.
   int OuterWidth() const;
@@ -152,13 +151,17 @@ class TMainForm : public QMainWindow {
   // The seams, each followed by the repaint that a closing box or dialog brings.
   void ShowError(const QString& message);
   void ShowInformation(const QString& message);
-  bool Confirm(const QString& question);
-  std::optional<QString> ChooseOpenFile(const FileChoice& choice);
-  std::optional<QString> ChooseSaveFile(const FileChoice& choice);
   // Runs a handler's body; an exception ends it there and is shown in the error box.
   void Guard(const std::function<void()>& body);
 
-  // Handlers.
+  // OK: Enter presses Go (the classic default button); Cancel: Escape presses it.
+  using ButtonKind = RunPanel::ButtonKind;
+  ButtonKind GoKind() const { return runPanel_->GoKind(); }
+  bool LiveTimeLabel() const { return runPanel_->LiveTime(); }
+  // Set by every change of the memo's text, loads included; cleared only by CommentExit.
+  bool CommentChanged() const { return session_.CommentChanged(); }
+
+  // Handlers, each forwarding to the session (or to the window's own dialogs).
   void FormCreate();
   void FormPaint();
   void FormResize();
@@ -184,38 +187,71 @@ class TMainForm : public QMainWindow {
   void ShowNumbersOfPointsClick();
   void TimerTimer();
   void TrackBarChange(int position);
+  // Idle: the running state and the run loop, returning when the loop has ended. Running:
+  // back to the idle state, which ends the loop after its delivery of events.
+  void GoClick();
+  // A rejected character becomes the Escape character, which the box does not insert.
+  void EditDTKeyPress(QChar& key);
+  void EditDTExit();
+  void LTimeDblClick();
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void Saveas1Click();
+  void Daons1Click();
+  void Null00Click();
+  void CommentChange();
+  void CommentExit();
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter and Escape that no control took for itself press Go according to its kind.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Closing during a run waits until the outermost GoClick has returned.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // What the session shows and reads through the window.
+  void ShowFileName(const std::string& text) override;
+  void ShowTimeStep(const std::string& text) override;
+  void ShowTime(int time) override;
+  void EnableGo(bool enabled) override;
+  void EnableNull(bool enabled) override;
+  void ShowVelocitiesReset() override;
+  void ShowRunning(bool running) override;
+  void ShowCommentary(const std::vector<std::string>& lines) override;
+  RunControls CurrentRunControls() override;
+  void AfterStep() override;
+  void SyncView(ViewState& view) override;
+
   void createActions();
   void createMenus();
   void createPanels();
-  void createListingPages();
-  void createRunControls();
-  void createViewButtons();
+  void connectCommands();
   void connectViewCommands();
+  void connectFileCommands();
+  void connectRunControls();
   void letShortcutsWin(QWidget* editor);
   // Aligns Pan to the bottom of the client area, Panel1 to the right of Pan, and the drawing
   // area above Pan.
   void alignPanels();
   void sizeToDesign();
   void centerOnScreen();
-  bool readStartFileOrCreateIt();
-  void loadStartStructure();
   void showHelpFile(const QString& fileName);
   void repaintWhenClosed(QWidget* dialog);
   // Connects an action or button to a handler run under Guard.
   void onTriggered(QAction* action, void (TMainForm::*handler)());
+  // Go's click under Guard, counting the GoClicks in progress.
+  void pressGo();
 
   Model& m_;
-  ViewState view_;
   QImageCanvas canvas_;
   ListingModel listing_;
-  bool showVelocities_ = false;
   MainFormControls ui_;
+  WindowPerson person_;
+  Session session_;
+  RunPanel* runPanel_ = nullptr;
   std::vector<QAction*> shortcutActions_;
   TAboutBox* aboutBox_ = nullptr;
   TEditDlg* editDlg_ = nullptr;
@@ -223,68 +259,6 @@ class TMainForm : public QMainWindow {
   bool formPaintPending_ = false;
   bool watchingExposes_ = false;
   std::vector<QWidget*> coveringDialogs_;
-
-  // --- Running -----------------------------------------------------------------------------
- public:
-  // OK: Enter presses Go (the classic default button); Cancel: Escape presses it.
-  enum class ButtonKind { Ok, Cancel };
-  ButtonKind GoKind() const { return goKind_; }
-  bool LiveTimeLabel() const { return liveTimeLabel_; }
-  // Idle: the running state and RunLoop(Time), returning when the loop has ended. Running:
-  // back to the idle state, which ends the loop after its delivery of events.
-  void GoClick();
-  // Steps from `start` until Stopped is true after a step; a fault ends it there.
-  void RunLoop(int start);
-  // A rejected character becomes the Escape character, which the box does not insert.
-  void EditDTKeyPress(QChar& key);
-  void EditDTExit();
-  void LTimeDblClick();
-
- protected:
-  // Enter and Escape that no control took for itself press Go according to its kind.
-  void keyPressEvent(QKeyEvent* event) override;
-  // Closing during a run waits until the outermost GoClick has returned.
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void setImagesEnabled(bool enabled);
-  void connectRunControls();
-  // Go's click under Guard, counting the GoClicks in progress.
-  void pressGo();
-  void setGoKind(ButtonKind kind);
-  RunControls currentRunControls() const;
-
-  ButtonKind goKind_ = ButtonKind::Ok;
-  QIcon okGlyph_;
-  bool liveTimeLabel_ = false;
   int goClicksRunning_ = 0;
   bool closeDeferred_ = false;
-  // --- end of running ----------------------------------------------------------------------
-
-  // --- File commands ---------------------------------------------------------------------
- public:
-  void New1Click();
-  void Open1Click();
-  void Save1Click();
-  void Saveas1Click();
-  // Save As under a name from the save dialog; the velocity reset saves through it too.
-  void SaveStructureAs();
-  void Daons1Click();
-  void Null00Click();
-  void CommentChange();
-  void CommentExit();
-  // Set by every change of the memo's text, loads included; cleared only by CommentExit.
-  bool CommentChanged() const { return commentChanged_; }
-
- private:
-  void connectFileCommands();
-  void switchToTaonsView();
-  // Time back to 0, the taons drawn and listed, and the time step shown.
-  void showLoadedStructure();
-
-  // Each file dialog offers the name last chosen in it.
-  QString openDialogName_;
-  QString saveDialogName_;
-  bool commentChanged_ = false;
-  // --- end of file commands ----------------------------------------------------------------
 };

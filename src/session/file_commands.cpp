@@ -1,0 +1,140 @@
+// A user's session: the commands on structure files, the velocity reset and the commentary.
+#include "figures/figures.h"
+#include "model/commentary_file.h"
+#include "model/file_error.h"
+#include "model/record.h"
+#include "model/start_file.h"
+#include "model/structure_file.h"
+#include "session/session.h"
+#include "view/taons_view.h"
+
+namespace {
+
+// The two filters differ by one character, as they always have; both list *.gwo.
+const FileOffer OpenChoice{"Taons files (*.gwo)|*.gwo", "gwo", ""};
+const FileOffer SaveChoice{"Taons files (*gwo)|*.gwo", "gwo", ""};
+
+FileOffer Offering(FileOffer choice, const std::string& initial) {
+  choice.initial = initial;
+  return choice;
+}
+
+}  // namespace
+
+void RememberAsStartStructure(Model& m, const std::string& name) {
+  m.StartFileName = name;
+  WriteStartFile(m);
+}
+
+// The steps that New and Open share once a structure is in the model.
+void Session::SwitchToTaonsView() {
+  m_.SpiralMode = false;
+  screen_.EnableGo(true);
+  screen_.EnableNull(true);
+}
+
+void Session::ShowLoadedStructure() {
+  m_.Time = 0;
+  screen_.ShowTime(0);
+  DrawTaons(m_, canvas_, View());
+  screen_.RefreshListing();
+  ShowTimeStep();
+}
+
+void Session::LoadCommentaryOf(const std::string& structureName) {
+  auto commentary = LoadCommentary(CommentaryName(structureName));
+  if (!commentary) return;
+  m_.CommentaryEncoding = commentary->encoding;
+  screen_.ShowCommentary(commentary->lines);
+}
+
+void Session::ShowNewStructure() {
+  SwitchToTaonsView();
+  ShowFileName();
+  ShowLoadedStructure();
+}
+
+void Session::OpenStructure() {
+  const auto chosen = person_.ChooseFileToOpen(Offering(OpenChoice, openDialogName_));
+  if (!chosen) return;
+  openDialogName_ = *chosen;
+  SwitchToTaonsView();
+  m_.FileName = *chosen;
+  ShowFileName();
+  ReadStructureFile(m_, m_.FileName);
+  RememberAsStartStructure(m_, m_.FileName);
+  ApplyRecord(m_);
+  ShowLoadedStructure();
+  LoadCommentaryOf(m_.FileName);
+}
+
+void Session::SaveStructure() {
+  if (m_.SpiralMode) return;
+  WriteStructureFile(m_, m_.FileName);
+}
+
+void Session::SaveStructureAs() {
+  if (m_.SpiralMode) return;
+  SaveStructureAsChosen();
+}
+
+void Session::SaveStructureAsChosen() {
+  const auto chosen = person_.ChooseFileToSave(Offering(SaveChoice, saveDialogName_));
+  if (!chosen) return;
+  saveDialogName_ = *chosen;
+  m_.FileName = *chosen;
+  ShowFileName();
+  WriteStructureFile(m_, m_.FileName);
+  RememberAsStartStructure(m_, m_.FileName);
+}
+
+void Session::ReloadStartStructure() {
+  SwitchToTaonsView();
+  try {
+    ReadStartFile(m_);
+  } catch (const FileError& e) {
+    if (!e.CannotOpen()) throw;
+    person_.Inform("The start File not found.");
+    return;
+  }
+  if (m_.StartFileName.empty()) {
+    MakeFigure(m_);  // not in spiral mode: the easy square
+    m_.FileName = "This is a stabil structur of taons";
+    screen_.RefreshListing();
+    ShowFileName();
+    DrawTaons(m_, canvas_, View());
+    return;
+  }
+  m_.FileName = m_.StartFileName;
+  ShowFileName();
+  try {
+    ReadStructureFile(m_, m_.FileName);
+  } catch (const FileError& e) {
+    if (!e.CannotOpen()) throw;
+    // The square shows at the next repaint; FName keeps the missing file's name.
+    MakeFigure(m_);
+    return;
+  }
+  ApplyRecord(m_);
+  DrawTaons(m_, canvas_, View());
+  screen_.RefreshListing();
+}
+
+void Session::ResetVelocities() {
+  // New and Open enable the button even during a run; this keeps it inert then.
+  if (m_.SpiralMode || !m_.Stopped) return;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    m_.DaoV[i] = m_.DaoU[i] = m_.DaoW[i] = 0;
+    m_.NewV[i] = m_.NewU[i] = m_.NewW[i] = 0;
+  }
+  screen_.ShowVelocitiesReset();
+  screen_.RefreshListing();
+  SaveStructureAsChosen();
+}
+
+void Session::LeaveCommentary(const std::vector<std::string>& lines) {
+  if (!commentChanged_) return;
+  commentChanged_ = false;
+  if (!person_.Confirm("The text was changed. Save now?")) return;
+  SaveCommentary(CommentaryName(m_.FileName), lines, m_.CommentaryEncoding);
+}

@@ -1,0 +1,37 @@
+// The controls a session's commands change or read, besides the picture: the window shows
+// them; the tests record them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "simulation/run_step.h"
+#include "view/view_state.h"
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  // The structure's name in FName.
+  virtual void ShowFileName(const std::string& text) = 0;
+  // The time step in EditDT.
+  virtual void ShowTimeStep(const std::string& text) = 0;
+  // The step count in LTime.
+  virtual void ShowTime(int time) = 0;
+  virtual void EnableGo(bool enabled) = 0;
+  // The velocity reset's button, and whether it shows that the velocities were reset.
+  virtual void EnableNull(bool enabled) = 0;
+  virtual void ShowVelocitiesReset() = 0;
+  // Go's caption and kind, the lamps, and the commands a run disables, for a run or for idle.
+  virtual void ShowRunning(bool running) = 0;
+  // The memo shows these lines, unless it shows them already.
+  virtual void ShowCommentary(const std::vector<std::string>& lines) = 0;
+  // The listing filled afresh from the model.
+  virtual void RefreshListing() = 0;
+  // What the run's controls say now: read afresh at every step.
+  virtual RunControls CurrentRunControls() = 0;
+  // The window's part of one turn of the run loop after the step and the picture: the listing,
+  // the live step count, and every pending event (other commands run there).
+  virtual void AfterStep() = 0;
+  // The view's mirrors of the window (the contour switch, the erase rectangle) made current.
+  virtual void SyncView(ViewState& view) = 0;
+};

@@ -1,0 +1,107 @@
+// A user's session: every command of the main window, on the model, the picture and the files.
+// The window forwards each control to one of these and the person answers through Person.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "session/person.h"
+#include "session/screen.h"
+#include "view/canvas.h"
+#include "view/view_commands.h"
+#include "view/view_state.h"
+
+class Session {
+ public:
+  // `decimalSeparator` is the user's, for every number shown.
+  Session(Model& m, Canvas& canvas, Person& person, Screen& screen, char decimalSeparator);
+
+  Model& TheModel() { return m_; }
+  // The view state with its mirrors of the window made current: use it for every drawing.
+  ViewState& View();
+  char DecimalSeparator() const { return separator_; }
+
+  // --- Start-up and repaints ----------------------------------------------------------------
+  // The first state: the start file's structure, or a built-in figure; a file error is shown
+  // and skips only its own step.
+  void StartUp(int outerWidth, int panTop);
+  // The window asks for its contents: the current view, and in taons mode the listing.
+  void Repaint(int outerWidth, int panTop);
+  // The window has a new size: the centre moves and the view is drawn again.
+  void Resize(int outerWidth, int panTop);
+
+  // --- Structures ---------------------------------------------------------------------------
+  // After the editor's OK has saved a structure: it is shown as a loaded one.
+  void ShowNewStructure();
+  // A structure file chosen by the person is read, remembered as the start structure and shown
+  // with its commentary.
+  void OpenStructure();
+  // The structure is written back to its file; nothing in spiral mode.
+  void SaveStructure();
+  // The structure is written under a name the person chooses; nothing in spiral mode.
+  void SaveStructureAs();
+  // The "Taons" command: the start file's structure again, or the easy square.
+  void ReloadStartStructure();
+  // Every velocity to zero, then Save As; only while idle in taons mode.
+  void ResetVelocities();
+  // The built-in spiral in place of the taons.
+  void ShowSpiral();
+
+  // --- The commentary memo ------------------------------------------------------------------
+  // The memo's text changed, by the person or by a load.
+  void CommentaryChanged() { commentChanged_ = true; }
+  bool CommentChanged() const { return commentChanged_; }
+  // The memo lost the focus to another control: after a change, asks whether to save `lines`.
+  void LeaveCommentary(const std::vector<std::string>& lines);
+
+  // --- The run ------------------------------------------------------------------------------
+  // Go: while idle, starts a run and returns when it has ended; while running, stops it after
+  // the step in progress.
+  void PressGo();
+  // The time step box lost the focus: its text becomes the time step.
+  void CommitTimeStep(const std::string& text);
+
+  // --- The view -----------------------------------------------------------------------------
+  void Turn(AngleButton b);
+  void StopTurning();
+  void ZoomIn();
+  void ZoomOut();
+  void Shift(ShiftDirection d);
+  void MoveToCentre();
+  void ToggleSpin();
+  void ToggleNumbers();
+  void SpinTick();
+  void SetStepsFromSlider(int position);
+  void StartDrag(MouseButton b, int x, int y);
+  void EndDrag(MouseButton b, int x, int y);
+  // Positions or velocities in the listing's value columns.
+  void ToggleListedVelocities();
+  bool ListsVelocities() const { return listsVelocities_; }
+
+ private:
+  void SwitchToTaonsView();
+  void ShowLoadedStructure();
+  void ShowFileName();
+  void ShowTimeStep();
+  bool ReadStartFileOrCreateIt();
+  void LoadStartStructure();
+  void LoadCommentaryOf(const std::string& structureName);
+  void SaveStructureAsChosen();
+  void RunLoop();
+
+  Model& m_;
+  Canvas& canvas_;
+  Person& person_;
+  Screen& screen_;
+  char separator_;
+  ViewState view_;
+  bool commentChanged_ = false;
+  bool listsVelocities_ = false;
+  // Each file dialog offers the name last chosen in it.
+  std::string openDialogName_;
+  std::string saveDialogName_;
+};
+
+// The structure just read or written becomes the one the next start loads.
+void RememberAsStartStructure(Model& m, const std::string& name);

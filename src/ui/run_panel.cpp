@@ -1,0 +1,172 @@
+// The run controls of Panel1: the formula, Contour, the step count, Show Listing, Cool, the
+// velocity reset, the time step box, the two lamps and Go.
+#include "ui/run_panel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include "ui/glyphs.h"
+#include "ui/main_form.h"
+#include "ui/paste_guard.h"
+#include "ui/round_shape.h"
+#include "ui/window_style.h"
+
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor Green(0, 128, 0);
+const QColor Red(255, 0, 0);
+const QColor Maroon(128, 0, 0);
+
+}  // namespace
+
+RunPanel::RunPanel(MainFormControls& ui, QObject* parent) : QObject(parent), ui_(ui) {
+  CreateControls();
+  okGlyph_ = ui_.Go->icon();
+  SetGoKind(ButtonKind::Ok);
+  ui_.EditDT->installEventFilter(this);
+  ui_.LTime->installEventFilter(this);
+}
+
+void RunPanel::CreateControls() {
+  QFrame* p = ui_.Panel1;
+  ui_.RadioGroup1 = Named(new QGroupBox("Formula", p), "RadioGroup1");
+  ui_.RadioGroup1->setGeometry(8, 0, 113, 65);
+
+  ui_.PEGravons = Named(new QRadioButton("PE-Gravons", p), "PEGravons");
+  ui_.PEGravons->setGeometry(16, 40, 97, 17);
+  ui_.PEGravons->setChecked(true);
+  ui_.EGravons = Named(new QRadioButton("E-Gravons", p), "EGravons");
+  ui_.EGravons->setGeometry(16, 16, 81, 9);
+  ui_.PESGravons = Named(new QRadioButton("PES-Gravons", p), "PESGravons");
+  ui_.PESGravons->setGeometry(16, 16, 89, 9);
+
+  // Created after the two radio buttons at its place, so it lies over them.
+  ui_.Contour = Named(new QCheckBox("Contour", p), "Contour");
+  ui_.Contour->setGeometry(16, 16, 97, 17);
+  ui_.Contour->setChecked(true);
+  ui_.Contour->setFont(BoldFont(13));
+  ui_.Contour->setAutoFillBackground(true);
+  SetBackground(ui_.Contour, QColor(0, 255, 255), Qt::black);
+
+  ui_.LTime = Named(new QLabel("0", p), "LTime");
+  ui_.LTime->setFont(BoldFont(13));
+  ui_.LTime->setGeometry(168, 8, 70, 16);
+  ui_.Label1 = Named(new QLabel("Time:", p), "Label1");
+  ui_.Label1->setFont(BoldFont(13));
+  SetColors(ui_.Label1, QPalette::Window, p->palette().color(QPalette::Window),
+            QPalette::WindowText, QColor(0, 0, 128));
+  ui_.Label1->move(128, 8);
+  ui_.Label1->adjustSize();
+
+  ui_.ShowList = Named(new QCheckBox("Show Listing", p), "ShowList");
+  ui_.ShowList->setGeometry(128, 32, 89, 17);
+  ui_.ShowList->setChecked(true);
+
+  ui_.Cool = Named(new QCheckBox("Cool", p), "Cool");
+  ui_.Cool->setGeometry(128, 64, 49, 17);
+  ui_.Cool->setAutoFillBackground(true);
+  SetBackground(ui_.Cool, Qt::black, Qt::white);
+
+  ui_.Null00 = Named(new QToolButton(p), "Null00");
+  ui_.Null00->setText("0");
+  ui_.Null00->setFont(PixelFont({"Arial", "DejaVu Sans"}, 16, true));
+  ui_.Null00->setToolTip("Make null of velocity");
+  ui_.Null00->setGeometry(200, 62, 25, 25);
+  ui_.Null00->setFocusPolicy(Qt::NoFocus);
+
+  ui_.DtLabel = Named(new QLabel("dt =", p), "DtLabel");
+  ui_.DtLabel->move(8, 76);
+  ui_.DtLabel->adjustSize();
+  ui_.EditDT = Named(new QLineEdit("0", p), "EditDT");
+  ui_.EditDT->setGeometry(32, 72, 81, 21);
+  GuardPaste(ui_.EditDT);
+
+  // The view pad's slider, made here so that the lamps made next lie over its lower edge.
+  ui_.TrackBar = Named(new QSlider(Qt::Horizontal, p), "TrackBar");
+  ui_.TrackBar->setGeometry(114, 89, 119, 33);
+  ui_.TrackBar->setRange(0, 10);
+  ui_.TrackBar->setPageStep(2);
+  ui_.TrackBar->setValue(5);
+  ui_.TrackBar->setTickPosition(QSlider::TicksBelow);
+  ui_.TrackBar->setTickInterval(1);
+  ui_.TrackBar->setToolTip("Amplitude");
+
+  ui_.ShapeLime = Named(new RoundShape(QColor(0, 255, 0), p), "ShapeLime");
+  ui_.ShapeLime->setGeometry(150, 121, 19, 21);
+  ui_.ShapeRed = Named(new RoundShape(QColor(128, 0, 0), p), "ShapeRed");
+  ui_.ShapeRed->setGeometry(174, 121, 19, 21);
+
+  ui_.Go = Named(new QPushButton(OkGlyph(), "Go", p), "Go");
+  ui_.Go->setGeometry(131, 148, 86, 29);
+  ui_.Go->setEnabled(false);
+}
+
+RunControls RunPanel::Controls() const {
+  RunControls c;
+  c.formula = ui_.EGravons->isChecked()     ? Formula::E
+              : ui_.PESGravons->isChecked() ? Formula::PES
+                                            : Formula::PE;
+  c.Blockade = ui_.Blockade->isChecked();
+  c.Cool = ui_.Cool->isChecked();
+  return c;
+}
+
+void RunPanel::SetGoKind(ButtonKind kind) {
+  goKind_ = kind;
+  ui_.Go->setIcon(kind == ButtonKind::Ok ? okGlyph_ : CancelGlyph());
+  // Only drawn as the default button: the window itself answers Enter and Escape.
+  ui_.Go->setDefault(kind == ButtonKind::Ok);
+}
+
+void RunPanel::SetNullCaption(const QString& caption) {
+  ui_.Null00->setText(caption);
+  QPalette maroon = ui_.Null00->palette();
+  maroon.setColor(QPalette::ButtonText, Maroon);
+  maroon.setColor(QPalette::WindowText, Maroon);
+  ui_.Null00->setPalette(maroon);
+}
+
+void RunPanel::ShowRunning(bool running) {
+  SetGoKind(running ? ButtonKind::Cancel : ButtonKind::Ok);
+  ui_.Go->setText(running ? "Stop" : "Go");
+  ui_.ShapeRed->SetBrush(running ? Red : Maroon);
+  ui_.ShapeLime->SetBrush(running ? Green : Lime);
+  // The submenu's items go with it: their shortcuts (F5) sit on the window too and would
+  // otherwise still answer during a run.
+  for (QAction* a : {ui_.Images, ui_.Daons1, ui_.Spiral1}) a->setEnabled(!running);
+  ui_.Null00->setEnabled(!running);
+  if (running) SetNullCaption("0");
+}
+
+void RunPanel::ShowVelocitiesReset() { SetNullCaption("Yes Null"); }
+
+bool RunPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_.EditDT && event->type() == QEvent::KeyPress) {
+    // Only characters that the box would insert are filtered; Enter, Escape and commands
+    // such as Ctrl+V go on, so pasted text is not filtered.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    const bool command = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    const QString text = key->text();
+    if (!command && text.size() == 1 && text[0].isPrint() && OnTimeStepKey) {
+      QChar typed = text[0];
+      OnTimeStepKey(typed);
+      return typed.unicode() == 27;
+    }
+  }
+  if (watched == ui_.LTime && event->type() == QEvent::MouseButtonDblClick) {
+    if (OnTimeDoubleClick) OnTimeDoubleClick();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}

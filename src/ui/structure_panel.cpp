@@ -1,0 +1,52 @@
+// The left of the bottom panel: the tabs "Listing" and "Commentary" and the file name below.
+#include "ui/structure_panel.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextDocument>
+
+#include "ui/listing_view.h"
+#include "ui/main_form.h"
+#include "ui/paste_guard.h"
+#include "ui/text.h"
+#include "ui/window_style.h"
+
+void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
+  ui.PageControl = Named(new QTabWidget(ui.Pan), "PageControl");
+  ui.PageControl->setGeometry(2, 0, 349, 152);
+  ui.TabSheet1 = Named(new QWidget, "TabSheet1");
+  ui.TabSheet2 = Named(new QWidget, "TabSheet2");
+  ui.PageControl->addTab(ui.TabSheet1, "Listing");
+  ui.PageControl->addTab(ui.TabSheet2, "Commentary");
+  ui.PageControl->setCurrentWidget(ui.TabSheet1);
+
+  ui.DaonsTable = Named(new ListingView(listing, ui.TabSheet1), "DaonsTable");
+  ui.DaonsTable->setGeometry(-1, -2, 342, 125);
+
+  ui.Comment = Named(new GuardedPlainTextEdit("No Comment", ui.TabSheet2), "Comment");
+  ui.Comment->setGeometry(0, 0, 341, 123);
+  ui.Comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+  ui.FName = Named(new QLineEdit("File Name", ui.Pan), "FName");
+  ui.FName->setGeometry(0, 153, 353, 21);
+  GuardPaste(ui.FName);
+  ui.FName->setFont(BoldFont(11));
+  SetColors(ui.FName, QPalette::Base, QColor(192, 192, 192), QPalette::Text, QColor(0, 0, 255));
+}
+
+std::vector<std::string> CommentaryLines(const MainFormControls& ui) {
+  // The raw text, since toPlainText turns no-break spaces into spaces; its blocks are split by
+  // paragraph separators.
+  std::vector<std::string> lines;
+  for (const QString& line : ui.Comment->document()->toRawText().split(QChar::ParagraphSeparator))
+    lines.push_back(FromQt(line));
+  return lines;
+}
+
+void ShowCommentary(MainFormControls& ui, const std::vector<std::string>& lines) {
+  if (CommentaryLines(ui) == lines) return;
+  QStringList text;
+  for (const std::string& line : lines) text << ToQt(line);
+  ui.Comment->setPlainText(text.join('\n'));
+}

@@ -1,0 +1,35 @@
+// The fonts, colours and names that the main window's panels share.
+#include "ui/window_style.h"
+
+QFont PixelFont(const QStringList& families, int pixels, bool bold, int stretch) {
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setStretch(stretch);
+  return font;
+}
+
+QFont WindowFont() { return PixelFont({"DejaVu Sans"}, 11, false, QFont::SemiCondensed); }
+
+QFont BoldFont(int pixels) { return PixelFont({"DejaVu Sans"}, pixels, true, QFont::SemiCondensed); }
+
+QFont ArrowFont(int pixels) { return PixelFont({"DejaVu Sans"}, pixels); }
+
+void SetColors(QWidget* w, QPalette::ColorRole background, QColor back, QPalette::ColorRole text,
+               QColor fore) {
+  QPalette p = w->palette();
+  p.setColor(background, back);
+  p.setColor(text, fore);
+  w->setPalette(p);
+}
+
+void SetBackground(QWidget* w, QColor back, QColor fore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::Button, back);
+  p.setColor(QPalette::WindowText, fore);
+  p.setColor(QPalette::ButtonText, fore);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
