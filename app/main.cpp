@@ -8,6 +8,7 @@
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
 #include "ui/program_icon.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 std::string StartFilePath() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   QDir().mkpath(folder);
-  return QDir(folder).filePath("Start.gwom").toLocal8Bit().toStdString();
+  return FromQt(QDir(folder).filePath("Start.gwom"));
 }
 
 }  // namespace

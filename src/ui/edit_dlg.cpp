@@ -18,14 +18,13 @@
 #include <optional>
 #include <string>
 
-#include "model/record.h"
+#include "session/editor_commands.h"
 #include "model/real_text.h"
-#include "model/start_file.h"
-#include "model/structure_file.h"
 #include "ui/glyphs.h"
 #include "ui/paste_guard.h"
 #include "ui/placement.h"
 #include "ui/seams.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -42,13 +41,7 @@ char DecimalSeparator() {
   return point.front().toLatin1();
 }
 
-QString Bytes(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
-std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
-
-QString TextOf(long double x) { return Bytes(FormatReal(x, DecimalSeparator())); }
-long double NumberIn(const QLineEdit* box) {
-  return ParseReal(Bytes(box->text()), DecimalSeparator());
-}
+QString TextOf(long double x) { return ToQt(FormatReal(x, DecimalSeparator())); }
 
 // Only what a number needs can be typed into the number boxes: digits, both separators, the minus
 // sign and backspace. Keys that type no character (arrows, Delete), the keys the dialog itself
@@ -338,7 +331,7 @@ void TEditDlg::ShowSelectedGravon() {
 
 void TEditDlg::FormPaint() {
   try {
-    Show(editFileName_, Bytes(m_.FileName));
+    Show(editFileName_, ToQt(m_.FileName));
     ShowSelectedGravon();
     Show(editDT_, TextOf(m_.Dt));
     FillEditTable();
@@ -367,20 +360,10 @@ void TEditDlg::DaonsTableDblClick() {
 
 void TEditDlg::SubmitClick() {
   try {
-    const int n = numberOfTaon_->text().toInt();
-    if (n < 1 || n > MaxTaons) return;
-    // Each value is stored as soon as it converts: a bad box stops here with the ones before it
-    // already in the model.
-    m_.DaoA[n] = NumberIn(editA_);
-    m_.DaoB[n] = NumberIn(editB_);
-    m_.DaoX[n] = NumberIn(editX_);
-    m_.DaoY[n] = NumberIn(editY_);
-    m_.DaoZ[n] = NumberIn(editZ_);
-    m_.DaoV[n] = NumberIn(editV_);
-    m_.DaoU[n] = NumberIn(editU_);
-    m_.DaoW[n] = NumberIn(editW_);
-    // Storing the same presence again keeps the byte it was loaded with.
-    if (m_.DaoPresent[n] != daoTrue_->isChecked()) SetPresent(m_, n, daoTrue_->isChecked());
+    const TaonTexts texts = {FromQt(editA_->text()), FromQt(editB_->text()), FromQt(editX_->text()),
+                             FromQt(editY_->text()), FromQt(editZ_->text()), FromQt(editV_->text()),
+                             FromQt(editU_->text()), FromQt(editW_->text())};
+    StoreTaon(m_, numberOfTaon_->text().toInt(), texts, daoTrue_->isChecked(), DecimalSeparator());
     FillEditTable();
   } catch (const std::exception& e) {
     ShowFailure(e);
@@ -390,16 +373,8 @@ void TEditDlg::SubmitClick() {
 void TEditDlg::OKBtnClick() {
   try {
     const QString chosen = ChooseStructureFile();
-    if (!chosen.isEmpty()) {
-      m_.Dt = NumberIn(editDT_);
-      const std::string name = Bytes(chosen);
-      WriteStructureFile(m_, name);
-      m_.FileName = name;
-      m_.StartFileName = m_.FileName;
-      WriteStartFile(m_);
-      for (int i = 1; i <= Model::TaonCount; ++i)
-        if (m_.DaoPresent[i]) CopyTaonToWorkingAndShown(m_, i);
-    }
+    if (!chosen.isEmpty())
+      SaveEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), DecimalSeparator());
   } catch (const std::exception& e) {
     ShowFailure(e);
   }
@@ -412,8 +387,7 @@ void TEditDlg::SaveasClick() {
     const QString chosen = ChooseStructureFile();
     if (chosen.isEmpty()) return;
     Show(editFileName_, chosen);
-    m_.Dt = NumberIn(editDT_);
-    WriteStructureFile(m_, Bytes(chosen));
+    WriteEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), DecimalSeparator());
   } catch (const std::exception& e) {
     ShowFailure(e);
   }
@@ -429,7 +403,7 @@ QString TEditDlg::ChooseStructureFile() {
 }
 
 void TEditDlg::ShowFailure(const std::exception& e) {
-  Seams().ShowError(this, QString::fromLocal8Bit(e.what()));
+  Seams().ShowError(this, ToQt(e.what()));
   RepaintAfterCover();
 }
 

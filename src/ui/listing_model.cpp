@@ -1,6 +1,8 @@
 // The listing grid as a Qt table model: taons in the rows, A, B and x, y, z in the columns.
 #include "ui/listing_model.h"
 
+#include "ui/text.h"
+
 #include <QLocale>
 #include <cstring>
 
@@ -42,7 +44,7 @@ void ListingModel::Refilled() {
 
 QString ListingModel::CellText(int col, int row) const {
   if (col < 0 || col >= ListingColumns || row < 0 || row >= ListingRows) return {};
-  return QString::fromStdString(ListingText(grid_, col, row, separator_));
+  return ToQt(ListingText(grid_, col, row, separator_));
 }
 
 int ListingModel::rowCount(const QModelIndex& parent) const {
