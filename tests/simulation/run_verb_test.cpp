@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../model/temp_folder.h"
+#include "temp_folder.h"
 #include "../tools/run_tool.h"
 #include "model/listing.h"
 #include "model/record.h"

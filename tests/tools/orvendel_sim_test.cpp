@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "../model/temp_folder.h"
+#include "temp_folder.h"
 #include "model/file_io.h"
 #include "model/structure_file.h"
 #include "run_tool.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../model/temp_folder.h"
+#include "temp_folder.h"
 
 struct ToolResult {
   int status = -1;

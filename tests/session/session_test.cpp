@@ -1,0 +1,323 @@
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include "model/commentary_file.h"
+#include "model/extended.h"
+#include "model/structure_file.h"
+#include "session/editor_commands.h"
+#include "session_fakes.h"
+#include "simulation/fault.h"
+#include "temp_folder.h"
+#include "view/memory_canvas.h"
+
+namespace {
+
+// Three present taons with a time step, a push on taon 1 and the pair rule switched on.
+Model ThreeTaons() {
+  Model s;
+  s.Dt = 0.05L;
+  s.PairRemoval = true;
+  for (int i = 1; i <= 3; ++i) {
+    s.DaoPresent[i] = true;
+    s.DaoA[i] = i + 1;
+    s.DaoB[i] = 0.5L;
+  }
+  s.DaoX[1] = 1;
+  s.DaoY[1] = 5;
+  s.DaoV[1] = 0.25L;
+  s.DaoX[2] = -1;
+  s.DaoX[3] = 0.5L;
+  s.DaoZ[3] = 0.5L;
+  return s;
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() { m.StartFilePath = folder / "Start.gwom"; }
+
+  void WriteStructure(const std::string& leaf, Model s = ThreeTaons()) {
+    WriteStructureFile(s, folder / leaf);
+  }
+  void StartFileNames(const std::string& name) { WriteBytes(m.StartFilePath, name); }
+  void StartUp() { session.StartUp(604, 196); }
+
+  TempFolder folder;
+  Model m;
+  MemoryCanvas canvas{604, 196, Colors::White};
+  ScriptedPerson person;
+  RecordingScreen screen;
+  Session session{m, canvas, person, screen, '.'};
+};
+
+// --- Start-up ------------------------------------------------------------------------------
+
+TEST_F(SessionTest, FirstStartMakesTheStartFileAndShowsTheSpiral) {
+  StartUp();
+  EXPECT_TRUE(m.SpiralMode);
+  EXPECT_EQ(m.FileName, "ThetraSpiral");
+  EXPECT_EQ(ReadBytes(m.StartFilePath), "");
+  EXPECT_TRUE(std::filesystem::exists(m.StartFilePath));
+  EXPECT_FALSE(screen.goEnabled);
+  EXPECT_EQ(screen.fileName, "File Name");
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_EQ(screen.listingRefills, 1);
+}
+
+TEST_F(SessionTest, StartLoadsTheStartStructureWithItsCommentary) {
+  WriteStructure("ring.gwo");
+  WriteBytes(folder / "ring.txt", "first\r\nsecond");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  EXPECT_FALSE(m.SpiralMode);
+  EXPECT_TRUE(screen.goEnabled);
+  EXPECT_EQ(screen.fileName, folder / "ring.gwo");
+  EXPECT_EQ(screen.timeStep, "0.05");
+  EXPECT_TRUE(m.DaoPresent[3]);
+  EXPECT_EQ(screen.commentary, (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(person.errors.empty());
+}
+
+TEST_F(SessionTest, StartWithAMissingStructureShowsTheEasySquare) {
+  StartFileNames(folder / "gone.gwo");
+  StartUp();
+  EXPECT_EQ(screen.fileName, "The easy square");
+  EXPECT_EQ(m.FileName, folder / "gone.gwo");
+  EXPECT_TRUE(m.DaoPresent[4]);
+  EXPECT_TRUE(screen.goEnabled);
+}
+
+TEST_F(SessionTest, StartWithAShortStructureShowsTheErrorAndFinishes) {
+  WriteBytes(folder / "short.gwo", std::string(100, '\1'));
+  StartFileNames(folder / "short.gwo");
+  StartUp();
+  ASSERT_EQ(person.errors.size(), 1u);
+  EXPECT_NE(person.errors[0].find("short.gwo"), std::string::npos) << person.errors[0];
+  EXPECT_FALSE(m.DaoPresent[1]);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_EQ(screen.listingRefills, 1);
+  EXPECT_EQ(screen.timeStep, "0");
+}
+
+// --- Open, Save and Save As ----------------------------------------------------------------
+
+TEST_F(SessionTest, OpenReadsTheChosenFileRemembersItAndShowsItAfresh) {
+  StartUp();
+  WriteStructure("ring.gwo");
+  WriteBytes(folder / "ring.txt", "about the ring");
+  m.Time = 40;
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  ASSERT_EQ(person.openOffers.size(), 1u);
+  EXPECT_EQ(person.openOffers[0].filter, "Taons files (*.gwo)|*.gwo");
+  EXPECT_EQ(person.openOffers[0].defaultExtension, "gwo");
+  EXPECT_EQ(ReadBytes(m.StartFilePath), folder / "ring.gwo");
+  EXPECT_EQ(m.Time, 0);
+  EXPECT_EQ(m.DaoV[1], 0.25L);
+  EXPECT_EQ(m.NewV[1], 0.25L);
+  EXPECT_TRUE(screen.goEnabled && screen.nullEnabled);
+  EXPECT_EQ(screen.commentary, std::vector<std::string>{"about the ring"});
+  // The dialog offers the name chosen last time.
+  session.OpenStructure();
+  EXPECT_EQ(person.openOffers[1].initial, folder / "ring.gwo");
+}
+
+TEST_F(SessionTest, OpenCancelledChangesNothing) {
+  StartUp();
+  const std::string start = ReadBytes(m.StartFilePath);
+  session.OpenStructure();
+  EXPECT_TRUE(m.SpiralMode);
+  EXPECT_EQ(ReadBytes(m.StartFilePath), start);
+}
+
+TEST_F(SessionTest, OpenOfAShortFileFailsAfterTakingItsNameAndLeavesTheStartFile) {
+  StartUp();
+  WriteBytes(folder / "short.gwo", std::string(3911, '\0'));
+  person.openAnswers = {folder / "short.gwo"};
+  EXPECT_ANY_THROW(session.OpenStructure());
+  EXPECT_EQ(m.FileName, folder / "short.gwo");
+  EXPECT_EQ(screen.fileName, folder / "short.gwo");
+  EXPECT_EQ(ReadBytes(m.StartFilePath), "");
+}
+
+TEST_F(SessionTest, SaveWritesBackAndDoesNothingInSpiralMode) {
+  StartUp();
+  session.SaveStructure();
+  EXPECT_FALSE(std::filesystem::exists("ThetraSpiral"));
+  WriteStructure("ring.gwo");
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  m.DaoX[2] = 7;
+  session.SaveStructure();
+  EXPECT_EQ(LoadStructure(folder / "ring.gwo").DaoX[2], 7);
+}
+
+TEST_F(SessionTest, SaveAsWritesUnderTheChosenNameAndRemembersIt) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "copy.gwo"};
+  session.SaveStructureAs();
+  ASSERT_EQ(person.saveOffers.size(), 1u);
+  EXPECT_EQ(person.saveOffers[0].filter, "Taons files (*gwo)|*.gwo");
+  EXPECT_EQ(ReadBytes(folder / "copy.gwo"), ReadBytes(folder / "ring.gwo"));
+  EXPECT_EQ(m.FileName, folder / "copy.gwo");
+  EXPECT_EQ(screen.fileName, folder / "copy.gwo");
+  EXPECT_EQ(ReadBytes(m.StartFilePath), folder / "copy.gwo");
+}
+
+// --- The Taons command and the velocity reset ----------------------------------------------
+
+TEST_F(SessionTest, ReloadFollowsTheStartFile) {
+  StartUp();
+  std::filesystem::remove(m.StartFilePath);
+  session.ReloadStartStructure();
+  EXPECT_EQ(person.informations, std::vector<std::string>{"The start File not found."});
+
+  WriteBytes(m.StartFilePath, "");
+  session.ReloadStartStructure();
+  EXPECT_EQ(m.FileName, "This is a stabil structur of taons");
+  EXPECT_EQ(screen.fileName, m.FileName);
+  EXPECT_TRUE(m.DaoPresent[1]);
+
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  m.DaoX[1] = 99;
+  session.ReloadStartStructure();
+  EXPECT_EQ(m.DaoX[1], 1);
+  EXPECT_EQ(screen.fileName, folder / "ring.gwo");
+}
+
+TEST_F(SessionTest, ResetVelocitiesZeroesThemAndSavesUnderANewName) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "still.gwo"};
+  session.ResetVelocities();
+  EXPECT_TRUE(screen.velocitiesReset);
+  const Model saved = LoadStructure(folder / "still.gwo");
+  EXPECT_EQ(saved.DaoV[1], 0);
+  EXPECT_EQ(m.NewV[1], 0);
+  EXPECT_EQ(ReadBytes(m.StartFilePath), folder / "still.gwo");
+  EXPECT_EQ(LoadStructure(folder / "ring.gwo").DaoV[1], 0.25L) << "the old file is kept";
+}
+
+TEST_F(SessionTest, ResetVelocitiesIsInertDuringARunAndInSpiralMode) {
+  StartUp();
+  session.ResetVelocities();
+  EXPECT_TRUE(person.saveOffers.empty());
+  WriteStructure("ring.gwo");
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  m.Stopped = false;
+  session.ResetVelocities();
+  EXPECT_EQ(m.DaoV[1], 0.25L);
+  EXPECT_TRUE(person.saveOffers.empty());
+}
+
+// --- The commentary question ---------------------------------------------------------------
+
+TEST_F(SessionTest, LeavingAChangedMemoAsksAndSavesOnYes) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  session.LeaveCommentary({"unchanged"});
+  EXPECT_TRUE(person.questions.empty()) << "no change, no question";
+
+  session.CommentaryChanged();
+  person.confirmAnswers = {false};
+  session.LeaveCommentary({"first"});
+  EXPECT_EQ(person.questions, std::vector<std::string>{"The text was changed. Save now?"});
+  EXPECT_FALSE(std::filesystem::exists(folder / "ring.txt"));
+  EXPECT_FALSE(session.CommentChanged());
+
+  session.CommentaryChanged();
+  person.confirmAnswers = {true};
+  session.LeaveCommentary({"first", "second"});
+  EXPECT_EQ(ReadBytes(folder / "ring.txt"), "first\r\nsecond");
+}
+
+TEST_F(SessionTest, ACommentaryReadInACodePageIsSavedInItAgain) {
+  const std::string latin1 = "caf\xE9\r\nna\xEFve";
+  WriteStructure("ring.gwo");
+  WriteBytes(folder / "ring.txt", latin1);
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  session.CommentaryChanged();
+  person.confirmAnswers = {true};
+  session.LeaveCommentary(screen.commentary);
+  EXPECT_EQ(ReadBytes(folder / "ring.txt"), latin1);
+}
+
+// --- The run -------------------------------------------------------------------------------
+
+TEST_F(SessionTest, GoRunsUntilGoIsPressedAgainBetweenSteps) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  screen.duringStep = [&] {
+    EXPECT_TRUE(screen.running);
+    if (screen.steps == 5) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(m.Time, 5);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_FALSE(screen.running);
+  EXPECT_NE(m.DaoX[1], 1);
+  // The next run goes on counting.
+  screen.duringStep = [&] { session.PressGo(); };
+  session.PressGo();
+  EXPECT_EQ(m.Time, 6);
+}
+
+TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {
+  Model twins = ThreeTaons();
+  twins.DaoX[2] = twins.DaoX[1];
+  twins.DaoY[2] = twins.DaoY[1];
+  WriteStructure("twins.gwo", twins);
+  StartFileNames(folder / "twins.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  EXPECT_THROW(session.PressGo(), FloatingPointFault);
+  EXPECT_EQ(screen.steps, 0);
+  EXPECT_EQ(m.Time, 0);
+}
+
+TEST_F(SessionTest, TheTimeStepBoxSetsTheTimeStepOrRefusesItsText) {
+  session.CommitTimeStep("0.125");
+  EXPECT_EQ(m.Dt, 0.125L);
+  EXPECT_ANY_THROW(session.CommitTimeStep("0,5"));
+  EXPECT_EQ(m.Dt, 0.125L);
+}
+
+// --- The editor's commits ------------------------------------------------------------------
+
+TEST(EditorCommands, YesStoresEachValueUntilOneDoesNotConvert) {
+  Model m;
+  StoreTaon(m, 2, {"1", "2", "3", "4", "5", "6", "7", "8"}, true, '.');
+  EXPECT_TRUE(m.DaoPresent[2]);
+  EXPECT_EQ(m.DaoW[2], 8);
+  EXPECT_ANY_THROW(StoreTaon(m, 2, {"9", "9", "x", "9", "9", "9", "9", "9"}, false, '.'));
+  EXPECT_EQ(m.DaoB[2], 9);
+  EXPECT_EQ(m.DaoX[2], 3);
+  EXPECT_TRUE(m.DaoPresent[2]);
+}
+
+TEST(EditorCommands, OkSavesRemembersAndCommitsThePresentTaons) {
+  TempFolder folder;
+  Model m;
+  m.StartFilePath = folder / "Start.gwom";
+  StoreTaon(m, 1, {"1", "1", "2", "3", "4", "0", "0", "0"}, true, '.');
+  SaveEditedStructure(m, folder / "new.gwo", "0.01", '.');
+  EXPECT_EQ(m.Dt, 0.01L);
+  EXPECT_EQ(m.FileName, folder / "new.gwo");
+  EXPECT_EQ(ReadBytes(m.StartFilePath), folder / "new.gwo");
+  EXPECT_EQ(m.ViewY[1], 3);
+  EXPECT_EQ(LoadStructure(folder / "new.gwo").DaoZ[1], 4);
+  WriteEditedStructure(m, folder / "other.gwo", "0.02", '.');
+  EXPECT_EQ(m.FileName, folder / "new.gwo");
+  EXPECT_EQ(LoadStructure(folder / "other.gwo").Dt, 0.02L);
+}
+
+}  // namespace
