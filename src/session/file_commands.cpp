@@ -48,6 +48,20 @@ void Session::LoadCommentaryOf(const std::string& structureName) {
   screen_.ShowCommentary(commentary->lines);
 }
 
+bool Session::ReadStartStructure() {
+  m_.FileName = m_.StartFileName;
+  ShowFileName();
+  try {
+    ReadStructureFile(m_, m_.FileName);
+  } catch (const FileError& e) {
+    if (!e.CannotOpen()) throw;
+    MakeFigure(m_);  // not in spiral mode: the easy square
+    return false;
+  }
+  ApplyRecord(m_);
+  return true;
+}
+
 void Session::ShowNewStructure() {
   SwitchToTaonsView();
   ShowFileName();
@@ -105,17 +119,8 @@ void Session::ReloadStartStructure() {
     DrawTaons(m_, canvas_, View());
     return;
   }
-  m_.FileName = m_.StartFileName;
-  ShowFileName();
-  try {
-    ReadStructureFile(m_, m_.FileName);
-  } catch (const FileError& e) {
-    if (!e.CannotOpen()) throw;
-    // The square shows at the next repaint; FName keeps the missing file's name.
-    MakeFigure(m_);
-    return;
-  }
-  ApplyRecord(m_);
+  // A missing file leaves the square, which shows at the next repaint; FName keeps the name.
+  if (!ReadStartStructure()) return;
   DrawTaons(m_, canvas_, View());
   screen_.RefreshListing();
 }

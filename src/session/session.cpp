@@ -58,18 +58,10 @@ bool Session::ReadStartFileOrCreateIt() {
 void Session::LoadStartStructure() {
   m_.SpiralMode = false;
   screen_.EnableGo(true);
-  m_.FileName = m_.StartFileName;
-  ShowFileName();
-  try {
-    ReadStructureFile(m_, m_.FileName);
-  } catch (const FileError& e) {
-    if (!e.CannotOpen()) throw;
-    MakeFigure(m_);  // not in spiral mode: the easy square
+  if (ReadStartStructure())
+    LoadCommentaryOf(m_.FileName);
+  else
     screen_.ShowFileName("The easy square");
-    return;
-  }
-  ApplyRecord(m_);
-  LoadCommentaryOf(m_.FileName);
 }
 
 void Session::Repaint(int outerWidth, int panTop) {

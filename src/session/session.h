@@ -86,6 +86,9 @@ class Session {
   void ShowTimeStep();
   bool ReadStartFileOrCreateIt();
   void LoadStartStructure();
+  // The start file's structure read and applied; false when it is missing and the easy square
+  // stands in for it.
+  bool ReadStartStructure();
   void LoadCommentaryOf(const std::string& structureName);
   void SaveStructureAsChosen();
   void RunLoop();
