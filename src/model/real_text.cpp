@@ -1,6 +1,8 @@
 // The one conversion of extended reals to text and back, with a given decimal separator.
 #include "model/real_text.h"
 
+#include <charconv>
+
 #include <locale.h>
 
 #include <cerrno>
@@ -110,4 +112,10 @@ long double ParseReal(std::string_view text, char separator) {
   // Beyond the extended range the text names no extended real.
   if (errno == ERANGE && std::isinf(value)) Reject(text);
   return value;
+}
+
+std::string ShortestText(long double x) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, result.ptr);
 }

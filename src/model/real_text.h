@@ -17,3 +17,7 @@ std::string FormatReal(long double x, char separator);
 // The nearest extended real; an optional sign, digits with at most one separator, an optional
 // exponent. Anything else throws ConversionError "'text' is not a valid floating point value".
 long double ParseReal(std::string_view text, char separator);
+
+// The shortest text that reads back (strtold, from_chars) to exactly x, with "." whatever the
+// locale: "0.1", "120", "1e-4000", "nan", "-inf". For files other programs read.
+std::string ShortestText(long double x);

@@ -34,6 +34,7 @@ void Session::SwitchToTaonsView() {
 }
 
 void Session::ShowLoadedStructure() {
+  screen_.StructureLoaded();
   m_.Time = 0;
   screen_.ShowTime(0);
   DrawTaons(m_, canvas_, View());
@@ -104,6 +105,7 @@ void Session::SaveStructureAsChosen() {
 
 void Session::ReloadStartStructure() {
   SwitchToTaonsView();
+  screen_.StructureLoaded();
   try {
     ReadStartFile(m_);
   } catch (const FileError& e) {

@@ -27,4 +27,19 @@ void Session::RunLoop() {
       });
 }
 
+void Session::StepOnce() {
+  if (!m_.Stopped || m_.SpiralMode) return;
+  screen_.ShowRunning(true);
+  m_.Stopped = false;
+  int count = m_.Time;
+  RunStep(m_, count, screen_.CurrentRunControls());
+  DrawTaons(m_, canvas_, View());
+  screen_.RefreshListing();
+  screen_.ShowTime(m_.Time);
+  screen_.ShowRunning(false);
+  m_.Stopped = true;
+}
+
+Diagnostics Session::DiagnoseNow() { return Diagnose(m_, screen_.CurrentRunControls().formula); }
+
 void Session::CommitTimeStep(const std::string& text) { m_.Dt = ParseReal(text, separator_); }

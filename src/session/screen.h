@@ -25,6 +25,8 @@ class Screen {
   virtual void ShowRunning(bool running) = 0;
   // The memo shows these lines, unless it shows them already.
   virtual void ShowCommentary(const std::vector<std::string>& lines) = 0;
+  // A structure was loaded: what was recorded of the last one (the energy plot) starts afresh.
+  virtual void StructureLoaded() = 0;
   // The listing filled afresh from the model.
   virtual void RefreshListing() = 0;
   // What the run's controls say now: read afresh at every step.

@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "session/person.h"
 #include "session/screen.h"
+#include "simulation/diagnostics.h"
 #include "view/canvas.h"
 #include "view/view_commands.h"
 #include "view/view_state.h"
@@ -59,6 +60,11 @@ class Session {
   // Go: while idle, starts a run and returns when it has ended; while running, stops it after
   // the step in progress.
   void PressGo();
+  // One turn of the run loop while idle: one step, the picture, the listing and the count; a
+  // fault leaves the running look, as in a run.
+  void StepOnce();
+  // The energies, accelerations and centre of the state now, under the formula checked now.
+  Diagnostics DiagnoseNow();
   // The time step box lost the focus: its text becomes the time step.
   void CommitTimeStep(const std::string& text);
 

@@ -171,6 +171,8 @@ void TMainForm::createMenus() {
   auto* manager = Named(new QMenu("Manager", this), "Manager1");
   manager->addActions({ui_.Left1, ui_.Right1, ui_.Up1, ui_.Down1});
 
+  createRunMenu(bar);
+
   QMenu* help = Named(bar->addMenu("Help"), "Help2");
   help->addActions({ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1});
 
@@ -355,6 +357,8 @@ void TMainForm::pressGo() {
   ++goClicksRunning_;
   Guard([this] { GoClick(); });
   --goClicksRunning_;
+  // The plot ends on the state the run stopped at.
+  if (goClicksRunning_ == 0) samplePlot(true);
   if (goClicksRunning_ == 0 && closeDeferred_) {
     closeDeferred_ = false;
     close();

@@ -2,6 +2,7 @@
 // handlers, under their classic names, forward to the session; its panels hold the widgets.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMainWindow>
 #include <QString>
@@ -32,6 +33,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -40,6 +42,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class RoundShape;
+class EnergyPlot;
 class TAboutBox;
 class TEditDlg;
 
@@ -104,6 +107,15 @@ struct MainFormControls {
   QAction* RusHelp = nullptr;
   QAction* PolHelp = nullptr;
   QAction* About1 = nullptr;
+
+  // The "Run" menu, beside the classic ones.
+  QMenu* RunMenu = nullptr;
+  QMenu* FormulaMenu = nullptr;
+  QAction* FormulaPE = nullptr;
+  QAction* FormulaE = nullptr;
+  QAction* FormulaPES = nullptr;
+  QAction* Step1 = nullptr;
+  QAction* EnergyPlot1 = nullptr;
 };
 
 class TMainForm : public QMainWindow, private Screen {
@@ -202,6 +214,11 @@ class TMainForm : public QMainWindow, private Screen {
   void Null00Click();
   void CommentChange();
   void CommentExit();
+  // "Run" > "Step" (F9) and "Run" > "Energy Plot" (F10).
+  void Step1Click();
+  void EnergyPlot1Click();
+  // The plot beside the window, made by its first opening.
+  EnergyPlot* Plot() const { return plot_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -221,6 +238,7 @@ class TMainForm : public QMainWindow, private Screen {
   void ShowVelocitiesReset() override;
   void ShowRunning(bool running) override;
   void ShowCommentary(const std::vector<std::string>& lines) override;
+  void StructureLoaded() override;
   RunControls CurrentRunControls() override;
   void AfterStep() override;
   void SyncView(ViewState& view) override;
@@ -244,6 +262,12 @@ class TMainForm : public QMainWindow, private Screen {
   void onTriggered(QAction* action, void (TMainForm::*handler)());
   // Go's click under Guard, counting the GoClicks in progress.
   void pressGo();
+  void createRunMenu(QMenuBar* bar);
+  void connectRunMenu();
+  // Step is there while Go is and no run goes on.
+  void updateStepEnabled();
+  // A sample of the diagnostics for an open plot, at most as often as it costs little.
+  void samplePlot(bool now);
 
   Model& m_;
   QImageCanvas canvas_;
@@ -261,4 +285,8 @@ class TMainForm : public QMainWindow, private Screen {
   std::vector<QWidget*> coveringDialogs_;
   int goClicksRunning_ = 0;
   bool closeDeferred_ = false;
+  bool running_ = false;
+  EnergyPlot* plot_ = nullptr;
+  QElapsedTimer sinceSample_;
+  qint64 sampleCostNs_ = 0;
 };

@@ -36,6 +36,7 @@ void TMainForm::connectCommands() {
   connectViewCommands();
   connectFileCommands();
   connectRunControls();
+  connectRunMenu();
 }
 
 void TMainForm::connectViewCommands() {
@@ -225,10 +226,17 @@ void TMainForm::RefreshListing() {
 void TMainForm::ShowFileName(const std::string& text) { ui_.FName->setText(ToQt(text)); }
 void TMainForm::ShowTimeStep(const std::string& text) { ui_.EditDT->setText(ToQt(text)); }
 void TMainForm::ShowTime(int time) { ui_.LTime->setText(QString::number(time)); }
-void TMainForm::EnableGo(bool enabled) { ui_.Go->setEnabled(enabled); }
+void TMainForm::EnableGo(bool enabled) {
+  ui_.Go->setEnabled(enabled);
+  updateStepEnabled();
+}
 void TMainForm::EnableNull(bool enabled) { ui_.Null00->setEnabled(enabled); }
 void TMainForm::ShowVelocitiesReset() { runPanel_->ShowVelocitiesReset(); }
-void TMainForm::ShowRunning(bool running) { runPanel_->ShowRunning(running); }
+void TMainForm::ShowRunning(bool running) {
+  running_ = running;
+  runPanel_->ShowRunning(running);
+  updateStepEnabled();
+}
 RunControls TMainForm::CurrentRunControls() { return runPanel_->Controls(); }
 
 void TMainForm::ShowCommentary(const std::vector<std::string>& lines) {
@@ -241,6 +249,7 @@ void TMainForm::AfterStep() {
     FillListing(m_, session_.ListsVelocities(), listing_.Grid());
     listing_.RefilledAtDisplayPace();
   }
+  samplePlot(false);
   QCoreApplication::processEvents();
 }
 

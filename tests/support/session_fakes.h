@@ -52,7 +52,7 @@ class RecordingScreen : public Screen {
   int time = 0;
   bool goEnabled = false, nullEnabled = true, velocitiesReset = false, running = false;
   std::vector<std::string> commentary{"No Comment"};
-  int listingRefills = 0, steps = 0;
+  int listingRefills = 0, steps = 0, structuresLoaded = 0;
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
@@ -66,6 +66,7 @@ class RecordingScreen : public Screen {
   void ShowRunning(bool r) override { running = r; }
   void ShowCommentary(const std::vector<std::string>& lines) override { commentary = lines; }
   void RefreshListing() override { ++listingRefills; }
+  void StructureLoaded() override { ++structuresLoaded; }
   RunControls CurrentRunControls() override { return controls; }
   void AfterStep() override {
     ++steps;

@@ -12,18 +12,8 @@
 #include <string>
 
 #include "ui/main_form.h"
+#include "temp_folder.h"
 #include "ui/seams.h"
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// The file's bytes; empty when there is no file.
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Every file dialog is cancelled and every question answered No; errors and informations are
 // collected where given.

@@ -1,0 +1,44 @@
+// What tells whether a structure settles: its energies, its accelerations and its centre.
+//
+// For the present taons, with F the pair function of the law (see laws.h):
+//
+//   kinetic    K = Σi ½ (V² + U² + W²)
+//   potential  Φ = −½ Σi Σj≠i A_j · F_j(r_ij)
+//   total      K + Φ
+//
+// The acceleration of taon i is the gradient of Σj A_j F_j(r_ij) at i, so where every taon has
+// the same A and B the pair forces are equal and opposite and the total is conserved by the
+// exact motion (the run step conserves it up to its time step's error). Where A or B differ
+// between taons the forces are not opposite and the total is not conserved: it is still worth
+// watching, but its drift is not a sign of a too large time step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "simulation/laws.h"
+
+struct Diagnostics {
+  int step = 0;         // the step count of the state described
+  long double time = 0;  // step · Dt
+  long double kinetic = 0, potential = 0, total = 0;
+  long double maxAcceleration = 0, rmsAcceleration = 0;  // of the accelerations' lengths
+  long double centreX = 0, centreY = 0, centreZ = 0;     // the mean position
+  long double meanV = 0, meanU = 0, meanW = 0;           // the mean velocity
+  // False when working them out met a floating-point fault (two taons at one place, say): the
+  // values are then NaN, and a run can go on.
+  bool valid = true;
+};
+
+// The diagnostics of the committed state under law f; with no taon present all are 0.
+Diagnostics Diagnose(const Model& m, Formula f);
+
+// F_j(r) of the law for a source taon with parameter B: −exp(−B/r), r^(B/r), or
+// 0.637 · u^(10 · (2.5 − u^20) / u) with u = (1.029 / B) · r.
+long double PairFunction(Formula f, long double B, long double r);
+
+// The header line and one line per diagnostics, each number in the shortest text that reads
+// back to the same extended value, "." as the decimal separator.
+std::string DiagnosticsCsvHeader();
+std::string DiagnosticsCsvRow(const Diagnostics& d);

@@ -1,0 +1,157 @@
+// The energy plot: kinetic, potential and total energy against the step count, and the
+// largest acceleration on a logarithmic axis, beside the main window while a run goes on.
+#include "ui/energy_plot.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPushButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "model/file_io.h"
+#include "ui/seams.h"
+#include "ui/text.h"
+
+namespace {
+
+QLineSeries* AddSeries(QChart* chart, const QString& name) {
+  auto* series = new QLineSeries(chart);
+  series->setName(name);
+  chart->addSeries(series);
+  return series;
+}
+
+template <class Axis>
+Axis* Attach(QChart* chart, Axis* axis, Qt::Alignment where, const QString& title) {
+  axis->setTitleText(title);
+  chart->addAxis(axis, where);
+  for (QAbstractSeries* s : chart->series()) s->attachAxis(axis);
+  return axis;
+}
+
+// Where a write fails, the error box says so and the old file stays.
+void WriteOrShow(QWidget* parent, const QString& name, const QByteArray& bytes) {
+  try {
+    WriteFileAtomically(FromQt(name), std::string_view(bytes.constData(), bytes.size()));
+  } catch (const std::exception& e) {
+    Seams().ShowError(parent, ToQt(e.what()));
+  }
+}
+
+}  // namespace
+
+EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("EnergyPlot");
+  setWindowTitle("Energy Plot");
+  resize(640, 520);
+
+  auto* energies = new QChart;
+  kinetic_ = AddSeries(energies, "kinetic K");
+  potential_ = AddSeries(energies, "potential \u03A6");
+  total_ = AddSeries(energies, "total K + \u03A6");
+  energySteps_ = Attach(energies, new QValueAxis, Qt::AlignBottom, "step");
+  energyValues_ = Attach(energies, new QValueAxis, Qt::AlignLeft, "energy");
+
+  auto* accelerations = new QChart;
+  acceleration_ = AddSeries(accelerations, "largest acceleration");
+  accelerationSteps_ = Attach(accelerations, new QValueAxis, Qt::AlignBottom, "step");
+  auto* log = new QLogValueAxis;
+  log->setLabelFormat("%.0e");
+  accelerationValues_ = Attach(accelerations, log, Qt::AlignLeft, "acceleration");
+
+  auto* saveData = new QPushButton("Save Data...", this);
+  saveData->setObjectName("SaveData");
+  connect(saveData, &QPushButton::clicked, this, [this] { SaveDataClick(); });
+  auto* savePicture = new QPushButton("Save Picture...", this);
+  savePicture->setObjectName("SavePicture");
+  connect(savePicture, &QPushButton::clicked, this, [this] { SavePictureClick(); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(saveData);
+  buttons->addWidget(savePicture);
+  auto* layout = new QVBoxLayout(this);
+  auto* energyView = new QChartView(energies, this);
+  energyView->setObjectName("EnergyChart");
+  auto* accelerationView = new QChartView(accelerations, this);
+  accelerationView->setObjectName("AccelerationChart");
+  layout->addWidget(energyView, 3);
+  layout->addWidget(accelerationView, 2);
+  layout->addLayout(buttons);
+  Clear();
+}
+
+void EnergyPlot::Append(const Diagnostics& d) {
+  samples_.push_back(d);
+  if (!d.valid) return;
+  const double step = d.step;
+  const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
+                           static_cast<double>(d.total)};
+  if (std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); })) {
+    kinetic_->append(step, values[0]);
+    potential_->append(step, values[1]);
+    total_->append(step, values[2]);
+    const auto [lo, hi] = std::minmax({values[0], values[1], values[2]});
+    low_ = any_ ? std::min(low_, lo) : lo;
+    high_ = any_ ? std::max(high_, hi) : hi;
+    any_ = true;
+  }
+  // A logarithmic axis has no place for 0: a structure at rest shows no point there.
+  const double a = static_cast<double>(d.maxAcceleration);
+  if (std::isfinite(a) && a > 0) {
+    acceleration_->append(step, a);
+    lowAcceleration_ = anyAcceleration_ ? std::min(lowAcceleration_, a) : a;
+    highAcceleration_ = anyAcceleration_ ? std::max(highAcceleration_, a) : a;
+    anyAcceleration_ = true;
+  }
+  Rescale();
+}
+
+void EnergyPlot::Clear() {
+  samples_.clear();
+  for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
+  any_ = anyAcceleration_ = false;
+  Rescale();
+}
+
+void EnergyPlot::Rescale() {
+  const double first = samples_.empty() ? 0 : samples_.front().step;
+  const double last = samples_.empty() ? 1 : std::max<double>(samples_.back().step, first + 1);
+  energySteps_->setRange(first, last);
+  accelerationSteps_->setRange(first, last);
+  const double margin = any_ ? std::max((high_ - low_) * 0.05, 1e-12) : 1;
+  energyValues_->setRange(any_ ? low_ - margin : -1, any_ ? high_ + margin : 1);
+  if (anyAcceleration_)
+    accelerationValues_->setRange(lowAcceleration_ / 2, highAcceleration_ * 2);
+  else
+    accelerationValues_->setRange(1e-3, 1);
+}
+
+std::string EnergyPlot::DataAsCsv() const {
+  std::string csv = DiagnosticsCsvHeader() + "\n";
+  for (const Diagnostics& d : samples_) csv += DiagnosticsCsvRow(d) + "\n";
+  return csv;
+}
+
+void EnergyPlot::SaveDataClick() {
+  const auto name = Seams().ChooseSaveFile(this, {"Comma-separated values (*.csv)|*.csv", "csv", {}});
+  if (!name) return;
+  const std::string csv = DataAsCsv();
+  WriteOrShow(this, *name, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+}
+
+void EnergyPlot::SavePictureClick() {
+  const auto name = Seams().ChooseSaveFile(this, {"PNG pictures (*.png)|*.png", "png", {}});
+  if (!name) return;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  grab().save(&buffer, "PNG");
+  WriteOrShow(this, *name, png);
+}

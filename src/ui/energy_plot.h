@@ -1,0 +1,46 @@
+// The energy plot: kinetic, potential and total energy against the step count, and the
+// largest acceleration on a logarithmic axis, beside the main window while a run goes on.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "simulation/diagnostics.h"
+
+class QChart;
+class QLineSeries;
+class QLogValueAxis;
+class QPushButton;
+class QValueAxis;
+
+class EnergyPlot : public QWidget {
+ public:
+  explicit EnergyPlot(QWidget* parent = nullptr);
+
+  // The samples so far, in step order; a sample that is not valid leaves a gap.
+  void Append(const Diagnostics& d);
+  void Clear();
+  const std::vector<Diagnostics>& Samples() const { return samples_; }
+
+  // Both write through the save seam; a write error is shown and leaves no half file.
+  void SaveDataClick();
+  void SavePictureClick();
+
+  // The series as CSV: the header and a row per sample.
+  std::string DataAsCsv() const;
+
+ private:
+  void Rescale();
+
+  std::vector<Diagnostics> samples_;
+  QLineSeries* kinetic_;
+  QLineSeries* potential_;
+  QLineSeries* total_;
+  QLineSeries* acceleration_;
+  QValueAxis* energySteps_;
+  QValueAxis* energyValues_;
+  QValueAxis* accelerationSteps_;
+  QLogValueAxis* accelerationValues_;
+  double low_ = 0, high_ = 0, lowAcceleration_ = 0, highAcceleration_ = 0;
+  bool any_ = false, anyAcceleration_ = false;
+};

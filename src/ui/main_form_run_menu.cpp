@@ -1,0 +1,99 @@
+// The main window's "Run" menu: the three laws, a single step and the energy plot.
+#include <QAction>
+#include <QActionGroup>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/energy_plot.h"
+#include "ui/main_form.h"
+#include "ui/window_style.h"
+
+namespace {
+
+// A sample may cost at most this share of the run's time, and comes at most once a frame.
+constexpr qint64 SampleShare = 40;
+constexpr qint64 FrameNs = 16'000'000;
+
+}  // namespace
+
+void TMainForm::createRunMenu(QMenuBar* bar) {
+  auto make = [this](QAction*& slot, const char* name, const QString& text, QKeySequence key) {
+    slot = Named(new QAction(text, this), name);
+    slot->setShortcut(key);
+    shortcutActions_.push_back(slot);
+    addAction(slot);
+    return slot;
+  };
+  ui_.RunMenu = Named(bar->addMenu("Run"), "Run1");
+  ui_.FormulaMenu = Named(ui_.RunMenu->addMenu("Formula"), "Formula1");
+  auto* laws = new QActionGroup(this);
+  laws->setExclusive(true);
+  make(ui_.FormulaPE, "FormulaPE", "PE-Gravons", Qt::CTRL | Qt::Key_1);
+  make(ui_.FormulaE, "FormulaE", "E-Gravons", Qt::CTRL | Qt::Key_2);
+  make(ui_.FormulaPES, "FormulaPES", "PES-Gravons", Qt::CTRL | Qt::Key_3);
+  for (QAction* law : {ui_.FormulaPE, ui_.FormulaE, ui_.FormulaPES}) {
+    law->setCheckable(true);
+    laws->addAction(law);
+    ui_.FormulaMenu->addAction(law);
+  }
+  ui_.FormulaPE->setChecked(true);
+  ui_.RunMenu->addAction(make(ui_.Step1, "Step1", "Step", Qt::Key_F9));
+  ui_.RunMenu->addAction(make(ui_.EnergyPlot1, "EnergyPlot1", "Energy Plot", Qt::Key_F10));
+  ui_.Step1->setEnabled(false);
+}
+
+void TMainForm::connectRunMenu() {
+  // The menu's laws and the radio buttons are one choice, shown twice; the next step reads it.
+  const std::pair<QAction*, QRadioButton*> laws[] = {{ui_.FormulaPE, ui_.PEGravons},
+                                                     {ui_.FormulaE, ui_.EGravons},
+                                                     {ui_.FormulaPES, ui_.PESGravons}};
+  for (auto [action, button] : laws) {
+    connect(action, &QAction::toggled, button, [button = button](bool on) {
+      if (on) button->setChecked(true);
+    });
+    connect(button, &QRadioButton::toggled, action, [action = action](bool on) {
+      if (on) action->setChecked(true);
+    });
+  }
+  onTriggered(ui_.Step1, &TMainForm::Step1Click);
+  onTriggered(ui_.EnergyPlot1, &TMainForm::EnergyPlot1Click);
+}
+
+void TMainForm::Step1Click() {
+  if (!ui_.Step1->isEnabled()) return;
+  session_.StepOnce();
+  samplePlot(true);
+}
+
+void TMainForm::EnergyPlot1Click() {
+  if (!plot_) {
+    plot_ = new EnergyPlot(this);
+    // Beside the main window, where the screen leaves room.
+    plot_->move(frameGeometry().topRight() + QPoint(8, 0));
+  }
+  plot_->show();
+  plot_->raise();
+  samplePlot(true);
+}
+
+void TMainForm::updateStepEnabled() {
+  ui_.Step1->setEnabled(ui_.Go->isEnabled() && !running_);
+}
+
+void TMainForm::StructureLoaded() {
+  if (plot_) plot_->Clear();
+}
+
+void TMainForm::samplePlot(bool now) {
+  if (!plot_ || !plot_->isVisible()) return;
+  const qint64 wait = std::max(FrameNs, SampleShare * sampleCostNs_);
+  if (!now && sinceSample_.isValid() && sinceSample_.nsecsElapsed() < wait) return;
+  QElapsedTimer cost;
+  cost.start();
+  plot_->Append(session_.DiagnoseNow());
+  sampleCostNs_ = cost.nsecsElapsed();
+  sinceSample_.start();
+}

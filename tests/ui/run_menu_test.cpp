@@ -1,0 +1,224 @@
+// The "Run" menu: the three laws, the single step and the energy plot.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <sstream>
+
+#include "model/real_text.h"
+#include "model/structure_file.h"
+#include "simulation/fault.h"
+#include "simulation/run_step.h"
+#include "temp_folder.h"
+#include "ui/energy_plot.h"
+#include "ui/main_form.h"
+#include "window_test_util.h"
+
+namespace {
+
+// Two equal taons apart, at rest: they fall towards each other.
+Model TwoTaons(bool collided = false) {
+  Model s;
+  s.Dt = 0.01L;
+  for (int i = 1; i <= 2; ++i) {
+    s.DaoPresent[i] = true;
+    s.DaoA[i] = 2;
+    s.DaoB[i] = 0.5L;
+  }
+  s.DaoX[2] = collided ? 0 : 1.5L;
+  return s;
+}
+
+class RunMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_.StartFilePath = folder_ / "Start.gwom";
+    AnswerCancelToEverything(&errors_, nullptr);
+    saveAnswer_ = folder_ / "out";
+    Seams().ChooseSaveFile = [this](QWidget*, const FileChoice& c) -> std::optional<QString> {
+      saved_.push_back(c);
+      return QString::fromStdString(saveAnswer_);
+    };
+  }
+  void TearDown() override {
+    form_.reset();
+    ResetSeams();
+  }
+  // The window started on this structure.
+  void Start(const Model& s) {
+    Model copy = s;
+    WriteStructureFile(copy, folder_ / "s.gwo");
+    WriteBytes(m_.StartFilePath, folder_ / "s.gwo");
+    ShowWindow(form_, m_);
+  }
+  const MainFormControls& Ui() const { return form_->Ui(); }
+  void Press(QKeySequence key) {
+    QTest::keyClick(form_.get(), key[0].key(), key[0].keyboardModifiers());
+  }
+  // Stops the run that the next press of Go starts once it has made `steps` steps.
+  void StopAfter(int steps) {
+    auto* stopper = new QTimer(form_.get());
+    stopper->setInterval(0);
+    QObject::connect(stopper, &QTimer::timeout, [this, steps, stopper] {
+      if (m_.Time < steps) return;
+      stopper->deleteLater();
+      Ui().Go->click();
+    });
+    stopper->start();
+  }
+
+  TempFolder folder_;
+  Model m_;
+  std::unique_ptr<TMainForm> form_;
+  QStringList errors_;
+  std::vector<FileChoice> saved_;
+  std::string saveAnswer_;
+};
+
+TEST_F(RunMenuTest, TheLawsAreOneChoiceInTheMenuAndTheButtons) {
+  Start(TwoTaons());
+  const std::pair<QKeySequence, std::pair<QAction*, QRadioButton*>> cases[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_3), {Ui().FormulaPES, Ui().PESGravons}},
+      {QKeySequence(Qt::CTRL | Qt::Key_2), {Ui().FormulaE, Ui().EGravons}},
+      {QKeySequence(Qt::CTRL | Qt::Key_1), {Ui().FormulaPE, Ui().PEGravons}},
+  };
+  for (const auto& [key, pair] : cases) {
+    Press(key);
+    EXPECT_TRUE(pair.first->isChecked()) << pair.first->text().toStdString();
+    EXPECT_TRUE(pair.second->isChecked()) << pair.second->text().toStdString();
+  }
+  Ui().EGravons->setChecked(true);
+  EXPECT_TRUE(Ui().FormulaE->isChecked());
+  EXPECT_FALSE(Ui().FormulaPE->isChecked());
+}
+
+// The law changed by its shortcut during a run moves the taons from the next step on.
+TEST_F(RunMenuTest, ALawChosenDuringARunTakesEffectAtTheNextStep) {
+  Start(TwoTaons());
+  Model expected = m_;
+  int count = 0;
+  bool switched = false;
+  auto* watch = new QTimer(form_.get());
+  watch->setInterval(0);
+  QObject::connect(watch, &QTimer::timeout, [&] {
+    if (m_.Time == 2 && !switched) {
+      Press(QKeySequence(Qt::CTRL | Qt::Key_2));
+      switched = true;
+    }
+    if (m_.Time >= 4) Ui().Go->click();
+  });
+  watch->start();
+  Ui().Go->click();
+  watch->stop();
+  const int steps = m_.Time;
+  for (int s = 1; s <= steps; ++s)
+    RunStep(expected, count, {s <= 2 ? Formula::PE : Formula::E, true, false});
+  EXPECT_EQ(m_.DaoX[2], expected.DaoX[2]);
+  EXPECT_EQ(m_.DaoV[1], expected.DaoV[1]);
+}
+
+TEST_F(RunMenuTest, StepMakesOneStepShowsItAndCounts) {
+  Start(TwoTaons());
+  Model expected = m_;
+  int count = 0;
+  RunStep(expected, count, {Formula::PE, true, false});
+  Press(QKeySequence(Qt::Key_F9));
+  EXPECT_EQ(m_.Time, 1);
+  EXPECT_EQ(m_.DaoX[2], expected.DaoX[2]);
+  EXPECT_EQ(Ui().LTime->text(), "1");
+  EXPECT_TRUE(m_.Stopped);
+  EXPECT_EQ(Ui().Go->text(), "Go");
+  EXPECT_EQ(form_->Listing().CellText(3, 2).toStdString(), FormatReal(expected.DaoX[2], '.'));
+  Ui().Step1->trigger();
+  EXPECT_EQ(m_.Time, 2);
+}
+
+TEST_F(RunMenuTest, StepIsDisabledInSpiralModeAndDuringARun) {
+  ShowWindow(form_, m_);  // no start file: the spiral
+  EXPECT_FALSE(Ui().Step1->isEnabled());
+  Press(QKeySequence(Qt::Key_F9));
+  EXPECT_EQ(m_.Time, 0);
+  form_.reset();
+  Start(TwoTaons());
+  EXPECT_TRUE(Ui().Step1->isEnabled());
+  bool enabledDuringRun = true;
+  QTimer::singleShot(0, [&] {
+    enabledDuringRun = Ui().Step1->isEnabled();
+    Press(QKeySequence(Qt::Key_F9));
+    Ui().Go->click();
+  });
+  Ui().Go->click();
+  EXPECT_FALSE(enabledDuringRun);
+  EXPECT_TRUE(Ui().Step1->isEnabled());
+}
+
+TEST_F(RunMenuTest, AFaultingStepLeavesTheRunLookAndItsMessage) {
+  Start(TwoTaons(true));
+  Press(QKeySequence(Qt::Key_F9));
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_EQ(errors_[0], DivisionByZeroMessage);
+  EXPECT_EQ(Ui().Go->text(), "Stop");
+  EXPECT_FALSE(Ui().Step1->isEnabled());
+  Ui().Go->click();
+  EXPECT_TRUE(Ui().Step1->isEnabled());
+}
+
+TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
+  Start(TwoTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  EnergyPlot* plot = form_->Plot();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->isVisible());
+  EXPECT_FALSE(plot->isModal());
+  ASSERT_EQ(plot->Samples().size(), 1u);
+  StopAfter(300);
+  Ui().Go->click();
+  ASSERT_GE(plot->Samples().size(), 2u);
+  EXPECT_EQ(plot->Samples().back().step, m_.Time) << "the last sample is the state stopped at";
+  for (std::size_t k = 1; k < plot->Samples().size(); ++k)
+    EXPECT_LT(plot->Samples()[k - 1].step, plot->Samples()[k].step);
+  // Falling together: potential into motion.
+  EXPECT_GT(plot->Samples().back().kinetic, 0);
+  EXPECT_LT(plot->Samples().back().potential, plot->Samples().front().potential);
+
+  Seams().ChooseOpenFile = [this](QWidget*, const FileChoice&) -> std::optional<QString> {
+    return QString::fromStdString(folder_ / "s.gwo");
+  };
+  Ui().Open1->trigger();
+  EXPECT_TRUE(plot->Samples().empty());
+}
+
+TEST_F(RunMenuTest, ThePlotSavesItsDataAndItsPicture) {
+  Start(TwoTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  EnergyPlot* plot = form_->Plot();
+  Press(QKeySequence(Qt::Key_F9));
+  Press(QKeySequence(Qt::Key_F9));
+
+  saveAnswer_ = folder_ / "energies.csv";
+  plot->findChild<QPushButton*>("SaveData")->click();
+  std::istringstream csv(ReadBytes(saveAnswer_));
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line, DiagnosticsCsvHeader());
+  int rows = 0;
+  while (std::getline(csv, line)) {
+    ++rows;
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
+  }
+  EXPECT_EQ(rows, static_cast<int>(plot->Samples().size()));
+  EXPECT_EQ(rows, 3);
+
+  saveAnswer_ = folder_ / "energies.png";
+  plot->findChild<QPushButton*>("SavePicture")->click();
+  QImage picture(QString::fromStdString(saveAnswer_));
+  EXPECT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), plot->size());
+  EXPECT_TRUE(errors_.isEmpty());
+}
+
+}  // namespace
