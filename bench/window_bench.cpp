@@ -159,6 +159,7 @@ void BM_WindowRunLoop(benchmark::State& state) {
   const bool showList = state.range(0) != 0;
   WindowRig rig(StructurePath());
   rig.Ui().ShowList->setChecked(showList);
+  if (state.range(1) != 0) rig.Form().EnergyPlot1Click();
   Model twin = LoadStructure(StructurePath());
   const RunControls controls = BenchControls();
   int twinCount = 0;
@@ -178,9 +179,10 @@ void BM_WindowRunLoop(benchmark::State& state) {
       std::chrono::duration<double>(bare).count() / std::chrono::duration<double>(window).count();
 }
 BENCHMARK(BM_WindowRunLoop)
-    ->ArgName("ShowList")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"ShowList", "Plot"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -56,14 +56,18 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   potential_ = AddSeries(energies, "potential \u03A6");
   total_ = AddSeries(energies, "total K + \u03A6");
   energySteps_ = Attach(energies, new QValueAxis, Qt::AlignBottom, "step");
+  energySteps_->setLabelFormat("%.0f");
   energyValues_ = Attach(energies, new QValueAxis, Qt::AlignLeft, "energy");
 
   auto* accelerations = new QChart;
   acceleration_ = AddSeries(accelerations, "largest acceleration");
   accelerationSteps_ = Attach(accelerations, new QValueAxis, Qt::AlignBottom, "step");
+  accelerationSteps_->setLabelFormat("%.0f");
+  accelerations->legend()->hide();
   auto* log = new QLogValueAxis;
   log->setLabelFormat("%.0e");
-  accelerationValues_ = Attach(accelerations, log, Qt::AlignLeft, "acceleration");
+  log->setMinorTickCount(-1);
+  accelerationValues_ = Attach(accelerations, log, Qt::AlignLeft, "largest acceleration");
 
   auto* saveData = new QPushButton("Save Data...", this);
   saveData->setObjectName("SaveData");
@@ -81,9 +85,14 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   energyView->setObjectName("EnergyChart");
   auto* accelerationView = new QChartView(accelerations, this);
   accelerationView->setObjectName("AccelerationChart");
-  layout->addWidget(energyView, 3);
-  layout->addWidget(accelerationView, 2);
+  for (QChart* chart : {energies, accelerations}) chart->setMargins(QMargins(4, 4, 4, 4));
+  layout->addWidget(energyView, 1);
+  layout->addWidget(accelerationView, 1);
   layout->addLayout(buttons);
+  flush_ = new QTimer(this);
+  flush_->setSingleShot(true);
+  flush_->setInterval(250);
+  connect(flush_, &QTimer::timeout, this, [this] { Flush(); });
   Clear();
 }
 
@@ -94,9 +103,7 @@ void EnergyPlot::Append(const Diagnostics& d) {
   const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
                            static_cast<double>(d.total)};
   if (std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); })) {
-    kinetic_->append(step, values[0]);
-    potential_->append(step, values[1]);
-    total_->append(step, values[2]);
+    for (int k = 0; k < 3; ++k) pending_[k].append(QPointF(step, values[k]));
     const auto [lo, hi] = std::minmax({values[0], values[1], values[2]});
     low_ = any_ ? std::min(low_, lo) : lo;
     high_ = any_ ? std::max(high_, hi) : hi;
@@ -105,10 +112,19 @@ void EnergyPlot::Append(const Diagnostics& d) {
   // A logarithmic axis has no place for 0: a structure at rest shows no point there.
   const double a = static_cast<double>(d.maxAcceleration);
   if (std::isfinite(a) && a > 0) {
-    acceleration_->append(step, a);
+    pending_[3].append(QPointF(step, a));
     lowAcceleration_ = anyAcceleration_ ? std::min(lowAcceleration_, a) : a;
     highAcceleration_ = anyAcceleration_ ? std::max(highAcceleration_, a) : a;
     anyAcceleration_ = true;
+  }
+  if (!flush_->isActive()) flush_->start();
+}
+
+void EnergyPlot::Flush() {
+  QLineSeries* const series[] = {kinetic_, potential_, total_, acceleration_};
+  for (int k = 0; k < 4; ++k) {
+    if (!pending_[k].isEmpty()) series[k]->append(pending_[k]);
+    pending_[k].clear();
   }
   Rescale();
 }
@@ -116,6 +132,7 @@ void EnergyPlot::Append(const Diagnostics& d) {
 void EnergyPlot::Clear() {
   samples_.clear();
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
+  for (auto& points : pending_) points.clear();
   any_ = anyAcceleration_ = false;
   Rescale();
 }
@@ -147,6 +164,7 @@ void EnergyPlot::SaveDataClick() {
 }
 
 void EnergyPlot::SavePictureClick() {
+  Flush();
   const auto name = Seams().ChooseSaveFile(this, {"PNG pictures (*.png)|*.png", "png", {}});
   if (!name) return;
   QByteArray png;

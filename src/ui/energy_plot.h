@@ -2,6 +2,9 @@
 // largest acceleration on a logarithmic axis, beside the main window while a run goes on.
 #pragma once
 
+#include <QList>
+#include <QPointF>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -31,6 +34,9 @@ class EnergyPlot : public QWidget {
 
  private:
   void Rescale();
+  // The points gathered since the charts were last drawn go into their series: a chart redraws
+  // whole at every change, so it changes at most a few times a second.
+  void Flush();
 
   std::vector<Diagnostics> samples_;
   QLineSeries* kinetic_;
@@ -43,4 +49,6 @@ class EnergyPlot : public QWidget {
   QLogValueAxis* accelerationValues_;
   double low_ = 0, high_ = 0, lowAcceleration_ = 0, highAcceleration_ = 0;
   bool any_ = false, anyAcceleration_ = false;
+  QList<QPointF> pending_[4];
+  QTimer* flush_;
 };

@@ -9,12 +9,13 @@
 
 #include "ui/energy_plot.h"
 #include "ui/main_form.h"
+#include "ui/placement.h"
 #include "ui/window_style.h"
 
 namespace {
 
 // A sample may cost at most this share of the run's time, and comes at most once a frame.
-constexpr qint64 SampleShare = 40;
+constexpr qint64 SampleShare = 80;
 constexpr qint64 FrameNs = 16'000'000;
 
 }  // namespace
@@ -71,8 +72,7 @@ void TMainForm::Step1Click() {
 void TMainForm::EnergyPlot1Click() {
   if (!plot_) {
     plot_ = new EnergyPlot(this);
-    // Beside the main window, where the screen leaves room.
-    plot_->move(frameGeometry().topRight() + QPoint(8, 0));
+    PlaceBeside(plot_, this);
   }
   plot_->show();
   plot_->raise();
