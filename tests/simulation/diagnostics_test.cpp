@@ -1,0 +1,187 @@
+#include "simulation/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "simulation/run_step.h"
+
+namespace {
+
+// Equal taons at rest, with the given positions.
+Model Taons(std::initializer_list<std::array<long double, 3>> points, long double A, long double B,
+            long double dt) {
+  Model m;
+  m.SpiralMode = false;
+  m.Dt = dt;
+  int i = 0;
+  for (const auto& p : points) {
+    ++i;
+    m.DaoPresent[i] = true;
+    m.DaoA[i] = A;
+    m.DaoB[i] = B;
+    m.DaoX[i] = m.NewX[i] = p[0];
+    m.DaoY[i] = m.NewY[i] = p[1];
+    m.DaoZ[i] = m.NewZ[i] = p[2];
+  }
+  return m;
+}
+
+// The pair functions written out in double, apart from the code's own.
+double HandF(Formula f, double B, double r) {
+  switch (f) {
+    case Formula::E: return -std::exp(-B / r);
+    case Formula::PE: return std::pow(r, B / r);
+    case Formula::PES: {
+      const double u = 1.029 / B * r;
+      return 0.637 * std::pow(u, 10 * (2.5 - std::pow(u, 20)) / u);
+    }
+  }
+  return 0;
+}
+
+struct Law {
+  Formula formula;
+  const char* name;
+  long double A, B, spacing;  // taons this far apart move, but stay in one piece for a while
+  long double dt;             // a time step small for the law's steepness
+};
+// PES is steep where u = 1.029 r / B nears 1, and needs a time step ten times smaller.
+const Law Laws[] = {{Formula::E, "E", 1, 1.5L, 1.2L, 0.002L},
+                    {Formula::PE, "PE", 5, 1.5L, 2.7L, 0.002L},
+                    {Formula::PES, "PES", 1, 1, 0.9L, 0.0002L}};
+
+class EveryLaw : public ::testing::TestWithParam<Law> {};
+
+TEST_P(EveryLaw, PotentialOfTwoTaonsIsThePairFunction) {
+  const Law law = GetParam();
+  const long double r = 0.5L * law.spacing + 0.3L;
+  const Model m = Taons({{0, 0, 0}, {r, 0, 0}}, 2, law.B, 0.01L);
+  const Diagnostics d = Diagnose(m, law.formula);
+  ASSERT_TRUE(d.valid);
+  // −½ (A F(r) + A F(r)) with A = 2
+  EXPECT_NEAR(static_cast<double>(d.potential),
+              -2 * HandF(law.formula, static_cast<double>(law.B), static_cast<double>(r)), 1e-12);
+  EXPECT_EQ(d.kinetic, 0);
+  EXPECT_EQ(d.centreX, r / 2);
+}
+
+// A square of four above a square of four, slightly out of line, and a pair.
+Model Eight(const Law& law, long double dt) {
+  const long double s = law.spacing;
+  return Taons({{0, 0, 0},
+                {s, 0.02L, 0},
+                {0, s, 0.01L},
+                {s, s, 0},
+                {0.01L, 0, s},
+                {s, 0, s},
+                {0, s, s},
+                {s, s - 0.02L, s}},
+               law.A, law.B, dt);
+}
+Model Two(const Law& law, long double dt) {
+  return Taons({{0, 0, 0}, {law.spacing * 1.1L, 0, 0}}, law.A, law.B, dt);
+}
+
+// The largest departure of the total from its start over `steps` steps, and the energy that
+// changed hands: the potential at the start and the largest kinetic energy.
+struct Drifted {
+  long double drift = 0, scale = 0;
+};
+Drifted Drift(Model m, Formula f, int steps) {
+  const Diagnostics start = Diagnose(m, f);
+  Drifted out;
+  long double kinetic = 0;
+  int count = 0;
+  for (int s = 0; s < steps; ++s) {
+    RunStep(m, count, {f, false, false});
+    const Diagnostics d = Diagnose(m, f);
+    out.drift = std::max(out.drift, fabsl(d.total - start.total));
+    kinetic = std::max(kinetic, d.kinetic);
+  }
+  out.scale = fabsl(start.potential) + kinetic;
+  return out;
+}
+
+TEST_P(EveryLaw, TheTotalOfEqualTaonsStaysAndDriftsLessWithASmallerStep) {
+  const Law law = GetParam();
+  for (auto make : {Two, Eight}) {
+    const Drifted coarse = Drift(make(law, law.dt), law.formula, 10000);
+    EXPECT_LT(coarse.drift, 1e-2L * coarse.scale) << law.name;
+    // Half the time step over the same span of time: the drift at least a third smaller.
+    const Drifted finer = Drift(make(law, law.dt / 2), law.formula, 20000);
+    EXPECT_LT(finer.drift, coarse.drift * 0.67L)
+        << law.name << " " << static_cast<double>(coarse.drift);
+  }
+}
+
+TEST_P(EveryLaw, WithCoolTheTotalNeverRises) {
+  const Law law = GetParam();
+  Model m = Eight(law, law.dt);
+  long double last = Diagnose(m, law.formula).total;
+  int count = 0;
+  for (int s = 0; s < 10000; ++s) {
+    RunStep(m, count, {law.formula, false, true});
+    const long double now = Diagnose(m, law.formula).total;
+    // Once the taons are nearly still, what is left of a step is rounding.
+    ASSERT_LE(now, last + 1e-15L * fabsl(last)) << law.name << " step " << s + 1;
+    last = now;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Laws, EveryLaw, ::testing::ValuesIn(Laws),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Diagnostics, AccelerationsAreTheLawsOnesAndThereIsNoneWithoutTaons) {
+  const Model none;
+  const Diagnostics empty = Diagnose(none, Formula::PE);
+  EXPECT_TRUE(empty.valid);
+  EXPECT_EQ(empty.total, 0);
+  EXPECT_EQ(empty.maxAcceleration, 0);
+
+  Model m = Taons({{0, 0, 0}, {2, 0, 0}, {0, 3, 0}}, 5, 1.5L, 0.01L);
+  m.DaoV[1] = 3;
+  m.DaoW[2] = -1;
+  const Diagnostics d = Diagnose(m, Formula::PE);
+  long double worst = 0, squares = 0;
+  for (int i = 1; i <= 3; ++i) {
+    const long double ax = AccelerationX(m, i, Formula::PE), ay = AccelerationY(m, i, Formula::PE),
+                      az = AccelerationZ(m, i, Formula::PE);
+    const long double a = sqrtl(ax * ax + ay * ay + az * az);
+    worst = std::max(worst, a);
+    squares += a * a;
+  }
+  EXPECT_NEAR(static_cast<double>(d.maxAcceleration), static_cast<double>(worst), 1e-15);
+  EXPECT_NEAR(static_cast<double>(d.rmsAcceleration), static_cast<double>(sqrtl(squares / 3)),
+              1e-15);
+  EXPECT_EQ(d.kinetic, (9.0L + 1.0L) / 2);
+  EXPECT_EQ(d.meanV, 1);
+  EXPECT_EQ(d.centreY, 1);
+}
+
+TEST(Diagnostics, TwoTaonsAtOnePlaceGiveInvalidValuesNotAFault) {
+  const Model m = Taons({{1, 1, 1}, {1, 1, 1}}, 5, 1.5L, 0.01L);
+  const Diagnostics d = Diagnose(m, Formula::PE);
+  EXPECT_FALSE(d.valid);
+  EXPECT_TRUE(std::isnan(d.total));
+}
+
+TEST(Diagnostics, CsvRowsReadBackToTheSameValues) {
+  Diagnostics d;
+  d.step = 12;
+  d.time = 0.12L;
+  d.kinetic = 1.0L / 3;
+  d.potential = -1e-4000L;
+  const std::string row = DiagnosticsCsvRow(d);
+  EXPECT_EQ(row.substr(0, 3), "12,");
+  const std::size_t third = row.find(',', row.find(',') + 1);
+  const long double kinetic = strtold(row.c_str() + third + 1, nullptr);
+  EXPECT_EQ(std::memcmp(&kinetic, &d.kinetic, 10), 0) << row;
+  EXPECT_NE(row.find("-1e-4000"), std::string::npos) << row;
+  const std::string header = DiagnosticsCsvHeader();
+  EXPECT_EQ(std::count(header.begin(), header.end(), ','), 9);
+}
+
+}  // namespace
