@@ -8,29 +8,11 @@
 #include "session/editor_commands.h"
 #include "session_fakes.h"
 #include "simulation/fault.h"
+#include "structures.h"
 #include "temp_folder.h"
 #include "view/memory_canvas.h"
 
 namespace {
-
-// Three present taons with a time step, a push on taon 1 and the pair rule switched on.
-Model ThreeTaons() {
-  Model s;
-  s.Dt = 0.05L;
-  s.PairRemoval = true;
-  for (int i = 1; i <= 3; ++i) {
-    s.DaoPresent[i] = true;
-    s.DaoA[i] = i + 1;
-    s.DaoB[i] = 0.5L;
-  }
-  s.DaoX[1] = 1;
-  s.DaoY[1] = 5;
-  s.DaoV[1] = 0.25L;
-  s.DaoX[2] = -1;
-  s.DaoX[3] = 0.5L;
-  s.DaoZ[3] = 0.5L;
-  return s;
-}
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -275,6 +257,7 @@ TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {
   Model twins = ThreeTaons();
   twins.DaoX[2] = twins.DaoX[1];
   twins.DaoY[2] = twins.DaoY[1];
+  twins.DaoZ[2] = twins.DaoZ[1];
   WriteStructure("twins.gwo", twins);
   StartFileNames(folder / "twins.gwo");
   StartUp();

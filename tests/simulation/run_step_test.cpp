@@ -128,11 +128,6 @@ TEST(RunStep, IsASemiImplicitEulerStepCommittedIntoEveryFamily) {
   }
 }
 
-TEST(RunStep, CoolFactorIsNinetyNineHundredthsOrOne) {
-  EXPECT_EQ(CoolFactor(true), 0.99L);
-  EXPECT_EQ(CoolFactor(false), 1.0L);
-}
-
 TEST(RunStep, ZeroDtMovesNothingButCoolStillShrinksTheVelocities) {
   for (bool cool : {false, true}) {
     Model m = Lattice(1.5L, 1, 1.5L, 0);

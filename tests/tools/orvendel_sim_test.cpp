@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "temp_folder.h"
 #include "model/file_io.h"
 #include "model/structure_file.h"
 #include "run_tool.h"
+#include "structures.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -22,19 +23,12 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 // Taon 1 present, taon 2 absent with values of its own, taon 48 present; pair removal on.
 std::string WriteSample(const TempFolder& dir) {
-  Model m;
+  Model m = StructureOf(0, {
+                               {1, 1, -0.212L, 0.5L, 1.0L / 3, 1e15L, 0.00001L, -1.5e-7L, 120},
+                               {2, 7, 0, 7, 0, 0, 7, 0, 0, false},
+                               {48, 2.5L, 0, 0, 0, 0},
+                           });
   m.PairRemoval = true;
-  m.DaoPresent[1] = m.DaoPresent[48] = true;
-  m.DaoA[1] = 1;
-  m.DaoB[1] = -0.212L;
-  m.DaoX[1] = 0.5L;
-  m.DaoY[1] = 1.0L / 3;
-  m.DaoZ[1] = 1e15L;
-  m.DaoV[1] = 0.00001L;
-  m.DaoU[1] = -1.5e-7L;
-  m.DaoW[1] = 120;
-  m.DaoA[2] = m.DaoX[2] = m.DaoV[2] = 7;
-  m.DaoA[48] = 2.5L;
   const std::string path = dir / "ring.gwo";
   WriteStructureFile(m, path);
   return path;

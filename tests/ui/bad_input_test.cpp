@@ -8,12 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -24,88 +24,75 @@
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
 #include "unprivileged.h"
-#include "window_test_util.h"
+#include "window_test.h"
 
 namespace {
 
 constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double Inf = std::numeric_limits<long double>::infinity();
 
-class BadInputTest : public ::testing::Test {
+class BadInputTest : public WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    savedLocale_ = QLocale();
-    QLocale::setDefault(QLocale::c());
-    m_.StartFilePath = Path("Start.gwom");
-    AnswerCancelToEverything(&errors_, &infos_);
-  }
-
-  void TearDown() override {
-    form_.reset();
-    ResetSeams();
-    QLocale::setDefault(savedLocale_);
-  }
-
-  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-
-  TMainForm& Start() { return ShowWindow(form_, m_); }
-
   // The program still answers: a view command redraws and the listing can be refilled.
   void ExpectStillWorking() {
     form_->Ui().MoveToCenter->trigger();
     form_->RefreshListing();
     EXPECT_EQ(m_.Scale, 120);
   }
-
-  QTemporaryDir dir_;
-  QLocale savedLocale_;
-  Model m_;
-  std::unique_ptr<TMainForm> form_;
-  QStringList errors_, infos_;
 };
 
-TEST_F(BadInputTest, StartFileNamingWhatIsNoStructureShowsTheEasySquare) {
-  QDir().mkpath(dir_.filePath("folder.gwo"));
+// What the start file names: a folder, nothing, a link to itself, a name too long for a path.
+class StartFileNaming : public BadInputTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StartFileNaming, WhatIsNoStructureShowsTheEasySquare) {
+  QDir().mkpath(QPath("folder.gwo"));
   ASSERT_EQ(::symlink("loop.gwo", Path("loop.gwo").c_str()), 0);
-  const std::string longName(100000, 'n');
-  const std::string names[] = {Path("folder.gwo"), Path("missing.gwo"), Path("loop.gwo"), longName};
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name.substr(0, 60));
-    WriteBytes(m_.StartFilePath, name);
-    m_ = Model{};
-    m_.StartFilePath = Path("Start.gwom");
-    Start();
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
-    EXPECT_EQ(form_->Ui().FName->text(), "The easy square");
-    EXPECT_EQ(m_.FileName, name);
-    EXPECT_TRUE(m_.DaoPresent[4]);
-    EXPECT_TRUE(m_.Stopped);
-    ExpectStillWorking();
-    form_.reset();
-  }
+  const std::string name = GetParam() ? Path(GetParam()) : std::string(100000, 'n');
+  WriteStart(name);
+  ShowWindow();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+  EXPECT_EQ(form_->Ui().FName->text(), "The easy square");
+  EXPECT_EQ(m_.FileName, name);
+  EXPECT_TRUE(m_.DaoPresent[4]);
+  EXPECT_TRUE(m_.Stopped);
+  ExpectStillWorking();
 }
 
-TEST_F(BadInputTest, StartFileNameEndsAtCarriageReturnOrCtrlZ) {
-  Model s;
-  s.Dt = 0.125L;
-  s.DaoPresent[9] = true;
-  WriteStructureFile(s, Path("ring.gwo"));
-  for (const char* tail : {"\r\n", "\x1a", "\r\ngarbage\n", "\x1a\r\n"}) {
-    SCOPED_TRACE(tail);
-    WriteBytes(m_.StartFilePath, Path("ring.gwo") + tail);
-    m_.Dt = 0;
-    Start();
-    EXPECT_EQ(m_.FileName, Path("ring.gwo"));
-    EXPECT_EQ(m_.Dt, 0.125L);
-    EXPECT_EQ(form_->Ui().EditDT->text(), "0.125");
-    form_.reset();
-  }
+INSTANTIATE_TEST_SUITE_P(BadInputTest, StartFileNaming,
+                         ::testing::Values("folder.gwo", "missing.gwo", "loop.gwo", nullptr),
+                         [](const auto& info) {
+                           if (!info.param) return std::string("LongName");
+                           std::string leaf = info.param;
+                           leaf[0] = static_cast<char>(std::toupper(leaf[0]));
+                           return leaf.substr(0, leaf.find('.'));
+                         });
+
+// What follows the name in the start file.
+struct Tail {
+  const char* label;
+  const char* bytes;
+};
+
+class StartFileNameEndsAt : public BadInputTest, public ::testing::WithParamInterface<Tail> {};
+
+TEST_P(StartFileNameEndsAt, CarriageReturnOrCtrlZ) {
+  WriteStructure("ring.gwo", StructureOf(0.125L, {{9, 0, 0, 0, 0, 0}}));
+  WriteStart(Path("ring.gwo") + GetParam().bytes);
+  ShowWindow();
+  EXPECT_EQ(m_.FileName, Path("ring.gwo"));
+  EXPECT_EQ(m_.Dt, 0.125L);
+  EXPECT_EQ(form_->Ui().EditDT->text(), "0.125");
 }
+
+INSTANTIATE_TEST_SUITE_P(BadInputTest, StartFileNameEndsAt,
+                         ::testing::Values(Tail{"CrLf", "\r\n"}, Tail{"CtrlZ", "\x1a"},
+                                           Tail{"CrLfThenMore", "\r\ngarbage\n"},
+                                           Tail{"CtrlZThenCrLf", "\x1a\r\n"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BadInputTest, StartFileThatIsAFolderIsReportedAndTheWindowStillOpens) {
   QDir().mkpath(QString::fromStdString(m_.StartFilePath));
-  Start();
+  ShowWindow();
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_TRUE(errors_[0].contains("Start.gwom")) << errors_[0].toStdString();
   EXPECT_TRUE(QFileInfo(QString::fromStdString(m_.StartFilePath)).isDir());
@@ -113,16 +100,8 @@ TEST_F(BadInputTest, StartFileThatIsAFolderIsReportedAndTheWindowStillOpens) {
 }
 
 TEST_F(BadInputTest, NonFiniteAndHugeValuesAreListedAsText) {
-  Model s;
-  s.DaoPresent[1] = true;
-  s.DaoA[1] = NaN;
-  s.DaoB[1] = Inf;
-  s.DaoX[1] = -Inf;
-  s.DaoY[1] = 1e4000L;
-  s.DaoZ[1] = -1e-4940L;
-  WriteStructureFile(s, Path("wild.gwo"));
-  WriteBytes(m_.StartFilePath, Path("wild.gwo"));
-  Start();
+  WriteRing(StructureOf(0, {{1, NaN, Inf, -Inf, 1e4000L, -1e-4940L}}));
+  ShowWindow();
   const ListingModel& listing = form_->Listing();
   EXPECT_EQ(listing.CellText(1, 1), "NAN");
   EXPECT_EQ(listing.CellText(2, 1), "INF");
@@ -137,18 +116,13 @@ class BadFileTest : public BadInputTest {
  protected:
   void SetUp() override {
     BadInputTest::SetUp();
-    Model s;
-    s.Dt = 0.02L;
-    for (int i = 1; i <= 5; ++i) {
-      s.DaoPresent[i] = true;
-      s.DaoA[i] = 1;
-      s.DaoB[i] = 1;
-      s.DaoX[i] = i;
-    }
-    WriteStructureFile(s, Path("ring.gwo"));
-    WriteBytes(m_.StartFilePath, Path("ring.gwo"));
+    WriteRing(StructureOf(0.02L, {{1, 1, 1, 1, 0, 0},
+                                  {2, 1, 1, 2, 0, 0},
+                                  {3, 1, 1, 3, 0, 0},
+                                  {4, 1, 1, 4, 0, 0},
+                                  {5, 1, 1, 5, 0, 0}}));
     ringBytes_ = ReadFileBytes(Path("ring.gwo"), 1 << 20);
-    Start();
+    ShowWindow();
     ASSERT_TRUE(errors_.isEmpty());
   }
 
@@ -160,20 +134,9 @@ class BadFileTest : public BadInputTest {
   void ExpectNothingLost() {
     EXPECT_EQ(ReadFileBytes(Path("ring.gwo"), 1 << 20), ringBytes_);
     EXPECT_EQ(ReadFileBytes(m_.StartFilePath, 1 << 20), Path("ring.gwo"));
-    for (const QString& entry : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden))
-      EXPECT_TRUE(entry == "ring.gwo" || entry == "Start.gwom" || entry.endsWith(".bad"))
-          << "left behind: " << entry.toStdString();
-  }
-
-  void ChooseToOpen(const std::string& name) {
-    Seams().ChooseOpenFile = [name](QWidget*, const FileChoice&) {
-      return std::optional<QString>(QString::fromStdString(name));
-    };
-  }
-  void ChooseToSave(const std::string& name) {
-    Seams().ChooseSaveFile = [name](QWidget*, const FileChoice&) {
-      return std::optional<QString>(QString::fromStdString(name));
-    };
+    for (const std::string& entry : folder_.Entries())
+      EXPECT_TRUE(entry == "ring.gwo" || entry == "Start.gwom" || entry.ends_with(".bad"))
+          << "left behind: " << entry;
   }
 
   std::string ringBytes_;
@@ -182,7 +145,7 @@ class BadFileTest : public BadInputTest {
 TEST_F(BadFileTest, OpeningWhatIsNoStructureIsReportedAndChangesNothing) {
   WriteBytes(Path("empty.bad"), "");
   WriteBytes(Path("short.bad"), std::string(3911, '\x01'));
-  QDir().mkpath(dir_.filePath("folder.bad"));
+  QDir().mkpath(QPath("folder.bad"));
   ASSERT_EQ(::symlink("loop.bad", Path("loop.bad").c_str()), 0);
   struct Case {
     const char* name;
@@ -198,7 +161,7 @@ TEST_F(BadFileTest, OpeningWhatIsNoStructureIsReportedAndChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     errors_.clear();
-    ChooseToOpen(Path(c.name));
+    opens_.push_back(QPath(c.name));
     form_->Ui().Open1->trigger();
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_[0].contains(c.says)) << errors_[0].toStdString();
@@ -211,19 +174,19 @@ TEST_F(BadFileTest, OpeningWhatIsNoStructureIsReportedAndChangesNothing) {
 }
 
 TEST_F(BadFileTest, SavingWhereNoFileCanBeWrittenIsReportedAndLosesNothing) {
-  QDir().mkpath(dir_.filePath("folder.bad"));
+  QDir().mkpath(QPath("folder.bad"));
   ASSERT_EQ(::symlink("loop.bad", Path("loop.bad").c_str()), 0);
   const char* targets[] = {"no/such/folder/ring.gwo", "folder.bad", "loop.bad"};
   for (const char* target : targets) {
     SCOPED_TRACE(target);
     errors_.clear();
     m_.DaoX[1] = 77;  // a change that must not reach any file
-    ChooseToSave(Path(target));
+    saves_.push_back(QPath(target));
     form_->Ui().Saveas1->trigger();
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_[0].contains(QString::fromStdString(Path(target))))
         << errors_[0].toStdString();
-    EXPECT_TRUE(QFileInfo(dir_.filePath("folder.bad")).isDir());
+    EXPECT_TRUE(QFileInfo(QPath("folder.bad")).isDir());
     ExpectNothingLost();
     ExpectStillWorking();
   }
@@ -232,7 +195,7 @@ TEST_F(BadFileTest, SavingWhereNoFileCanBeWrittenIsReportedAndLosesNothing) {
 TEST_F(BadFileTest, SavingOverAFileTheUserMayNotWriteIsReportedAndLosesNothing) {
   ASSERT_EQ(::chmod(Path("ring.gwo").c_str(), 0444), 0);
   // The folder would let a rename through; and the unprivileged user must reach it.
-  ASSERT_EQ(::chmod(dir_.path().toLocal8Bit().constData(), 0777), 0);
+  ASSERT_EQ(::chmod(folder_.path().c_str(), 0777), 0);
   m_.DaoX[1] = 77;
   RunUnprivileged([&] {
     form_->Ui().Save1->trigger();
@@ -240,7 +203,7 @@ TEST_F(BadFileTest, SavingOverAFileTheUserMayNotWriteIsReportedAndLosesNothing) 
     EXPECT_EQ(errors_[0].toStdString(),
               "Cannot create file \"" + Path("ring.gwo") + "\": Permission denied");
     ExpectNothingLost();
-    EXPECT_TRUE(QFileInfo(dir_.filePath("ring.gwo")).permissions() ==
+    EXPECT_TRUE(QFileInfo(QPath("ring.gwo")).permissions() ==
                 (QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
   });
 }
@@ -265,7 +228,7 @@ TEST_F(BadFileTest, AWriteThatFailsPartWayLeavesTheOldFile) {
 TEST_F(BadFileTest, CommentaryThatIsNotValidTextIsShownAndSavedOnlyWhenAsked) {
   const std::string invalid = "caf\xe9 \xff\xfe line\r\nsecond";
   WriteBytes(Path("ring.txt"), invalid);
-  ChooseToOpen(Path("ring.gwo"));
+  opens_.push_back(QPath("ring.gwo"));
   form_->Ui().Open1->trigger();
   EXPECT_TRUE(errors_.isEmpty());
   const QString shown = form_->Ui().Comment->toPlainText();
@@ -326,8 +289,8 @@ TEST_F(BadInputEditorTest, PastedTextIsConvertedOrRefusedWithItsMessage) {
     long double value;
   };
   const Case cases[] = {
-      {"1e5", true, 1e5L},          {"0x10", false, 0},  {" 5", false, 0},
-      {"inf", false, 0},            {"NAN", false, 0},   {thousandDigits, true, 0},
+      {"1e5", true, 1e5L},         {"0x10", false, 0}, {" 5", false, 0},
+      {"inf", false, 0},           {"NAN", false, 0},  {thousandDigits, true, 0},
       {thousandLetters, false, 0},
   };
   for (const Case& c : cases) {

@@ -7,11 +7,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "ui/edit_dlg.h"
-#include "window_test_util.h"
+#include "window_test.h"
 
 namespace {
 
@@ -20,28 +19,26 @@ struct Entry {
   const char* window;
   const char* name;
 };
-const Entry Entries[] = {{"main", "Comment"}, {"main", "EditDT"},  {"main", "FName"},
-                         {"editor", "EditA"}, {"editor", "EditW"}, {"editor", "EditDT"},
+const Entry Entries[] = {{"main", "Comment"},       {"main", "EditDT"},  {"main", "FName"},
+                         {"editor", "EditA"},       {"editor", "EditW"}, {"editor", "EditDT"},
                          {"editor", "EditFileName"}};
 
-class PasteGuardTest : public ::testing::TestWithParam<Entry> {
+class PasteGuardTest : public WindowTest, public ::testing::WithParamInterface<Entry> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    m_.StartFilePath = dir_.filePath("Start.gwom").toStdString();
-    AnswerCancelToEverything(nullptr, nullptr);
-    ShowWindow(form_, m_);
+    WindowTest::SetUp();
+    ShowWindow();
     dlg_ = std::make_unique<TEditDlg>(m_, form_.get());
   }
   void TearDown() override {
     dlg_.reset();
-    form_.reset();
-    ResetSeams();
+    WindowTest::TearDown();
   }
 
   QWidget* Widget() {
     const Entry e = GetParam();
-    QWidget* top = std::string(e.window) == "main" ? static_cast<QWidget*>(form_.get()) : dlg_.get();
+    QWidget* top =
+        std::string(e.window) == "main" ? static_cast<QWidget*>(form_.get()) : dlg_.get();
     if (top == dlg_.get()) dlg_->show();
     auto* w = top->findChild<QWidget*>(e.name);
     EXPECT_NE(w, nullptr) << e.name;
@@ -64,9 +61,6 @@ class PasteGuardTest : public ::testing::TestWithParam<Entry> {
     if (c->supportsSelection()) c->setMimeData(new QMimeData, QClipboard::Selection);
   }
 
-  QTemporaryDir dir_;
-  Model m_;
-  std::unique_ptr<TMainForm> form_;
   std::unique_ptr<TEditDlg> dlg_;
 };
 

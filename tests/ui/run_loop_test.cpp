@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -27,44 +26,22 @@
 #include "simulation/run_step.h"
 #include "ui/main_form.h"
 #include "ui/round_shape.h"
-#include "window_test_util.h"
+#include "window_test.h"
 
 namespace {
 
-struct TaonSpec {
-  int i;
-  long double a, b, x, y, z, v = 0, u = 0, w = 0;
-};
-
 // Three taons in the free range, 41 (x only under Blockade) and 45 (frozen), all moving.
-const std::vector<TaonSpec> Small = {
+const std::vector<TaonValues> Small = {
     {1, 2, 0.5L, 0, 0, 0, 0.1L, 0, 0},         {2, 3, 0.5L, 1.5L, 0, 0, 0, 0.2L, 0},
     {3, 2, 0.5L, 0, 1.5L, 0.2L, 0, 0, 0.1L},   {41, 2, 0.5L, -2, 1, 1, 0.1L, 0.3L, 0.2L},
     {45, 2, 0.5L, 1, -2, 2, 0.3L, 0.1L, 0.2L},
 };
 
 // Two present taons at one place: the laws take the logarithm of 0 at the first step.
-const std::vector<TaonSpec> Collided = {
+const std::vector<TaonValues> Collided = {
     {1, 2, 0.5L, 1, 1, 1},
     {2, 2, 0.5L, 1, 1, 1},
 };
-
-void WriteStructure(const std::string& path, long double dt, const std::vector<TaonSpec>& taons) {
-  Model s;
-  s.Dt = dt;
-  for (const TaonSpec& t : taons) {
-    s.DaoPresent[t.i] = true;
-    s.DaoA[t.i] = t.a;
-    s.DaoB[t.i] = t.b;
-    s.DaoX[t.i] = t.x;
-    s.DaoY[t.i] = t.y;
-    s.DaoZ[t.i] = t.z;
-    s.DaoV[t.i] = t.v;
-    s.DaoU[t.i] = t.u;
-    s.DaoW[t.i] = t.w;
-  }
-  WriteStructureFile(s, path);
-}
 
 // Calls the actions given for a step count once the loop has made that step, from inside the
 // loop's delivery of events, and keeps every count it saw.
@@ -127,40 +104,16 @@ const GoState Running{"Stop",
                       Maroon,
                       false};
 
-class RunLoopTest : public ::testing::Test {
+class RunLoopTest : public WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    savedLocale_ = QLocale();
-    QLocale::setDefault(QLocale::c());
-    m_.StartFilePath = Path("Start.gwom");
-    AnswerCancelToEverything(&errors_, nullptr);
-  }
-
-  void TearDown() override {
-    form_.reset();
-    ResetSeams();
-    QLocale::setDefault(savedLocale_);
-  }
-
-  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-
   // The window, started on a structure that the start file names.
-  TMainForm& Open(const std::vector<TaonSpec>& taons = Small, long double dt = 0.01L) {
-    const std::string structure = Path("run.gwo");
-    WriteStructure(structure, dt, taons);
-    WriteBytes(m_.StartFilePath, structure);
-    ShowWindow(form_, m_);
+  TMainForm& Open(const std::vector<TaonValues>& taons = Small, long double dt = 0.01L) {
+    WriteRing(StructureOf(dt, taons));
+    ShowWindow();
     EXPECT_TRUE(Ui().Go->isEnabled());
     return *form_;
   }
 
-  void Activate() {
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  }
-
-  const MainFormControls& Ui() const { return form_->Ui(); }
   void ClickGo() { QTest::mouseClick(Ui().Go, Qt::LeftButton); }
 
   GoState State() const {
@@ -175,12 +128,6 @@ class RunLoopTest : public ::testing::Test {
             ui.Null00->palette().color(QPalette::ButtonText).rgb(),
             m_.Stopped};
   }
-
-  QTemporaryDir dir_;
-  QLocale savedLocale_;
-  Model m_;
-  std::unique_ptr<TMainForm> form_;
-  QStringList errors_;
 };
 
 // --- Starting and stopping -----------------------------------------------------------------
@@ -320,57 +267,55 @@ TEST_F(RunLoopTest, AFaultShowsTheErrorAndLeavesTheRunningLookUntilTheNextPress)
 
 // --- What each step reads ------------------------------------------------------------------
 
-TEST_F(RunLoopTest, EachStepUsesTheControlsAsTheyAreAtItsStart) {
-  struct Case {
-    const char* name;
-    std::function<void(const MainFormControls&)> change;
-    RunControls before, after;
-  };
-  const RunControls start{Formula::PE, true, false};
-  const Case cases[] = {
-      {"Blockade off",
-       [](const MainFormControls& ui) { ui.Blockade->setChecked(false); },
-       start,
-       {Formula::PE, false, false}},
-      {"Cool on",
-       [](const MainFormControls& ui) { ui.Cool->setChecked(true); },
-       start,
-       {Formula::PE, true, true}},
-      {"E-Gravons",
-       [](const MainFormControls& ui) { ui.EGravons->setChecked(true); },
-       start,
-       {Formula::E, true, false}},
-      {"PES-Gravons",
-       [](const MainFormControls& ui) { ui.PESGravons->setChecked(true); },
-       start,
-       {Formula::PES, true, false}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    m_ = Model();
-    SetUp();
-    Open();
-    Model twin = m_;
-    StepWatch watch(m_);
-    watch.At(3, [&] { c.change(Ui()); });
-    watch.At(6, [&] { ClickGo(); });
-    ClickGo();
-    ASSERT_EQ(m_.Time, 6);
+// A control changed after step 3: steps 1 to 3 run with `before`, 4 to 6 with `after`.
+struct ControlChange {
+  const char* name;
+  std::function<void(const MainFormControls&)> change;
+  RunControls after;
+};
 
-    int count = 0;
-    for (int step = 1; step <= 6; ++step) RunStep(twin, count, step <= 3 ? c.before : c.after);
-    for (int i = 1; i <= 48; ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(m_.DaoX[i], twin.DaoX[i]);
-      EXPECT_EQ(m_.DaoY[i], twin.DaoY[i]);
-      EXPECT_EQ(m_.DaoZ[i], twin.DaoZ[i]);
-      EXPECT_EQ(m_.DaoV[i], twin.DaoV[i]);
-      EXPECT_EQ(m_.DaoU[i], twin.DaoU[i]);
-      EXPECT_EQ(m_.DaoW[i], twin.DaoW[i]);
-    }
+class EachStep : public RunLoopTest, public ::testing::WithParamInterface<ControlChange> {};
+
+TEST_P(EachStep, UsesTheControlsAsTheyAreAtItsStart) {
+  const ControlChange& c = GetParam();
+  const RunControls before{Formula::PE, true, false};
+  Open();
+  Model twin = m_;
+  StepWatch watch(m_);
+  watch.At(3, [&] { c.change(Ui()); });
+  watch.At(6, [&] { ClickGo(); });
+  ClickGo();
+  ASSERT_EQ(m_.Time, 6);
+
+  int count = 0;
+  for (int step = 1; step <= 6; ++step) RunStep(twin, count, step <= 3 ? before : c.after);
+  for (int i = 1; i <= 48; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m_.DaoX[i], twin.DaoX[i]);
+    EXPECT_EQ(m_.DaoY[i], twin.DaoY[i]);
+    EXPECT_EQ(m_.DaoZ[i], twin.DaoZ[i]);
+    EXPECT_EQ(m_.DaoV[i], twin.DaoV[i]);
+    EXPECT_EQ(m_.DaoU[i], twin.DaoU[i]);
+    EXPECT_EQ(m_.DaoW[i], twin.DaoW[i]);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RunLoopTest, EachStep,
+    ::testing::Values(
+        ControlChange{"BlockadeOff",
+                      [](const MainFormControls& ui) { ui.Blockade->setChecked(false); },
+                      {Formula::PE, false, false}},
+        ControlChange{"CoolOn",
+                      [](const MainFormControls& ui) { ui.Cool->setChecked(true); },
+                      {Formula::PE, true, true}},
+        ControlChange{"EGravons",
+                      [](const MainFormControls& ui) { ui.EGravons->setChecked(true); },
+                      {Formula::E, true, false}},
+        ControlChange{"PESGravons",
+                      [](const MainFormControls& ui) { ui.PESGravons->setChecked(true); },
+                      {Formula::PES, true, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunLoopTest, WithNoTimeStepCoolOnlyShrinksTheVelocities) {
   Open(Small, 0);
@@ -381,7 +326,7 @@ TEST_F(RunLoopTest, WithNoTimeStepCoolOnlyShrinksTheVelocities) {
   watch.At(10, [&] { ClickGo(); });
   ClickGo();
   ASSERT_EQ(m_.Time, 10);
-  for (const TaonSpec& t : Small) {
+  for (const TaonValues& t : Small) {
     SCOPED_TRACE(t.i);
     long double v = before.DaoV[t.i], u = before.DaoU[t.i], w = before.DaoW[t.i];
     for (int k = 0; k < 10; ++k) {
@@ -504,31 +449,34 @@ TEST_F(RunLoopTest, EnterWhileTypingATimeStepRunsWithTheOldOneAndKeepsTheBox) {
 
 // --- Closing ---------------------------------------------------------------------------------
 
-TEST_F(RunLoopTest, ClosingDuringARunWaitsUntilTheRunHasStopped) {
-  const std::pair<const char*, std::function<void(TMainForm&)>> ways[] = {
-      {"close", [](TMainForm& f) { f.close(); }},
-      {"Exit", [](TMainForm& f) { f.Ui().Exit1->trigger(); }},
-  };
-  for (const auto& [name, closeIt] : ways) {
-    SCOPED_TRACE(name);
-    TearDown();
-    m_ = Model();
-    SetUp();
-    Open();
-    StepWatch watch(m_);
-    bool visibleAfterClose = false;
-    watch.At(2, [&, &closeIt = closeIt] { closeIt(*form_); });
-    watch.At(4, [&] {
-      visibleAfterClose = form_->isVisible();
-      ClickGo();
-    });
+struct CloseWay {
+  const char* name;
+  std::function<void(TMainForm&)> close;
+};
+
+class ClosingDuringARun : public RunLoopTest, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(ClosingDuringARun, WaitsUntilTheRunHasStopped) {
+  Open();
+  StepWatch watch(m_);
+  bool visibleAfterClose = false;
+  watch.At(2, [&] { GetParam().close(*form_); });
+  watch.At(4, [&] {
+    visibleAfterClose = form_->isVisible();
     ClickGo();
-    EXPECT_TRUE(watch.AllDone());
-    EXPECT_TRUE(visibleAfterClose);
-    EXPECT_EQ(m_.Time, 4);
-    EXPECT_FALSE(form_->isVisible());
-  }
+  });
+  ClickGo();
+  EXPECT_TRUE(watch.AllDone());
+  EXPECT_TRUE(visibleAfterClose);
+  EXPECT_EQ(m_.Time, 4);
+  EXPECT_FALSE(form_->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(RunLoopTest, ClosingDuringARun,
+                         ::testing::Values(CloseWay{"Close", [](TMainForm& f) { f.close(); }},
+                                           CloseWay{"Exit",
+                                                    [](TMainForm& f) { f.Ui().Exit1->trigger(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunLoopTest, ClosingWhenIdleClosesAtOnce) {
   Open();

@@ -13,52 +13,30 @@
 #include "model/structure_file.h"
 #include "simulation/fault.h"
 #include "simulation/run_step.h"
-#include "temp_folder.h"
 #include "ui/energy_plot.h"
 #include "ui/main_form.h"
-#include "window_test_util.h"
+#include "window_test.h"
 
 namespace {
 
-// Two equal taons apart, at rest: they fall towards each other.
+// Two equal taons apart, at rest, so they fall towards each other; or at one place.
 Model TwoTaons(bool collided = false) {
-  Model s;
-  s.Dt = 0.01L;
-  for (int i = 1; i <= 2; ++i) {
-    s.DaoPresent[i] = true;
-    s.DaoA[i] = 2;
-    s.DaoB[i] = 0.5L;
-  }
-  s.DaoX[2] = collided ? 0 : 1.5L;
-  return s;
+  return StructureOf(0.01L, {{1, 2, 0.5L, 0, 0, 0}, {2, 2, 0.5L, collided ? 0 : 1.5L, 0, 0}});
 }
 
-class RunMenuTest : public ::testing::Test {
+class RunMenuTest : public WindowTest {
  protected:
-  void SetUp() override {
-    m_.StartFilePath = folder_ / "Start.gwom";
-    AnswerCancelToEverything(&errors_, nullptr);
-    saveAnswer_ = folder_ / "out";
-    Seams().ChooseSaveFile = [this](QWidget*, const FileChoice& c) -> std::optional<QString> {
-      saved_.push_back(c);
-      return QString::fromStdString(saveAnswer_);
-    };
-  }
-  void TearDown() override {
-    form_.reset();
-    ResetSeams();
-  }
   // The window started on this structure.
   void Start(const Model& s) {
-    Model copy = s;
-    WriteStructureFile(copy, folder_ / "s.gwo");
-    WriteBytes(m_.StartFilePath, folder_ / "s.gwo");
-    ShowWindow(form_, m_);
+    WriteStructure("s.gwo", s);
+    WriteStart(Path("s.gwo"));
+    ShowWindow();
   }
-  const MainFormControls& Ui() const { return form_->Ui(); }
   void Press(QKeySequence key) {
     QTest::keyClick(form_.get(), key[0].key(), key[0].keyboardModifiers());
   }
+  // The save dialog answers this name, as often as it is asked.
+  void SaveAs(const std::string& leaf) { saves_.assign(4, QPath(leaf)); }
   // Stops the run that the next press of Go starts once it has made `steps` steps.
   void StopAfter(int steps) {
     auto* stopper = new QTimer(form_.get());
@@ -70,13 +48,6 @@ class RunMenuTest : public ::testing::Test {
     });
     stopper->start();
   }
-
-  TempFolder folder_;
-  Model m_;
-  std::unique_ptr<TMainForm> form_;
-  QStringList errors_;
-  std::vector<FileChoice> saved_;
-  std::string saveAnswer_;
 };
 
 TEST_F(RunMenuTest, TheLawsAreOneChoiceInTheMenuAndTheButtons) {
@@ -138,7 +109,7 @@ TEST_F(RunMenuTest, StepMakesOneStepShowsItAndCounts) {
 }
 
 TEST_F(RunMenuTest, StepIsDisabledInSpiralModeAndDuringARun) {
-  ShowWindow(form_, m_);  // no start file: the spiral
+  ShowWindow();  // no start file: the spiral
   EXPECT_FALSE(Ui().Step1->isEnabled());
   Press(QKeySequence(Qt::Key_F9));
   EXPECT_EQ(m_.Time, 0);
@@ -185,9 +156,7 @@ TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
   EXPECT_GT(plot->Samples().back().kinetic, 0);
   EXPECT_LT(plot->Samples().back().potential, plot->Samples().front().potential);
 
-  Seams().ChooseOpenFile = [this](QWidget*, const FileChoice&) -> std::optional<QString> {
-    return QString::fromStdString(folder_ / "s.gwo");
-  };
+  opens_ = {QPath("s.gwo")};
   Ui().Open1->trigger();
   EXPECT_TRUE(plot->Samples().empty());
 }
@@ -199,9 +168,9 @@ TEST_F(RunMenuTest, ThePlotSavesItsDataAndItsPicture) {
   Press(QKeySequence(Qt::Key_F9));
   Press(QKeySequence(Qt::Key_F9));
 
-  saveAnswer_ = folder_ / "energies.csv";
+  SaveAs("energies.csv");
   plot->findChild<QPushButton*>("SaveData")->click();
-  std::istringstream csv(ReadBytes(saveAnswer_));
+  std::istringstream csv(ReadBytes(Path("energies.csv")));
   std::string line;
   std::getline(csv, line);
   EXPECT_EQ(line, DiagnosticsCsvHeader());
@@ -213,9 +182,9 @@ TEST_F(RunMenuTest, ThePlotSavesItsDataAndItsPicture) {
   EXPECT_EQ(rows, static_cast<int>(plot->Samples().size()));
   EXPECT_EQ(rows, 3);
 
-  saveAnswer_ = folder_ / "energies.png";
+  SaveAs("energies.png");
   plot->findChild<QPushButton*>("SavePicture")->click();
-  QImage picture(QString::fromStdString(saveAnswer_));
+  QImage picture(QPath("energies.png"));
   EXPECT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), plot->size());
   EXPECT_TRUE(errors_.isEmpty());

@@ -1,0 +1,69 @@
+// The main window's listing: the grid's cells and headers, the corner, and the switch between
+// positions and velocities.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QHeaderView>
+#include <QTest>
+
+#include "ui/listing_view.h"
+#include "window_test.h"
+
+namespace {
+
+using MainFormListing = WindowTest;
+
+TEST_F(MainFormListing, DoubleClickAnywhereOnTheGridTogglesVelocities) {
+  ShowWindowOnRing();
+  ListingView* table = Ui().DaonsTable;
+  ASSERT_NE(table->CornerButton(), nullptr);
+  const std::pair<const char*, QWidget*> targets[] = {
+      {"cell", table->viewport()},
+      {"column header", table->horizontalHeader()->viewport()},
+      {"row header", table->verticalHeader()->viewport()},
+      {"corner", table->CornerButton()},
+  };
+  bool velocities = false;
+  for (auto [where, widget] : targets) {
+    SCOPED_TRACE(where);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+    velocities = !velocities;
+    EXPECT_EQ(form_->ShowVelocities(), velocities);
+    EXPECT_EQ(Cell(3, 0), velocities ? "u(x)" : "X");
+    EXPECT_EQ(Cell(3, 1), velocities ? "0.25" : "1");
+    EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString(), Cell(3, 0));
+  }
+}
+
+TEST_F(MainFormListing, GridShowsTheFixedCellsInItsHeaders) {
+  ShowWindowOnRing();
+  QAbstractItemModel* model = Ui().DaonsTable->model();
+  EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "A");
+  EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), "Z");
+  EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "1");
+  EXPECT_EQ(model->headerData(47, Qt::Vertical).toString(), "48");
+  EXPECT_EQ(model->data(model->index(0, 0)).toString(), "2");
+  EXPECT_EQ(model->data(model->index(2, 2)).toString(), "0.5");
+  EXPECT_EQ(model->data(model->index(3, 0)).toString(), "");
+  EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_EQ(form_->Listing().CornerText(), "=A= true");
+}
+
+// Assistive technology reads the corner's text as it reads every other cell's.
+TEST_F(MainFormListing, TheCornerCellIsExposedAndFollowsThePairRule) {
+  ShowWindow();
+  QAccessibleInterface* corner =
+      QAccessible::queryAccessibleInterface(Ui().DaonsTable->CornerButton());
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->text(QAccessible::Name), "=A= false");
+  m_.PairRemoval = true;
+  form_->RefreshListing();
+  EXPECT_EQ(corner->text(QAccessible::Name), "=A= true");
+  EXPECT_EQ(Ui().DaonsTable->CornerButton()->text(), "=A= true");
+  m_.PairRemoval = false;
+  form_->RefreshListing();
+  EXPECT_EQ(corner->text(QAccessible::Name), "=A= false");
+}
+
+}  // namespace
