@@ -7,11 +7,16 @@
 namespace {
 
 constexpr Verb Verbs[] = {
-    {"show", "FILE [--velocities]", ShowVerb},
+    {"show", "FILE [--velocities] [--exact]", ShowVerb},
     {"run",
      "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--out OUT.gwo] "
-     "[--time]",
+     "[--time] [--trajectory OUT.xyz] [--frames DIR] [--every K] [--size WxH] [--teta A] "
+     "[--psi B] [--phi C] [--scale S] [--numbers] [--no-contour]",
      RunVerb},
+    {"picture",
+     "FILE|--spiral --out OUT.png|OUT.svg [--size WxH] [--teta A] [--psi B] [--phi C] "
+     "[--scale S] [--numbers] [--no-contour]",
+     PictureVerb},
 };
 
 }  // namespace

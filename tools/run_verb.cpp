@@ -8,6 +8,7 @@
 #include "model/listing.h"
 #include "model/real_text.h"
 #include "model/structure_file.h"
+#include "run_exports.h"
 #include "simulation/fault.h"
 #include "simulation/run_step.h"
 #include "verbs.h"
@@ -21,6 +22,7 @@ struct RunOptions {
   std::optional<long double> dt;
   std::optional<std::string> out;
   bool time = false;
+  ExportOptions exports;
 };
 
 std::optional<int> StepCount(const std::string& text) {
@@ -45,7 +47,10 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     const bool hasValue = k + 1 < args.size();
-    if (a == "--steps" && hasValue && o.steps < 0) {
+    bool bad = false;
+    if (o.exports.Take(args, k, bad)) {
+      if (bad) return std::nullopt;
+    } else if (a == "--steps" && hasValue && o.steps < 0) {
       const auto n = StepCount(args[++k]);
       if (!n) return std::nullopt;
       o.steps = *n;
@@ -76,7 +81,7 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
       return std::nullopt;
     }
   }
-  if (!haveFile || o.steps < 0) return std::nullopt;
+  if (!haveFile || o.steps < 0 || !o.exports.Valid()) return std::nullopt;
   return o;
 }
 
@@ -98,10 +103,16 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   if (o->dt) m.Dt = *o->dt;
 
+  RunExports exports(o->exports);
+  if (!exports.Start(m, o->controls, err)) return ExitOutputError;
+
   int count = 0;
   const auto start = std::chrono::steady_clock::now();
   try {
-    for (int s = 0; s < o->steps; ++s) RunStep(m, count, o->controls);
+    for (int s = 0; s < o->steps; ++s) {
+      RunStep(m, count, o->controls);
+      if (!exports.AfterStep(m, o->controls, err)) return ExitOutputError;
+    }
   } catch (const FloatingPointFault& e) {
     err << "step " << count << ": " << e.what() << '\n';
     return ExitFault;
@@ -125,8 +136,8 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   if (o->time) {
     const double seconds = elapsed.count();
-    err << o->steps << " steps in " << seconds << " s: "
-        << (seconds > 0 ? o->steps / seconds : 0.0) << " steps/s\n";
+    err << o->steps << " steps in " << seconds << " s: " << (seconds > 0 ? o->steps / seconds : 0.0)
+        << " steps/s\n";
   }
   return 0;
 }

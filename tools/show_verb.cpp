@@ -3,16 +3,38 @@
 
 #include "model/file_error.h"
 #include "model/listing.h"
+#include "model/real_text.h"
 #include "model/structure_file.h"
 #include "verbs.h"
 
+namespace {
+
+// The listing with every value as the shortest text that reads back to it exactly.
+std::string ExactListing(const ListingGrid& grid) {
+  std::string text;
+  for (int row = 0; row < ListingRows; ++row) {
+    for (int col = 0; col < ListingColumns; ++col) {
+      if (col > 0) text += '\t';
+      const ListingCell& cell = grid.at(col, row);
+      text += cell.kind == ListingCell::Kind::Value ? ShortestText(cell.value)
+                                                    : ListingText(grid, col, row, '.');
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
 int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   std::string file;
-  bool velocities = false;
+  bool velocities = false, exact = false;
   bool haveFile = false;
   for (const std::string& a : args) {
     if (a == "--velocities" && !velocities) {
       velocities = true;
+    } else if (a == "--exact" && !exact) {
+      exact = true;
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       file = a;
       haveFile = true;
@@ -35,7 +57,7 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   ListingGrid grid;
   FillListing(m, velocities, grid);
-  out << ListingAsText(grid, '.') << std::flush;
+  out << (exact ? ExactListing(grid) : ListingAsText(grid, '.')) << std::flush;
   if (!out) {
     err << "orvendel-sim: cannot write the listing\n";
     return ExitOutputError;

@@ -25,7 +25,9 @@ inline constexpr int ExitFault = 1;
 // Prints "usage: orvendel-sim ..." with one line per verb.
 void PrintUsage(std::ostream& err);
 
-// show FILE [--velocities]: the listing of a structure file.
+// show FILE [--velocities] [--exact]: the listing of a structure file.
 int ShowVerb(const Words& args, std::ostream& out, std::ostream& err);
 // run FILE --steps N [...]: N run steps of a structure file, then its listing.
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err);
+// picture FILE|--spiral --out OUT.png|OUT.svg [...]: the picture of the window's view.
+int PictureVerb(const Words& args, std::ostream& out, std::ostream& err);

@@ -219,6 +219,10 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   if (folder.get() >= 0) ::fsync(folder.get());
 }
 
+bool WriteAllTo(int fd, std::string_view bytes) {
+  return WriteAll(fd, bytes);
+}
+
 void SetWriteFaultAfter(std::optional<std::size_t> bytes) {
   writeFaultAfter = bytes;
 }

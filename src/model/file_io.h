@@ -20,5 +20,9 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit);
 // leaves the new bytes up to the failure and the old ones after them. Throws FileError.
 void WriteFileAtomically(const std::string& name, std::string_view bytes);
 
+// Writes all the bytes to an open descriptor, honouring the test seam below; false with errno
+// set when a write fails.
+bool WriteAllTo(int fd, std::string_view bytes);
+
 // Test seam: while set, every write fails with "No space left on device" after this many bytes.
 void SetWriteFaultAfter(std::optional<std::size_t> bytes);

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <optional>
 
-#include "ui/image_canvas.h"
+#include "image/image_canvas.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "session/screen.h"
 #include "session/session.h"
 #include "simulation/run_step.h"
-#include "ui/image_canvas.h"
+#include "image/image_canvas.h"
 #include "ui/listing_model.h"
 #include "ui/run_panel.h"
 #include "ui/seams.h"

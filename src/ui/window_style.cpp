@@ -1,6 +1,8 @@
 // The fonts, colours and names that the main window's panels share.
 #include "ui/window_style.h"
 
+#include "image/picture_files.h"
+
 QFont PixelFont(const QStringList& families, int pixels, bool bold, int stretch) {
   QFont font;
   font.setFamilies(families);
@@ -10,11 +12,18 @@ QFont PixelFont(const QStringList& families, int pixels, bool bold, int stretch)
   return font;
 }
 
-QFont WindowFont() { return PixelFont({"DejaVu Sans"}, 11, false, QFont::SemiCondensed); }
+// The picture's numbers are written in it too, and orvendel-sim draws them without a window.
+QFont WindowFont() {
+  return PictureFont();
+}
 
-QFont BoldFont(int pixels) { return PixelFont({"DejaVu Sans"}, pixels, true, QFont::SemiCondensed); }
+QFont BoldFont(int pixels) {
+  return PixelFont({"DejaVu Sans"}, pixels, true, QFont::SemiCondensed);
+}
 
-QFont ArrowFont(int pixels) { return PixelFont({"DejaVu Sans"}, pixels); }
+QFont ArrowFont(int pixels) {
+  return PixelFont({"DejaVu Sans"}, pixels);
+}
 
 void SetColors(QWidget* w, QPalette::ColorRole background, QColor back, QPalette::ColorRole text,
                QColor fore) {

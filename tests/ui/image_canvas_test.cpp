@@ -1,4 +1,4 @@
-#include "ui/image_canvas.h"
+#include "image/image_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The drawing canvas of the main window: a QImage the size of the drawing area.
-#include "ui/image_canvas.h"
+#include "image/image_canvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,0 +1,104 @@
+// Pictures of the view as files: PNG with the pixels of the window's drawing area, SVG as
+// vector shapes, and the font and the Qt application that drawing text needs.
+#include "image/picture_files.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "image/image_canvas.h"
+#include "model/file_error.h"
+#include "view/view_commands.h"
+
+QFont PictureFont() {
+  QFont font;
+  font.setFamilies({"DejaVu Sans"});
+  font.setPixelSize(11);
+  font.setBold(false);
+  font.setStretch(QFont::SemiCondensed);
+  return font;
+}
+
+SvgCanvas::Measure MeasureIn(const QFont& font) {
+  QFont pixelFont = font;
+  pixelFont.setStyleStrategy(QFont::NoAntialias);
+  return [metrics = QFontMetrics(pixelFont)](std::string_view text) {
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return SvgCanvas::TextBox{metrics.horizontalAdvance(s), metrics.height(), metrics.ascent()};
+  };
+}
+
+namespace {
+
+QtMessageHandler qtMessages = nullptr;
+
+// A tool that draws offscreen has no use for a runtime folder; Qt's note that it lacks one is
+// noise on the terminal.
+void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+  if (message.startsWith("QStandardPaths:")) return;
+  if (qtMessages) qtMessages(type, context, message);
+}
+
+}  // namespace
+
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "orvendel-sim";
+  static char* argv[] = {name, nullptr};
+  qtMessages = qInstallMessageHandler(QuietAboutRuntimeFolder);
+  static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+QImage PicturePixels(Model m, const PictureSetup& s) {
+  EnsureGuiApplication();
+  QImageCanvas canvas(PictureFont());
+  canvas.Resize(s.width, s.height, Qt::black);
+  const ViewState v = PrepareView(m, s);
+  RedrawView(m, canvas, v);
+  return canvas.Image();
+}
+
+std::string PictureSvg(Model m, const PictureSetup& s) {
+  EnsureGuiApplication();
+  SvgCanvas canvas(s.width, s.height, MeasureIn(PictureFont()));
+  const ViewState v = PrepareView(m, s);
+  RedrawView(m, canvas, v);
+  return canvas.Document();
+}
+
+void SavePng(const QImage& image, const std::string& name) {
+  QSaveFile file(QString::fromStdString(name));
+  QImageWriter writer(&file, "png");
+  if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
+    const QString why =
+        file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+    throw FileError("Cannot write file \"" + name + "\": " + why.toStdString(), false);
+  }
+}
+
+namespace {
+
+bool EndsWith(const std::string& name, const char* extension) {
+  const std::string e(extension);
+  if (name.size() <= e.size()) return false;
+  return std::equal(e.rbegin(), e.rend(), name.rbegin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+}  // namespace
+
+bool IsSvgName(const std::string& name) {
+  return EndsWith(name, ".svg");
+}
+bool IsPngName(const std::string& name) {
+  return EndsWith(name, ".png");
+}

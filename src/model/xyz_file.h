@@ -1,0 +1,28 @@
+// Frames of extended XYZ, the trajectory format that ASE, OVITO, VMD and Avogadro read.
+#pragma once
+
+#include <string>
+
+#include "model/model.h"
+
+// What a frame's comment line says besides the columns.
+struct XyzFrameInfo {
+  int step = 0;          // the step count of the state
+  long double time = 0;  // simulated time of the state
+  long double dt = 0;    // the time step the run uses
+  std::string formula;   // the pair law's name, "PE-Gravons"
+  bool cool = false;
+  bool blockade = true;
+};
+
+// The comment line's column list: species, pos, velo, A, B and the taon's number as id.
+inline constexpr const char* XyzProperties = "species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1";
+
+// One frame: the count of present taons, the comment line, and one line per present taon in
+// increasing number, species "X" (no element), position, velocity (V, U, W), A, B, number.
+// Every real is the double nearest the extended value, written by DoubleText.
+std::string XyzFrame(const Model& m, const XyzFrameInfo& info);
+
+// The shortest text that a reader of doubles (strtod, Python's float) turns into exactly the
+// double nearest x: "0.1", "1e+15", "inf", "nan".
+std::string DoubleText(long double x);

@@ -1,0 +1,104 @@
+#include "model/xyz_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "model/file_error.h"
+#include "model/file_io.h"
+#include "model/growing_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct TextCase {
+  long double value;
+  const char* text;
+};
+
+class DoubleTextOf : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DoubleTextOf, IsTheShortestTextOfTheNearestDouble) {
+  const std::string text = DoubleText(GetParam().value);
+  EXPECT_EQ(text, GetParam().text);
+  const double back = std::strtod(text.c_str(), nullptr);
+  const double want = static_cast<double>(GetParam().value);
+  if (std::isnan(want))
+    EXPECT_TRUE(std::isnan(back));
+  else
+    EXPECT_EQ(back, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DoubleTextOf,
+    ::testing::Values(TextCase{0.1L, "0.1"}, TextCase{1.0L / 3, "0.3333333333333333"},
+                      TextCase{-120, "-120"}, TextCase{1e15L, "1e+15"},
+                      TextCase{1.5e-7L, "1.5e-07"}, TextCase{5e-324L, "5e-324"},
+                      // Beyond the doubles: what a double reader makes of it.
+                      TextCase{1e4000L, "inf"}, TextCase{-1e4000L, "-inf"}, TextCase{1e-4000L, "0"},
+                      TextCase{std::numeric_limits<long double>::quiet_NaN(), "nan"}));
+
+TEST(XyzFrame, CountsPresentTaonsAndNamesEachByItsNumber) {
+  Model m;
+  m.DaoPresent[2] = m.DaoPresent[48] = true;
+  m.DaoA[2] = 2;
+  m.DaoB[2] = 0.5L;
+  m.DaoX[2] = 0.1L;
+  m.DaoY[2] = -1;
+  m.DaoZ[2] = 1e15L;
+  m.DaoV[2] = 0.25L;
+  m.DaoU[2] = -0.5L;
+  m.DaoW[2] = 3;
+  // Taon 1 absent, with values of its own: not in the frame.
+  m.DaoX[1] = 7;
+  const XyzFrameInfo info{40, 0.4L, 0.01L, "E-Gravons", true, false};
+  EXPECT_EQ(XyzFrame(m, info),
+            "2\n"
+            "Properties=species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1 step=40 time=0.4 "
+            "dt=0.01 formula=E-Gravons cool=T blockade=F pbc=\"F F F\"\n"
+            "X 0.1 -1 1e+15 0.25 -0.5 3 2 0.5 2\n"
+            "X 0 0 0 0 0 0 0 0 48\n");
+}
+
+TEST(XyzFrame, NoTaonIsAnEmptyFrame) {
+  const std::string frame = XyzFrame(Model{}, XyzFrameInfo{});
+  EXPECT_EQ(frame.substr(0, 2), "0\n");
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), 2);
+}
+
+TEST(GrowingFile, AFailedPieceIsTakenBackAndTheNextGoesAfterTheLastWholeOne) {
+  TempFolder dir;
+  WriteBytes(dir / "t.xyz", "old contents");
+  GrowingFile file(dir / "t.xyz");
+  EXPECT_EQ(ReadBytes(dir / "t.xyz"), "");
+  file.Append("frame 1\n");
+  SetWriteFaultAfter(3);
+  EXPECT_THROW(file.Append("frame 2\n"), FileError);
+  SetWriteFaultAfter(std::nullopt);
+  EXPECT_EQ(ReadBytes(dir / "t.xyz"), "frame 1\n");
+  file.Append("frame 3\n");
+  EXPECT_EQ(ReadBytes(dir / "t.xyz"), "frame 1\nframe 3\n");
+  EXPECT_EQ(file.Size(), 16);
+}
+
+TEST(GrowingFile, ErrorsNameTheFileAndTheCause) {
+  TempFolder dir;
+  try {
+    GrowingFile file(dir / "none/t.xyz");
+    FAIL() << "made a file in a missing folder";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + (dir / "none/t.xyz") + "\": No such file or directory");
+  }
+  GrowingFile full("/dev/full");
+  try {
+    full.Append("frame\n");
+    FAIL() << "wrote to a full device";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write file \"/dev/full\": No space left on device");
+  }
+}
+
+}  // namespace

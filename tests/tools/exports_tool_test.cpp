@@ -1,0 +1,165 @@
+// What orvendel-sim writes for other programs: trajectories, pictures and films.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "model/structure_file.h"
+#include "run_tool.h"
+#include "structures.h"
+#include "temp_folder.h"
+
+namespace {
+
+std::string WriteThree(const TempFolder& dir) {
+  const std::string path = dir / "three.gwo";
+  Model m = ThreeTaons();
+  WriteStructureFile(m, path);
+  return path;
+}
+
+// The frames of an extended XYZ text, each checked whole: its count line, its comment and
+// that many taon lines of ten words. -1 when any is cut short.
+int WholeFrames(const std::string& text) {
+  std::istringstream in(text);
+  int frames = 0;
+  for (std::string count; std::getline(in, count);) {
+    std::string line;
+    if (!std::getline(in, line) || line.rfind("Properties=", 0) != 0) return -1;
+    for (int k = std::stoi(count); k > 0; --k) {
+      if (!std::getline(in, line) || in.eof()) return -1;
+      std::istringstream words(line);
+      int n = 0;
+      for (std::string w; words >> w;) ++n;
+      if (n != 10) return -1;
+    }
+    ++frames;
+  }
+  return text.empty() || text.back() == '\n' ? frames : -1;
+}
+
+TEST(RunExports, FramesAreNumberedPicturesOfTheStartAndEveryKthStep) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir);
+  const ToolResult r = RunTool(dir, {"run", file, "--steps", "7", "--frames", dir / "film/a",
+                                     "--every", "3", "--size", "320x200", "--numbers"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "film/a"))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names,
+            (std::set<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png"}));
+  // A PNG's header, and its size in the IHDR chunk.
+  const std::string png = ReadBytes(dir / "film/a/frame-000002.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xc8", 8));
+}
+
+TEST(RunExports, ATerminatedRunLeavesOnlyWholeFrames) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir), xyz = dir / "t.xyz";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string steps = "100000000";
+    execl(ORVENDEL_SIM, ORVENDEL_SIM, "run", file.c_str(), "--steps", steps.c_str(), "--trajectory",
+          xyz.c_str(), nullptr);
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // Once it has written a good many frames, at whatever point of a frame it is.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::filesystem::exists(xyz) == false || std::filesystem::file_size(xyz) < 400000) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_GT(WholeFrames(ReadBytes(xyz)), 100);
+}
+
+TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--trajectory", dir / "none/t.xyz"},
+       "Cannot create file \"" + (dir / "none/t.xyz") + "\": No such file or directory"},
+      {{"--trajectory", "/dev/full"}, "Cannot write file \"/dev/full\": No space left on device"},
+      {{"--frames", file}, "cannot make folder \"" + file + "\""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"run", file, "--steps", "3", "--out", dir / "out.gwo"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.gwo"));
+  }
+}
+
+TEST(RunExports, BadUsagePrintsTheUsage) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir);
+  const std::vector<std::string> cases[] = {
+      {"--every", "2"},                                    // nothing to write
+      {"--trajectory", "t.xyz", "--every", "0"},           // no step
+      {"--trajectory", "t.xyz", "--trajectory", "u.xyz"},  // twice
+      {"--trajectory", "t.xyz", "--numbers"},              // a view without frames
+      {"--frames", "f", "--size", "0x10"},                 // no picture
+      {"--frames", "f", "--teta", "half"},
+      {"--frames"},
+  };
+  for (const auto& extra : cases) {
+    std::vector<std::string> args{"run", file, "--steps", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << extra.front();
+    EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"three.gwo", "stdout", "stderr"}));
+}
+
+TEST(Picture, BadUsagePrintsTheUsageAndWritesNothing) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir), out = dir / "p.png";
+  const std::vector<std::string> cases[] = {
+      {"picture", file},                            // no --out
+      {"picture", "--out", out},                    // nothing to draw
+      {"picture", file, "--spiral", "--out", out},  // both
+      {"picture", file, "--out", dir / "p.jpg"},    // neither PNG nor SVG
+      {"picture", file, "--out", out, "--size", "100"},
+      {"picture", file, "--out", out, "--scale", "big"},
+      {"picture", file, "--out", out, "--numbers", "--numbers"},
+  };
+  for (const auto& args : cases) {
+    const ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"three.gwo", "stdout", "stderr"}));
+}
+
+TEST(Picture, AStructureThatCannotBeReadIsStatusTwoAndAnOutputErrorStatusOne) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir);
+  ToolResult r = RunTool(dir, {"picture", dir / "none.gwo", "--out", dir / "p.png"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Cannot open file"), std::string::npos) << r.err;
+  r = RunTool(dir, {"picture", file, "--out", dir / "none/p.svg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(dir / "none/p.svg"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The options that choose a picture's view, shared by the picture verb and the run's frames.
+#include "picture_options.h"
+
+#include <charconv>
+
+#include "model/real_text.h"
+
+namespace {
+
+constexpr int MaxSide = 16384;
+
+bool ParseWhole(std::string_view text, int& n) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseAngle(const std::string& text, long double& x) {
+  try {
+    x = ParseReal(text, '.');
+    return true;
+  } catch (const ConversionError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const std::string_view all(text);
+  return ParseWhole(all.substr(0, x), width) && ParseWhole(all.substr(x + 1), height) &&
+         width >= 1 && height >= 1 && width <= MaxSide && height <= MaxSide;
+}
+
+bool ParseCount(const std::string& text, int& n) {
+  return ParseWhole(text, n) && n >= 1;
+}
+
+bool PictureOptions::Take(const Words& args, std::size_t& k, bool& bad) {
+  const std::string& a = args[k];
+  const bool hasValue = k + 1 < args.size();
+  auto value = [&](bool& seen, auto parse) {
+    if (seen || !hasValue || !parse(args[k + 1])) bad = true;
+    seen = true;
+    if (hasValue) ++k;
+    return true;
+  };
+  if (a == "--size")
+    return value(haveSize,
+                 [&](const std::string& t) { return ParseSize(t, setup.width, setup.height); });
+  if (a == "--teta")
+    return value(haveTeta, [&](const std::string& t) { return ParseAngle(t, setup.teta); });
+  if (a == "--psi")
+    return value(havePsi, [&](const std::string& t) { return ParseAngle(t, setup.psi); });
+  if (a == "--phi")
+    return value(havePhi, [&](const std::string& t) { return ParseAngle(t, setup.phi); });
+  if (a == "--scale")
+    return value(haveScale, [&](const std::string& t) { return ParseAngle(t, setup.scale); });
+  if (a == "--numbers") {
+    if (haveNumbers) bad = true;
+    haveNumbers = setup.numbers = true;
+    return true;
+  }
+  if (a == "--no-contour") {
+    if (haveNoContour) bad = true;
+    haveNoContour = true;
+    setup.contour = false;
+    return true;
+  }
+  return false;
+}

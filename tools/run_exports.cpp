@@ -1,0 +1,88 @@
+// What orvendel-sim run writes besides the listing: a trajectory in extended XYZ and the
+// numbered PNG pictures of a film.
+#include "run_exports.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "image/picture_files.h"
+#include "model/file_error.h"
+
+bool ExportOptions::Take(const Words& args, std::size_t& k, bool& bad) {
+  const std::string& a = args[k];
+  const bool hasValue = k + 1 < args.size();
+  auto path = [&](std::optional<std::string>& slot) {
+    if (slot || !hasValue) bad = true;
+    if (hasValue) slot = args[++k];
+    return true;
+  };
+  if (a == "--trajectory") return path(trajectory);
+  if (a == "--frames") return path(frames);
+  if (a == "--every") {
+    if (haveEvery || !hasValue || !ParseCount(args[k + 1], every)) bad = true;
+    haveEvery = true;
+    if (hasValue) ++k;
+    return true;
+  }
+  return view.Take(args, k, bad);
+}
+
+bool ExportOptions::Valid() const {
+  const bool viewChosen = view.haveSize || view.haveTeta || view.havePsi || view.havePhi ||
+                          view.haveScale || view.haveNumbers || view.haveNoContour;
+  return (!haveEvery || trajectory || frames) && (!viewChosen || frames);
+}
+
+std::string FrameName(const std::string& folder, int n) {
+  char leaf[32];
+  std::snprintf(leaf, sizeof leaf, "frame-%06d.png", n);
+  return folder + "/" + leaf;
+}
+
+bool RunExports::Start(const Model& m, const RunControls& controls, std::ostream& err) {
+  try {
+    if (options_.trajectory) {
+      trajectory_.emplace(*options_.trajectory, options_.every);
+      trajectory_->Start(m, controls);
+    }
+  } catch (const FileError& e) {
+    err << "orvendel-sim: " << e.what() << '\n';
+    return false;
+  }
+  if (options_.frames) {
+    std::error_code error;
+    std::filesystem::create_directories(*options_.frames, error);
+    if (error) {
+      err << "orvendel-sim: cannot make folder \"" << *options_.frames << "\": " << error.message()
+          << '\n';
+      return false;
+    }
+    return WritePicture(m, err);
+  }
+  return true;
+}
+
+bool RunExports::AfterStep(const Model& m, const RunControls& controls, std::ostream& err) {
+  ++steps_;
+  try {
+    if (trajectory_) trajectory_->AfterStep(m, controls);
+  } catch (const FileError& e) {
+    err << "orvendel-sim: " << e.what() << '\n';
+    return false;
+  }
+  if (options_.frames && steps_ % options_.every == 0) return WritePicture(m, err);
+  return true;
+}
+
+bool RunExports::WritePicture(const Model& m, std::ostream& err) {
+  try {
+    SavePng(PicturePixels(m, options_.view.setup), FrameName(*options_.frames, pictures_));
+  } catch (const FileError& e) {
+    err << "orvendel-sim: " << e.what() << '\n';
+    return false;
+  }
+  ++pictures_;
+  return true;
+}

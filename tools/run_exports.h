@@ -1,0 +1,49 @@
+// What orvendel-sim run writes besides the listing: a trajectory in extended XYZ and the
+// numbered PNG pictures of a film.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "model/model.h"
+#include "picture_options.h"
+#include "simulation/run_step.h"
+#include "simulation/trajectory.h"
+#include "verbs.h"
+
+struct ExportOptions {
+  std::optional<std::string> trajectory;  // --trajectory OUT.xyz
+  std::optional<std::string> frames;      // --frames DIR
+  int every = 1;                          // --every K: the start and every K-th step
+  bool haveEvery = false;
+  PictureOptions view;  // the frames' view
+
+  // As PictureOptions::Take, for these options and the view's.
+  bool Take(const Words& args, std::size_t& k, bool& bad);
+  // --every needs something to write, the view options need frames.
+  bool Valid() const;
+};
+
+class RunExports {
+ public:
+  explicit RunExports(const ExportOptions& options) : options_(options) {}
+
+  // The start state: the trajectory's first frame and the film's first picture. False, with the
+  // reason on `err`, when a file cannot be made or written.
+  bool Start(const Model& m, const RunControls& controls, std::ostream& err);
+  // After each step; false as Start.
+  bool AfterStep(const Model& m, const RunControls& controls, std::ostream& err);
+
+ private:
+  bool WritePicture(const Model& m, std::ostream& err);
+
+  const ExportOptions& options_;
+  std::optional<TrajectoryRecorder> trajectory_;
+  long long steps_ = 0;
+  int pictures_ = 0;
+};
+
+// "DIR/frame-000042.png": the name of picture n of a film, as ffmpeg's "frame-%06d.png" reads.
+std::string FrameName(const std::string& folder, int n);
