@@ -11,11 +11,11 @@ constexpr Verb Verbs[] = {
     {"run",
      "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--out OUT.gwo] "
      "[--time] [--trajectory OUT.xyz] [--frames DIR] [--every K] [--size WxH] [--teta A] "
-     "[--psi B] [--phi C] [--scale S] [--numbers] [--no-contour]",
+     "[--psi B] [--phi C] [--scale S] [--shift DX,DY] [--center X,Y] [--numbers] [--no-contour]",
      RunVerb},
     {"picture",
      "FILE|--spiral --out OUT.png|OUT.svg [--size WxH] [--teta A] [--psi B] [--phi C] "
-     "[--scale S] [--numbers] [--no-contour]",
+     "[--scale S] [--shift DX,DY] [--center X,Y] [--numbers] [--no-contour]",
      PictureVerb},
 };
 

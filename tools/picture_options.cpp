@@ -34,6 +34,13 @@ bool ParseSize(const std::string& text, int& width, int& height) {
          width >= 1 && height >= 1 && width <= MaxSide && height <= MaxSide;
 }
 
+// "12,-3.5": two reals.
+bool ParsePair(const std::string& text, long double& a, long double& b) {
+  const auto comma = text.find(',');
+  return comma != std::string::npos && ParseAngle(text.substr(0, comma), a) &&
+         ParseAngle(text.substr(comma + 1), b);
+}
+
 bool ParseCount(const std::string& text, int& n) {
   return ParseWhole(text, n) && n >= 1;
 }
@@ -58,6 +65,20 @@ bool PictureOptions::Take(const Words& args, std::size_t& k, bool& bad) {
     return value(havePhi, [&](const std::string& t) { return ParseAngle(t, setup.phi); });
   if (a == "--scale")
     return value(haveScale, [&](const std::string& t) { return ParseAngle(t, setup.scale); });
+  if (a == "--shift")
+    return value(haveShift,
+                 [&](const std::string& t) { return ParsePair(t, setup.shiftX, setup.shiftY); });
+  if (a == "--center")
+    return value(haveCenter, [&](const std::string& t) {
+      int x = 0, y = 0;
+      const auto comma = t.find(',');
+      const std::string_view all(t);
+      if (comma == std::string::npos || !ParseWhole(all.substr(0, comma), x) ||
+          !ParseWhole(all.substr(comma + 1), y))
+        return false;
+      setup.center = {x, y};
+      return true;
+    });
   if (a == "--numbers") {
     if (haveNumbers) bad = true;
     haveNumbers = setup.numbers = true;

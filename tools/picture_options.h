@@ -10,11 +10,12 @@
 struct PictureOptions {
   PictureSetup setup;
   bool haveSize = false, haveTeta = false, havePsi = false, havePhi = false, haveScale = false;
-  bool haveNumbers = false, haveNoContour = false;
+  bool haveNumbers = false, haveNoContour = false, haveShift = false, haveCenter = false;
 
   // Takes args[k] (and its value, moving k on) when it is a view option: --size WxH, --teta A,
-  // --psi B, --phi C, --scale S, --numbers, --no-contour. False when args[k] is not one;
-  // `bad` is set when it is one but repeated or with a value that does not read.
+  // --psi B, --phi C, --scale S, --shift DX,DY, --center X,Y, --numbers, --no-contour. False when
+  // args[k] is not one; `bad` is set when it is one but repeated or with a value that does not
+  // read.
   bool Take(const Words& args, std::size_t& k, bool& bad);
 };
 

@@ -31,7 +31,8 @@ bool ExportOptions::Take(const Words& args, std::size_t& k, bool& bad) {
 
 bool ExportOptions::Valid() const {
   const bool viewChosen = view.haveSize || view.haveTeta || view.havePsi || view.havePhi ||
-                          view.haveScale || view.haveNumbers || view.haveNoContour;
+                          view.haveScale || view.haveNumbers || view.haveNoContour ||
+                          view.haveShift || view.haveCenter;
   return (!haveEvery || trajectory || frames) && (!viewChosen || frames);
 }
 

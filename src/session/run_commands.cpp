@@ -1,4 +1,5 @@
 // A user's session: the run and its time step.
+#include "model/file_error.h"
 #include "model/real_text.h"
 #include "session/session.h"
 #include "simulation/run_loop.h"
@@ -17,9 +18,15 @@ void Session::PressGo() {
 
 void Session::RunLoop() {
   int count = m_.Time;
+  RunControls used;
   RunSteps(
-      m_, count, [this] { return screen_.CurrentRunControls(); },
-      [this] {
+      m_, count,
+      [this, &used] {
+        used = screen_.CurrentRunControls();
+        return used;
+      },
+      [this, &used] {
+        RecordStep(used);
         DrawTaons(m_, canvas_, View());
         // Every other command, the second press of Go included, runs in here, between steps.
         screen_.AfterStep();
@@ -32,7 +39,9 @@ void Session::StepOnce() {
   screen_.ShowRunning(true);
   m_.Stopped = false;
   int count = m_.Time;
-  RunStep(m_, count, screen_.CurrentRunControls());
+  const RunControls controls = screen_.CurrentRunControls();
+  RunStep(m_, count, controls);
+  RecordStep(controls);
   DrawTaons(m_, canvas_, View());
   screen_.RefreshListing();
   screen_.ShowTime(m_.Time);
@@ -40,6 +49,27 @@ void Session::StepOnce() {
   m_.Stopped = true;
 }
 
-Diagnostics Session::DiagnoseNow() { return Diagnose(m_, screen_.CurrentRunControls().formula); }
+Diagnostics Session::DiagnoseNow() {
+  return Diagnose(m_, screen_.CurrentRunControls().formula);
+}
 
-void Session::CommitTimeStep(const std::string& text) { m_.Dt = ParseReal(text, separator_); }
+void Session::CommitTimeStep(const std::string& text) {
+  m_.Dt = ParseReal(text, separator_);
+}
+
+void Session::StartRecording(const std::string& name) {
+  recorder_.reset();
+  auto recorder = std::make_unique<TrajectoryRecorder>(name, 1);
+  recorder->Start(m_, screen_.CurrentRunControls());
+  recorder_ = std::move(recorder);
+}
+
+void Session::RecordStep(const RunControls& controls) {
+  if (!recorder_) return;
+  try {
+    recorder_->AfterStep(m_, controls);
+  } catch (const FileError& e) {
+    recorder_.reset();
+    screen_.ShowRecordingStopped(e.what());
+  }
+}

@@ -34,6 +34,9 @@ class Screen {
   // The window's part of one turn of the run loop after the step and the picture: the listing,
   // the live step count, and every pending event (other commands run there).
   virtual void AfterStep() = 0;
+  // The trajectory's recording ended on a write error: the check mark goes, the reason is
+  // shown, and the run goes on.
+  virtual void ShowRecordingStopped(const std::string& why) = 0;
   // The view's mirrors of the window (the contour switch, the erase rectangle) made current.
   virtual void SyncView(ViewState& view) = 0;
 };

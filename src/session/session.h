@@ -2,6 +2,7 @@
 // The window forwards each control to one of these and the person answers through Person.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "session/person.h"
 #include "session/screen.h"
 #include "simulation/diagnostics.h"
+#include "simulation/trajectory.h"
 #include "view/canvas.h"
 #include "view/view_commands.h"
 #include "view/view_state.h"
@@ -68,6 +70,13 @@ class Session {
   // The time step box lost the focus: its text becomes the time step.
   void CommitTimeStep(const std::string& text);
 
+  // --- The trajectory -----------------------------------------------------------------------
+  // Records the state now and after every step of the runs and single steps that follow into
+  // `name`, as extended XYZ, replacing a recording in progress. Throws FileError.
+  void StartRecording(const std::string& name);
+  void StopRecording() { recorder_.reset(); }
+  bool Recording() const { return recorder_ != nullptr; }
+
   // --- The view -----------------------------------------------------------------------------
   void Turn(AngleButton b);
   void StopTurning();
@@ -98,6 +107,8 @@ class Session {
   void LoadCommentaryOf(const std::string& structureName);
   void SaveStructureAsChosen();
   void RunLoop();
+  // A failed write ends the recording, never the run, and the screen says why.
+  void RecordStep(const RunControls& controls);
 
   Model& m_;
   Canvas& canvas_;
@@ -110,6 +121,7 @@ class Session {
   // Each file dialog offers the name last chosen in it.
   std::string openDialogName_;
   std::string saveDialogName_;
+  std::unique_ptr<TrajectoryRecorder> recorder_;
 };
 
 // The structure just read or written becomes the one the next start loads.

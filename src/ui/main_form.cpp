@@ -63,7 +63,8 @@ TMainForm::TMainForm(Model& m, QWidget* parent)
       canvas_(WindowFont()),
       person_(this, [this] { RequestFormPaint(); }),
       session_(m, canvas_, person_, *this, LocaleDecimalSeparator()),
-      helpFolder_(DefaultHelpFolder()) {
+      helpFolder_(DefaultHelpFolder()),
+      manualPath_(DefaultManualPath()) {
   setObjectName("MainForm");
   setWindowTitle("Orvendel");
   setWindowIcon(ProgramIcon());
@@ -149,6 +150,7 @@ void TMainForm::createActions() {
   make(ui_.RusHelp, "RusHelp", "Russian Help", Qt::CTRL | Qt::Key_F1);
   make(ui_.PolHelp, "PolHelp", "Poland Help", Qt::SHIFT | Qt::Key_F1);
   make(ui_.About1, "About1", "About", {});
+  createExportActions();
 }
 
 void TMainForm::createMenus() {
@@ -157,7 +159,7 @@ void TMainForm::createMenus() {
   bar->setNativeMenuBar(false);
 
   QMenu* file = Named(bar->addMenu("File"), "File1");
-  file->addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1});
+  file->addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1, ui_.ExportPicture1});
   file->addSeparator();
   file->addAction(ui_.Exit1);
 
@@ -172,9 +174,10 @@ void TMainForm::createMenus() {
   manager->addActions({ui_.Left1, ui_.Right1, ui_.Up1, ui_.Down1});
 
   createRunMenu(bar);
+  ui_.RunMenu->addAction(ui_.RecordTrajectory1);
 
   QMenu* help = Named(bar->addMenu("Help"), "Help2");
-  help->addActions({ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1});
+  help->addActions({ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1, ui_.Manual1});
 
   // Shortcuts of the window, whatever menu their items are in (or none shown).
   addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1, ui_.Exit1, ui_.Daons1, ui_.Spiral1,

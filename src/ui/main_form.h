@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "image/image_canvas.h"
 #include "model/commentary_file.h"
 #include "model/model.h"
 #include "session/screen.h"
 #include "session/session.h"
 #include "simulation/run_step.h"
-#include "image/image_canvas.h"
 #include "ui/listing_model.h"
 #include "ui/run_panel.h"
 #include "ui/seams.h"
@@ -116,6 +116,12 @@ struct MainFormControls {
   QAction* FormulaPES = nullptr;
   QAction* Step1 = nullptr;
   QAction* EnergyPlot1 = nullptr;
+
+  // What leaves the program: "File" > "Export Picture...", "Run" > "Record Trajectory...",
+  // "Help" > "Manual".
+  QAction* ExportPicture1 = nullptr;
+  QAction* RecordTrajectory1 = nullptr;
+  QAction* Manual1 = nullptr;
 };
 
 class TMainForm : public QMainWindow, private Screen {
@@ -136,6 +142,10 @@ class TMainForm : public QMainWindow, private Screen {
   const QString& HelpFolder() const { return helpFolder_; }
   // <program folder>/../share/orvendel
   static QString DefaultHelpFolder();
+  // The manual that "Help" > "Manual" opens: the installed one, or the build's own.
+  void SetManualPath(const QString& path) { manualPath_ = path; }
+  const QString& ManualPath() const { return manualPath_; }
+  static QString DefaultManualPath();
 
   const MainFormControls& Ui() const { return ui_; }
   Model& TheModel() { return m_; }
@@ -217,6 +227,12 @@ class TMainForm : public QMainWindow, private Screen {
   // "Run" > "Step" (F9) and "Run" > "Energy Plot" (F10).
   void Step1Click();
   void EnergyPlot1Click();
+  // "File" > "Export Picture...": the drawing area as PNG (its pixels) or SVG (its shapes).
+  void ExportPicture1Click();
+  // "Run" > "Record Trajectory...": starts a recording into a chosen file, or ends it.
+  void RecordTrajectory1Click();
+  // "Help" > "Manual": the manual in the user's browser, or where it is.
+  void Manual1Click();
   // The plot beside the window, made by its first opening.
   EnergyPlot* Plot() const { return plot_; }
 
@@ -242,6 +258,7 @@ class TMainForm : public QMainWindow, private Screen {
   RunControls CurrentRunControls() override;
   void AfterStep() override;
   void SyncView(ViewState& view) override;
+  void ShowRecordingStopped(const std::string& why) override;
 
   void createActions();
   void createMenus();
@@ -263,6 +280,8 @@ class TMainForm : public QMainWindow, private Screen {
   // Go's click under Guard, counting the GoClicks in progress.
   void pressGo();
   void createRunMenu(QMenuBar* bar);
+  void createExportActions();
+  void connectExportCommands();
   void connectRunMenu();
   // Step is there while Go is and no run goes on.
   void updateStepEnabled();
@@ -280,6 +299,8 @@ class TMainForm : public QMainWindow, private Screen {
   TAboutBox* aboutBox_ = nullptr;
   TEditDlg* editDlg_ = nullptr;
   QString helpFolder_;
+  QString manualPath_;
+  std::string pictureDialogName_, trajectoryDialogName_;
   bool formPaintPending_ = false;
   bool watchingExposes_ = false;
   std::vector<QWidget*> coveringDialogs_;

@@ -37,6 +37,7 @@ void TMainForm::connectCommands() {
   connectFileCommands();
   connectRunControls();
   connectRunMenu();
+  connectExportCommands();
 }
 
 void TMainForm::connectViewCommands() {

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 QString WithDefaultExtension(const QString& name, const QString& extension) {
   if (extension.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
   return name + "." + extension;
@@ -44,6 +43,12 @@ UiSeams RealSeams() {
     return QMessageBox::question(p, "Orvendel", question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   };
+  s.ShowNotice = [](QWidget* p, const QString& message) {
+    auto* box = new QMessageBox(QMessageBox::Warning, "Orvendel", message, QMessageBox::Ok, p);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+  };
   s.OpenHelpFile = [](const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
@@ -68,4 +73,6 @@ UiSeams& Seams() {
   return seams;
 }
 
-void ResetSeams() { Seams() = RealSeams(); }
+void ResetSeams() {
+  Seams() = RealSeams();
+}

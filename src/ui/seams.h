@@ -21,6 +21,8 @@ struct UiSeams {
   std::function<void(QWidget* parent, const QString& message)> ShowInformation;
   // A confirmation with Yes and No; true for Yes.
   std::function<bool(QWidget* parent, const QString& question)> Confirm;
+  // A message that leaves the window working: a run goes on under it.
+  std::function<void(QWidget* parent, const QString& message)> ShowNotice;
   // Shows a help file; false when it could not be shown.
   std::function<bool(const QString& path)> OpenHelpFile;
 };

@@ -27,8 +27,13 @@ ViewState PrepareView(Model& m, const PictureSetup& s) {
     m.ViewPhi = s.phi;
   }
   m.Scale = s.scale;
-  m.ShiftX = m.ShiftY = 0;
+  m.ShiftX = s.shiftX;
+  m.ShiftY = s.shiftY;
   FitCenter(m, s.width, s.height);
+  if (s.center) {
+    m.CenterX = s.center->first;
+    m.CenterY = s.center->second;
+  }
   ViewState v;
   v.ShowNumbersFlag = s.numbers;
   v.Contour = s.contour;

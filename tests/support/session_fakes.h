@@ -53,6 +53,7 @@ class RecordingScreen : public Screen {
   bool goEnabled = false, nullEnabled = true, velocitiesReset = false, running = false;
   std::vector<std::string> commentary{"No Comment"};
   int listingRefills = 0, steps = 0, structuresLoaded = 0;
+  std::vector<std::string> recordingStopped;
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
@@ -72,6 +73,7 @@ class RecordingScreen : public Screen {
     ++steps;
     if (duringStep) duringStep();
   }
+  void ShowRecordingStopped(const std::string& why) override { recordingStopped.push_back(why); }
   void SyncView(ViewState& view) override {
     view.AreaRight = 604;
     view.AreaBottom = 196;

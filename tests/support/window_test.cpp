@@ -47,6 +47,7 @@ void WindowTest::SetUp() {
   };
   Seams().ShowError = [this](QWidget*, const QString& s) { errors_ << s; };
   Seams().ShowInformation = [this](QWidget*, const QString& s) { infos_ << s; };
+  Seams().ShowNotice = [this](QWidget*, const QString& s) { notices_ << s; };
   Seams().OpenHelpFile = [this](const QString& path) {
     helps_ << path;
     return true;
@@ -72,6 +73,7 @@ TMainForm& WindowTest::ShowWindow() {
   form_ = std::make_unique<TMainForm>(m_);
   form_->SetEditDlg(new TEditDlg(m_, form_.get()));
   form_->SetHelpFolder(QPath("help"));
+  form_->SetManualPath(QPath("doc/manual.html"));
   form_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
   QCoreApplication::processEvents();

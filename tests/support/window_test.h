@@ -58,7 +58,8 @@ class WindowTest : public ::testing::Test {
   void WriteRing(Model s = ThreeTaons());
 
   // Creates the window on m_ (FormCreate runs) with an editor, as the program does, shows it
-  // and lets its first repaint happen. Help files are looked for in the folder's "help".
+  // and lets its first repaint happen. Help files are looked for in the folder's "help", the
+  // manual is "doc/manual.html" there.
   TMainForm& ShowWindow();
   // The window started on ring.gwo, three taons.
   TMainForm& ShowWindowOnRing() {
@@ -86,6 +87,8 @@ class WindowTest : public ::testing::Test {
   // What the person was asked and told, and the help files shown.
   std::vector<FileChoice> openChoices_, saveChoices_;
   QStringList questions_, errors_, infos_, helps_;
+  // Messages that left the window working.
+  QStringList notices_;
 
  private:
   QLocale savedLocale_;

@@ -1,0 +1,236 @@
+// What leaves the window: the exported picture, the recorded trajectory and the manual, and
+// orvendel-sim's picture held against the drawing area.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <map>
+
+#include "model/file_io.h"
+#include "model/real_text.h"
+#include "run_tool.h"
+#include "ui/drawing_area.h"
+#include "window_test.h"
+
+namespace {
+
+// Seven taons: the contour's ring 7..11 with its apex 6, and one more.
+Model ContourTaons() {
+  return StructureOf(0.01L, {{6, 1, 0.5L, 0, 0, -1},
+                             {7, 1, 0.5L, 1, 0, 0},
+                             {8, 1, 0.5L, 0.3L, 0, 0.9L},
+                             {9, 1, 0.5L, -0.8L, 0, 0.5L},
+                             {10, 1, 0.5L, -0.8L, 0, -0.5L},
+                             {11, 1, 0.5L, 0.3L, 0, -0.9L},
+                             {20, 1, 0.5L, -2, 0.5L, 0.2L}});
+}
+
+class ExportsTest : public WindowTest {
+ protected:
+  void Start(const Model& s) {
+    WriteStructure("s.gwo", s);
+    WriteStart(Path("s.gwo"));
+    ShowWindow();
+  }
+  // The drawing area as the screen shows it.
+  QImage Shown() const { return Ui().Area->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Png(const std::string& leaf) const {
+    return QImage(QPath(leaf)).convertToFormat(QImage::Format_RGB32);
+  }
+  // Turned, zoomed and numbered: nothing at its start value.
+  void ChangeTheView() {
+    for (const char* button : {"DaoTeta", "DaoPsi", "DaoPhi1", "DaoForvard"})
+      form_->findChild<QToolButton*>(button)->click();
+    Trigger("Left1");
+    Trigger("Down1");
+    Trigger("ShowNumbersOfPoints");
+  }
+  void Export(const std::string& leaf) {
+    saves_.push_back(QPath(leaf));
+    Trigger("ExportPicture1");
+  }
+  void StopAfter(int steps) {
+    auto* stopper = new QTimer(form_.get());
+    stopper->setInterval(0);
+    QObject::connect(stopper, &QTimer::timeout, [this, steps, stopper] {
+      if (m_.Time < steps) return;
+      stopper->deleteLater();
+      Ui().Go->click();
+    });
+    stopper->start();
+  }
+  int Frames(const std::string& leaf) const {
+    const std::string text = ReadBytes(Path(leaf));
+    int n = 0;
+    for (auto at = text.find("Properties="); at != std::string::npos;
+         at = text.find("Properties=", at + 1))
+      ++n;
+    return n;
+  }
+};
+
+QStringList Texts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* a : menu->actions()) texts << (a->isSeparator() ? "-" : a->text());
+  return texts;
+}
+
+TEST_F(ExportsTest, TheNewItemsJoinTheMenusAndTheOthersKeepTheirPlaces) {
+  ShowWindow();
+  std::map<QString, QStringList> menus;
+  for (const QAction* a : form_->menuBar()->actions()) menus[a->text()] = Texts(a->menu());
+  EXPECT_EQ(menus["File"],
+            (QStringList{"New", "Open", "Save", "Save As ...", "Export Picture...", "-", "Exit"}));
+  EXPECT_EQ(menus["Run"], (QStringList{"Formula", "Step", "Energy Plot", "Record Trajectory..."}));
+  EXPECT_EQ(menus["Help"],
+            (QStringList{"English Help", "Russian Help", "Poland Help", "About", "Manual"}));
+  EXPECT_TRUE(Ui().RecordTrajectory1->isCheckable());
+  EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
+}
+
+class ExportedPng : public ExportsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExportedPng, HoldsExactlyThePixelsOfTheDrawingArea) {
+  Start(ContourTaons());
+  if (GetParam()) Trigger("Spiral1");
+  ChangeTheView();
+  Export("shown.png");
+  ASSERT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+  const QImage png = Png("shown.png"), shown = Shown();
+  ASSERT_EQ(png.size(), shown.size());
+  EXPECT_TRUE(png == shown);
+  EXPECT_TRUE(Shows(png, GetParam() ? Red : Lime));
+  // Offered as a picture, PNG unless the name says SVG.
+  ASSERT_EQ(saveChoices_.size(), 1u);
+  EXPECT_EQ(saveChoices_[0].defaultExtension, "png");
+  EXPECT_TRUE(saveChoices_[0].filter.contains("*.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ExportedPng, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Spiral" : "Taons"; });
+
+// The tool draws the structure at the window's size and view with the same code and font.
+TEST_F(ExportsTest, OrvendelSimPictureIsTheDrawingAreaPixelForPixel) {
+  Start(ContourTaons());
+  ChangeTheView();
+  const QImage shown = Shown();
+  // The window's centre is half its outer width, frame included.
+  const ToolResult r = RunTool(
+      folder_, {"picture", Path("s.gwo"), "--out", Path("tool.png"), "--size",
+                std::to_string(shown.width()) + "x" + std::to_string(shown.height()), "--teta",
+                ShortestText(m_.ViewTeta), "--psi", ShortestText(m_.ViewPsi), "--phi",
+                ShortestText(m_.ViewPhi), "--scale", ShortestText(m_.Scale), "--center",
+                std::to_string(m_.CenterX) + "," + std::to_string(m_.CenterY), "--shift",
+                ShortestText(m_.ShiftX) + "," + ShortestText(m_.ShiftY), "--numbers"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QImage tool = Png("tool.png");
+  ASSERT_EQ(tool.size(), shown.size());
+  int differ = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differ += tool.pixel(x, y) != shown.pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_TRUE(Shows(tool, Lime));
+}
+
+TEST_F(ExportsTest, ExportedSvgHasAShapeForEveryDotSegmentAndNumber) {
+  Start(ContourTaons());
+  Trigger("ShowNumbersOfPoints");
+  Export("shown.svg");
+  ASSERT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
+  QXmlStreamReader xml(QByteArray::fromStdString(ReadBytes(Path("shown.svg"))));
+  std::map<QString, int> shapes;
+  QStringList labels;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const QString kind = xml.name().toString() + "." + xml.attributes().value("class").toString();
+    ++shapes[kind];
+    if (xml.name() == QStringLiteral("text")) labels << xml.readElementText();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(shapes["svg."], 1);
+  EXPECT_EQ(shapes["circle.dot"], 7);
+  // The ring's five segments and the apex's five spokes, three dots each.
+  EXPECT_EQ(shapes["circle.pixel"], 30);
+  labels.sort();
+  EXPECT_EQ(labels, (QStringList{"10", "11", "20", "6", "7", "8", "9", "Cm"}));
+}
+
+TEST_F(ExportsTest, APictureNameOfAnotherKindIsRefused) {
+  Start(ContourTaons());
+  Export("shown.jpg");
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains(".png or .svg"));
+  EXPECT_FALSE(folder_.Entries().count("shown.jpg"));
+}
+
+TEST_F(ExportsTest, ARecordingTakesTheStateAtItsStartAndAfterEveryStepUntilItEnds) {
+  Start(ContourTaons());
+  saves_.push_back(QPath("t.xyz"));
+  Trigger("RecordTrajectory1");
+  EXPECT_TRUE(Ui().RecordTrajectory1->isChecked());
+  EXPECT_EQ(saveChoices_.at(0).defaultExtension, "xyz");
+  StopAfter(5);
+  Ui().Go->click();
+  Trigger("Step1");
+  const int steps = m_.Time;
+  EXPECT_EQ(Frames("t.xyz"), 1 + steps);
+
+  Trigger("RecordTrajectory1");  // ends it
+  EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
+  Trigger("Step1");
+  EXPECT_EQ(Frames("t.xyz"), 1 + steps);
+  EXPECT_EQ(saveChoices_.size(), 1u);
+}
+
+TEST_F(ExportsTest, AWriteErrorEndsTheRecordingWithANoticeAndTheRunGoesOn) {
+  Start(ContourTaons());
+  saves_.push_back(QPath("t.xyz"));
+  Trigger("RecordTrajectory1");
+  const auto startFrame = ReadBytes(Path("t.xyz"));
+  SetWriteFaultAfter(10);
+  StopAfter(20);
+  Ui().Go->click();
+  SetWriteFaultAfter(std::nullopt);
+  EXPECT_GE(m_.Time, 20);
+  EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
+  ASSERT_EQ(notices_.size(), 1);
+  EXPECT_TRUE(notices_[0].contains("No space left on device")) << notices_[0].toStdString();
+  EXPECT_TRUE(errors_.isEmpty());
+  EXPECT_EQ(ReadBytes(Path("t.xyz")), startFrame);
+}
+
+TEST_F(ExportsTest, AFileThatCannotBeMadeIsAnErrorAndNothingIsRecorded) {
+  Start(ContourTaons());
+  saves_.push_back(QPath("none/t.xyz"));
+  Trigger("RecordTrajectory1");
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains("No such file or directory"));
+  EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
+}
+
+TEST_F(ExportsTest, TheManualOpensOrTheWindowSaysWhereItIs) {
+  ShowWindow();
+  Trigger("Manual1");
+  ASSERT_EQ(infos_.size(), 1);
+  EXPECT_TRUE(infos_[0].contains("was not found at " + QPath("doc/manual.html")));
+
+  QDir().mkpath(QPath("doc"));
+  WriteBytes(Path("doc/manual.html"), "<html></html>");
+  Trigger("Manual1");
+  EXPECT_EQ(helps_, QStringList{QPath("doc/manual.html")});
+
+  Seams().OpenHelpFile = [](const QString&) { return false; };
+  infos_.clear();
+  Trigger("Manual1");
+  ASSERT_EQ(infos_.size(), 1);
+  EXPECT_TRUE(infos_[0].contains("No browser")) << infos_[0].toStdString();
+  EXPECT_TRUE(infos_[0].contains(QPath("doc/manual.html")));
+}
+
+}  // namespace
