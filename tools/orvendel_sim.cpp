@@ -27,6 +27,7 @@ void PrintUsage(std::ostream& err) {
     err << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
     lead = "       ";
   }
+  err << lead << "orvendel-sim --help\n";
 }
 
 int main(int argc, char** argv) {
