@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end check of the real program on a virtual X display, driven by real key presses and
 # clicks: open a structure (F3 and the file dialog), run it with Go, stop it, save it (Ctrl+S),
-# and check that the structure file changed and is still 3912 bytes. Then, with the clipboard and
+# and check that the structure file changed and is still 3912 bytes. Export the picture (File >
+# Export Picture...) and compare it with the screen; record a trajectory (Run > Record
+# Trajectory...) during a second run and check its frames. Then, with the clipboard and
 # the selection empty, paste by key and by middle click into the memo and the editor's boxes
 # (which once crashed the program), and check the dialogs' titles and the About box's place.
 #
@@ -152,6 +154,77 @@ size=$(stat -c %s "$structure")
 kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"
 echo "ok: opened, ran, stopped and saved $structure (3912 bytes, changed)"
 
+# Types a path into the file dialog that the last command opened, and presses Enter until
+# `$2` holds.
+answer_dialog() {
+  wait_for 50 find_dialog || fail "no file dialog for $1"
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool type --delay 10 "$1"
+  sleep 0.3
+  xdotool key Return
+  if ! wait_for 20 "$2"; then xdotool key Return; fi
+  wait_for 30 "$2" || fail "nothing came of $1"
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
+}
+
+# File > Export Picture..., the item above the separator before Exit: the drawing area's pixels.
+picture="$work/shown.png"
+xdotool mousemove --window "$window" 12 8 click 1
+sleep 0.4
+xdotool key Up Up Return
+exported() { [ -s "$picture" ]; }
+answer_dialog "$picture" exported
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window "$window" "$work/window.png"
+# The area lies above the bottom panel, full width; the Blockade box covers its top 17 rows.
+python3 - "$picture" "$work/window.png" "$WIDTH" "$HEIGHT" <<'EOF2' || fail "the exported picture is not the drawing area"
+import struct, subprocess, sys
+picture, window, width, height = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+head = open(picture, "rb").read(24)
+assert head[1:4] == b"PNG", head
+w, h = struct.unpack(">II", head[16:24])
+assert w == width and 100 < h < height - 182, (w, h)
+top = height - 182 - h
+def rows(path, y0):
+    out = subprocess.run(["convert", path, "-crop", f"{w}x{h - 17}+0+{y0 + 17}", "+repage",
+                          "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    return out
+assert rows(picture, 0) == rows(window, top), "pixels differ"
+EOF2
+echo "ok: File > Export Picture... wrote the drawing area's pixels to $picture"
+
+# Run > Record Trajectory..., the last item of the menu before Help (Left from File wraps to
+# Help), then a run.
+trajectory="$work/run.xyz"
+xdotool mousemove --window "$window" 12 8 click 1
+sleep 0.4
+xdotool key Left Left Up Return
+recording() { [ -s "$trajectory" ]; }
+answer_dialog "$trajectory" recording
+xdotool mousemove --window "$window" "$go_x" "$go_y" click 1
+sleep 1
+xdotool mousemove --window "$window" "$go_x" "$go_y" click 1
+sleep 0.5
+python3 - "$trajectory" <<'EOF2' || fail "the trajectory is not whole frames of the run"
+import sys
+lines = open(sys.argv[1]).read().split("\n")
+assert lines[-1] == "", "no line end at the end"
+steps, k = [], 0
+while k < len(lines) - 1:
+    n = int(lines[k])
+    assert n == 4, n
+    comment = lines[k + 1]
+    assert comment.startswith("Properties=species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1 ")
+    steps.append(int(comment.split(" step=")[1].split()[0]))
+    ids = [int(line.split()[-1]) for line in lines[k + 2:k + 2 + n]]
+    assert ids == [1, 2, 3, 4], ids
+    k += 2 + n
+assert len(steps) > 10 and steps == list(range(steps[0], steps[0] + len(steps))), steps[:5]
+print(f"ok: Run > Record Trajectory... recorded {len(steps)} frames, steps {steps[0]} to {steps[-1]}")
+EOF2
+
 # The title a window manager would show.
 title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 find_titled() {
@@ -185,10 +258,11 @@ paste_into "$window" $((WIDTH - 243 + 72)) $((pan_top + 83))
 alive "pasting into the time step box"
 shot memo-pasted
 
-# Help > About, the last item of the menu.
-xdotool mousemove --window "$window" 90 8 click 1
+# Help > About, the item above the last ("Manual"); the titles File, View, Run and Help lie in
+# that order from the left, Help's at about x = 110 .. 140.
+xdotool mousemove --window "$window" 123 8 click 1
 sleep 0.4
-xdotool key Up Return
+xdotool key Up Up Return
 about=""
 find_about() { about=$(find_titled "About"); }
 wait_for 30 find_about || fail "no window titled exactly \"About\""
@@ -218,4 +292,4 @@ sleep 0.3
 alive "closing the editor"
 
 grep -v -e propagateSizeHints -e "XKB" "$work/orvendel.log" >&2 || true
-echo "PASS: opened, ran, stopped and saved $structure (3912 bytes, changed); pasted nothing without harm; titles and the About box as they should be"
+echo "PASS: opened, ran, stopped and saved $structure (3912 bytes, changed); exported the picture and recorded a trajectory; pasted nothing without harm; titles and the About box as they should be"
