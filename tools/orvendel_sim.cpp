@@ -9,8 +9,8 @@ namespace {
 constexpr Verb Verbs[] = {
     {"show", "FILE [--velocities]", ShowVerb},
     {"run",
-     "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--out OUT.gwo] "
-     "[--time]",
+     "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--threads N] "
+     "[--out OUT.gwo] [--time]",
      RunVerb},
 };
 

@@ -1,6 +1,7 @@
 // orvendel-sim run: a structure file run for a number of steps, as the window's Go would run it.
-#include <chrono>
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <iostream>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "model/structure_file.h"
 #include "simulation/fault.h"
 #include "simulation/run_step.h"
+#include "simulation/thread_count.h"
 #include "verbs.h"
 
 namespace {
@@ -60,6 +62,10 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
       } catch (const ConversionError&) {
         return std::nullopt;
       }
+    } else if (a == "--threads" && hasValue && o.controls.Threads == 0) {
+      const auto n = ParseThreadCount(args[++k]);
+      if (!n) return std::nullopt;
+      o.controls.Threads = *n;
     } else if (a == "--out" && hasValue && !o.out) {
       o.out = args[++k];
     } else if (a == "--cool" && !haveCool) {
@@ -99,9 +105,18 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   if (o->dt) m.Dt = *o->dt;
 
   int count = 0;
+  // The automatic count follows the present taons, which the pair rule may thin out.
+  int fewestThreads = StepThreadCount(m, o->controls), mostThreads = fewestThreads;
   const auto start = std::chrono::steady_clock::now();
   try {
-    for (int s = 0; s < o->steps; ++s) RunStep(m, count, o->controls);
+    for (int s = 0; s < o->steps; ++s) {
+      if (o->controls.Threads == 0) {
+        const int threads = StepThreadCount(m, o->controls);
+        fewestThreads = std::min(fewestThreads, threads);
+        mostThreads = std::max(mostThreads, threads);
+      }
+      RunStep(m, count, o->controls);
+    }
   } catch (const FloatingPointFault& e) {
     err << "step " << count << ": " << e.what() << '\n';
     return ExitFault;
@@ -125,8 +140,10 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   if (o->time) {
     const double seconds = elapsed.count();
-    err << o->steps << " steps in " << seconds << " s: "
-        << (seconds > 0 ? o->steps / seconds : 0.0) << " steps/s\n";
+    err << o->steps << " steps in " << seconds << " s: " << (seconds > 0 ? o->steps / seconds : 0.0)
+        << " steps/s on " << fewestThreads;
+    if (mostThreads != fewestThreads) err << " to " << mostThreads;
+    err << (mostThreads == 1 ? " thread\n" : " threads\n");
   }
   return 0;
 }

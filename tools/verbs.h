@@ -27,5 +27,6 @@ void PrintUsage(std::ostream& err);
 
 // show FILE [--velocities]: the listing of a structure file.
 int ShowVerb(const Words& args, std::ostream& out, std::ostream& err);
-// run FILE --steps N [...]: N run steps of a structure file, then its listing.
+// run FILE --steps N [...]: N run steps of a structure file, then its listing; --threads N
+// splits each step among N threads, else the automatic count (ORVENDEL_THREADS or the cores).
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "simulation/fault.h"
+#include "simulation/thread_count.h"
 
 namespace {
 
@@ -94,11 +95,11 @@ void CheckedMotionPass(Model& m, int first, int last, bool xOnly, const RunContr
   }
 }
 
-void MotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c) {
+void MotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c, int threads) {
   if (first > last) return;
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerations(m, first, last, xOnly, c.formula, &acc);
+  ComputeAccelerations(m, first, last, xOnly, c.formula, &acc, threads);
   bool clean = !FaultFlagsRaised() && AllFinite(m, acc.X, first, last) &&
                (xOnly || (AllFinite(m, acc.Y, first, last) && AllFinite(m, acc.Z, first, last)));
   if (clean) {
@@ -182,17 +183,24 @@ void ApplyPairRule(Model& m) {
 
 long double CoolFactor(bool cool) { return cool ? 0.99L : 1.0L; }
 
+int StepThreadCount(const Model& m, const RunControls& controls) {
+  if (controls.Threads > 0) return std::min(controls.Threads, MaxStepThreads);
+  const auto first = m.DaoPresent.begin() + 1;
+  return AutomaticThreadCount(static_cast<int>(std::count(first, first + Model::TaonCount, true)));
+}
+
 void RunStep(Model& m, int& count, const RunControls& controls) {
   count = count + 1;
   const int n = Model::TaonCount;
+  const int threads = StepThreadCount(m, controls);
   if (!controls.Blockade) {
-    MotionPass(m, 1, n, false, controls);
+    MotionPass(m, 1, n, false, controls, threads);
     CommitPass(m, 1, n, false);
   } else {
-    MotionPass(m, 1, n - 8, false, controls);
+    MotionPass(m, 1, n - 8, false, controls, threads);
     CommitPass(m, 1, n - 8, false);
     const int first = std::max(1, n - 7);
-    MotionPass(m, first, n - 4, true, controls);
+    MotionPass(m, first, n - 4, true, controls, threads);
     CommitPass(m, first, n - 4, true);
   }
   if (m.PairRemoval) ApplyPairRule(m);
