@@ -22,6 +22,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -108,6 +109,14 @@ void SetBackground(QWidget* w, QColor back, QColor fore) {
   p.setColor(QPalette::ButtonText, fore);
   w->setPalette(p);
   w->setAutoFillBackground(true);
+}
+
+// Narrower than its vertical scroll bar and a character, the memo's two scroll bars take turns
+// for ever once it scrolls (Qt 6.4), and the window hangs. In a window that small Panel1 covers
+// the rest of the memo.
+int MemoMinimumWidth(const QPlainTextEdit* memo) {
+  return memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo) +
+         2 * memo->frameWidth() + 2 * memo->fontMetrics().maxWidth();
 }
 
 template <class W>
@@ -307,6 +316,7 @@ void TMainForm::createListingPages() {
   ui_.Comment = Named(new QPlainTextEdit("No Comment", ui_.TabSheet2), "Comment");
   ui_.Comment->setGeometry(0, 0, 341, 123);
   ui_.Comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  ui_.Comment->setMinimumWidth(MemoMinimumWidth(ui_.Comment));
 }
 
 void TMainForm::createRunControls() {

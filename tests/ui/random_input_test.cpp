@@ -18,9 +18,12 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -55,8 +58,9 @@
 
 namespace {
 
-// Each found a fault once, or reaches a corner the others do not: keep them.
-const std::vector<unsigned> DefaultSeeds = {1, 2, 3};
+// Fixed, so that every run of the suite sends the same input. Five in a row start from each of
+// the five start files (seed % 5), and every other one uses a comma as the decimal separator.
+const std::vector<unsigned> DefaultSeeds = {1, 2, 3, 4, 5};
 constexpr int DefaultEvents = 1000;
 constexpr int DefaultWatchdogSeconds = 60;
 
@@ -185,13 +189,13 @@ const char* ButtonName(Qt::MouseButton b) {
   return b == Qt::LeftButton ? "left" : b == Qt::RightButton ? "right" : "middle";
 }
 
-QString NameOf(const QObject* o) {
-  if (!o) return "none";
-  QString name = o->objectName().isEmpty() ? o->metaObject()->className() : o->objectName();
-  if (o->parent() && o->objectName().isEmpty() && !o->isWidgetType()) return name;
-  const QObject* p = o->parent();
-  if (p && o->objectName().isEmpty() && p->isWidgetType() && !p->objectName().isEmpty())
+QString NameOf(const QWidget* w) {
+  if (!w) return "none";
+  QString name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+  const QWidget* p = w->parentWidget();
+  if (w->objectName().isEmpty() && p && !p->objectName().isEmpty())
     name = p->objectName() + "/" + name;
+  if (!w->isWindow()) name += " in " + w->window()->objectName();
   return name;
 }
 
@@ -219,7 +223,8 @@ class RandomInput {
   std::string Summary() const {
     std::ostringstream out;
     out << "seed " << seed_ << ": " << index_ << " events, " << runs_ << " runs (" << maxDepth_
-        << " inputs deep at most), " << activations_ << " activations";
+        << " inputs deep at most), " << activations_ << " activations, " << closes_
+        << " closes of the window";
     for (const auto& [what, n] : opened_) out << ", " << n << " x " << what;
     return out.str();
   }
@@ -329,8 +334,25 @@ class RandomInput {
     const Qt::KeyboardModifiers mods = Next(8) == 0 ? Qt::ControlModifier : Qt::NoModifier;
     if (kind < 70) return Click(target, at, button, mods);
     if (kind < 78) return DoubleClick(target, at, button, mods);
-    if (kind < 90) return Drag(front, target, at, button, mods);
-    return Wheel(target, at, mods);
+    if (kind < 89) return Drag(front, target, at, button, mods);
+    if (kind < 97) return Wheel(target, at, mods);
+    if (kind < 99) return Resize(front);
+    return Close(front);
+  }
+
+  // As a window manager does it; the dialogs keep their fixed size.
+  void Resize(QWidget* front) {
+    const QSize size(Next(1200), Next(900));
+    Note(Header() + "resize " + NameOf(front).toStdString() + " to " +
+         std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    front->resize(size);
+  }
+
+  // The close button of the title bar; a closed main window is shown again at the next step.
+  void Close(QWidget* front) {
+    Note(Header() + "close " + NameOf(front).toStdString());
+    if (front == window_) ++closes_;
+    front->close();
   }
 
   Key PickKey() {
@@ -482,6 +504,7 @@ class RandomInput {
   int unwindSteps_ = 0;
   int runs_ = 0;
   int activations_ = 0;
+  int closes_ = 0;
   bool runWasStopped_ = true;
   bool finished_ = false;
   QWidget* lastFront_ = nullptr;
@@ -750,6 +773,49 @@ TEST_P(RandomInputTest, TheWindowSurvivesRandomInputAndStillRunsAndStops) {
   input.Note("the checks after the last event");
   ExpectAliveAndConsistent();
   if (HasFailure()) std::cerr << Trail::Get().Text();
+}
+
+// What the random input found, each case on its own.
+
+// True when a call posted now runs within two seconds.
+bool Responsive() {
+  QObject anchor;
+  bool ran = false;
+  QTimer::singleShot(0, &anchor, [&] { ran = true; });
+  QElapsedTimer clock;
+  clock.start();
+  while (!ran && clock.elapsed() < 2000) QCoreApplication::processEvents();
+  return ran;
+}
+
+// Seed 2 made the window 254 wide, which left the memo 8 pixels wide with both scroll bars up;
+// scrolling it sideways then hung the program in them.
+TEST(RandomInputFindings, TheMemoOfANarrowWindowScrollsWithoutHanging) {
+  Trail::Get().Set("scrolling the memo of a narrow window");
+  Watchdog watchdog(20);
+  QTemporaryDir dir;
+  Model m;
+  m.StartFilePath = dir.filePath("Start.gwom").toStdString();
+  AnswerCancelToEverything(nullptr, nullptr);
+  std::unique_ptr<TMainForm> form;
+  ShowWindow(form, m);
+  QPlainTextEdit* memo = form->Ui().Comment;
+  memo->setPlainText("No Commen4jra-");
+  form->Ui().PageControl->setCurrentIndex(1);
+  form->resize(1148, 104);
+  QTest::qWait(20);
+  form->resize(254, 775);
+  QTest::qWait(20);
+  for (int x = 0; x <= 90; x += 5) {
+    SCOPED_TRACE(x);
+    watchdog.Beat();
+    memo->verticalScrollBar()->setValue(1);
+    memo->horizontalScrollBar()->setValue(x);
+    ASSERT_TRUE(Responsive());
+  }
+  form.reset();
+  ResetSeams();
+  Trail::Get().Set("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputTest, ::testing::ValuesIn(Seeds()),
