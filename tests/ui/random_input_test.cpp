@@ -112,11 +112,13 @@ class Trail {
   std::string text_;
 };
 
+#if !defined(__SANITIZE_ADDRESS__)
 void PrintTrailAndDie(int signal) {
   Trail::Get().Print();
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
+#endif
 
 // The sanitizers report a fault themselves and then call back; elsewhere the signal does.
 void PrintTrailOnCrash() {
@@ -228,7 +230,6 @@ class RandomInput {
     for (const auto& [what, n] : opened_) out << ", " << n << " x " << what;
     return out.str();
   }
-  int Index() const { return index_; }
 
  private:
   // The next step runs from the innermost event loop: a run's loop or a dialog's exec() is
@@ -330,6 +331,7 @@ class RandomInput {
     if (kind < 45) return SendKey(front);
     QPoint at;
     QWidget* target = PickPoint(front, at);
+    if (!target) return SendKey(front);  // a window too small to click on
     const Qt::MouseButton button = PickButton();
     const Qt::KeyboardModifiers mods = Next(8) == 0 ? Qt::ControlModifier : Qt::NoModifier;
     if (kind < 70) return Click(target, at, button, mods);
@@ -406,18 +408,28 @@ class RandomInput {
 
   // A point inside one of the front window's visible widgets, given to the widget that is on
   // top there, in its coordinates.
+  // The part of a widget that lies inside the front window, in the window's coordinates.
+  static QRect Reachable(QWidget* w, QWidget* front) {
+    if (w != front && (w->window() != front || !w->isVisible())) return {};
+    return QRect(w->mapTo(front, QPoint(0, 0)), w->size()) & front->rect();
+  }
+
+  // A point inside the reachable part of one of the front window's visible widgets, given to
+  // the widget that is on top there, in its coordinates; null when no point can be reached.
   QWidget* PickPoint(QWidget* front, QPoint& at) {
-    QWidget* chosen = nullptr;
+    std::vector<std::pair<QWidget*, QRect>> candidates;
     // A run ends only by Go or Escape; aim at Go often enough that runs stay short.
-    if (front == window_ && !m_.Stopped && Next(6) == 0) chosen = window_->Ui().Go;
-    if (!chosen) {
-      std::vector<QWidget*> candidates{front};
+    if (front == window_ && !m_.Stopped && Next(6) == 0)
+      candidates.emplace_back(window_->Ui().Go, Reachable(window_->Ui().Go, front));
+    if (candidates.empty() || candidates.front().second.isEmpty()) {
+      candidates.clear();
       for (QWidget* w : front->findChildren<QWidget*>())
-        if (w->window() == front && w->isVisible() && !w->rect().isEmpty()) candidates.push_back(w);
-      chosen = candidates[Next(candidates.size())];
+        if (const QRect r = Reachable(w, front); !r.isEmpty()) candidates.emplace_back(w, r);
+      if (const QRect r = Reachable(front, front); !r.isEmpty()) candidates.emplace_back(front, r);
+      if (candidates.empty()) return nullptr;
     }
-    const QPoint inFront =
-        chosen->mapTo(front, QPoint(Next(chosen->width()), Next(chosen->height())));
+    const QRect r = candidates[Next(candidates.size())].second;
+    const QPoint inFront = r.topLeft() + QPoint(Next(r.width()), Next(r.height()));
     QWidget* target = front->childAt(inFront);
     if (!target) target = front;
     at = target->mapFrom(front, inFront);
