@@ -185,8 +185,8 @@ paste_into "$window" $((WIDTH - 243 + 72)) $((pan_top + 83))
 alive "pasting into the time step box"
 shot memo-pasted
 
-# Help > About, the last item of the menu.
-xdotool mousemove --window "$window" 90 8 click 1
+# Help > About, the last item of the last menu (File, View, Run, Help).
+xdotool mousemove --window "$window" 123 8 click 1
 sleep 0.4
 xdotool key Up Return
 about=""
