@@ -10,7 +10,7 @@ constexpr Verb Verbs[] = {
     {"show", "FILE [--velocities]", ShowVerb},
     {"run",
      "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--threads N] "
-     "[--out OUT.gwo] [--time]",
+     "[--out OUT.gwo] [--time] [--report OUT.csv] [--every K] [--until-settled EPS]",
      RunVerb},
 };
 

@@ -10,7 +10,9 @@
 #include "model/real_text.h"
 #include "model/structure_file.h"
 #include "simulation/fault.h"
+#include "simulation/run_loop.h"
 #include "simulation/run_step.h"
+#include "report.h"
 #include "simulation/thread_count.h"
 #include "verbs.h"
 
@@ -23,6 +25,9 @@ struct RunOptions {
   std::optional<long double> dt;
   std::optional<std::string> out;
   bool time = false;
+  std::optional<std::string> report;      // diagnostics as CSV, a row every `every` steps
+  int every = 0;                          // 0: not given, which means 1
+  std::optional<long double> settleBelow;  // stop once the largest acceleration is below it
 };
 
 std::optional<int> StepCount(const std::string& text) {
@@ -75,6 +80,19 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
       haveBlockade = true;
     } else if (a == "--time" && !o.time) {
       o.time = true;
+    } else if (a == "--report" && hasValue && !o.report) {
+      o.report = args[++k];
+    } else if (a == "--every" && hasValue && o.every == 0) {
+      const auto n = StepCount(args[++k]);
+      if (!n || *n == 0) return std::nullopt;
+      o.every = *n;
+    } else if (a == "--until-settled" && hasValue && !o.settleBelow) {
+      try {
+        o.settleBelow = ParseReal(args[++k], '.');
+      } catch (const ConversionError&) {
+        return std::nullopt;
+      }
+      if (!(*o.settleBelow > 0)) return std::nullopt;
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       o.file = a;
       haveFile = true;
@@ -83,6 +101,7 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
     }
   }
   if (!haveFile || o.steps < 0) return std::nullopt;
+  if (o.every == 0) o.every = 1;
   return o;
 }
 
@@ -107,19 +126,39 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   int count = 0;
   // The automatic count follows the present taons, which the pair rule may thin out.
   int fewestThreads = StepThreadCount(m, o->controls), mostThreads = fewestThreads;
+  std::optional<DiagnosticsReport> report;
+  if (o->report) {
+    try {
+      report.emplace(*o->report, o->every);
+      report->Add(m, o->controls.formula);
+    } catch (const FileError& e) {
+      err << "orvendel-sim: " << e.what() << '\n';
+      return ExitOutputError;
+    }
+  }
+  bool settled = o->settleBelow && IsSettled(m, o->controls.formula, *o->settleBelow);
   const auto start = std::chrono::steady_clock::now();
   try {
-    for (int s = 0; s < o->steps; ++s) {
-      if (o->controls.Threads == 0) {
-        const int threads = StepThreadCount(m, o->controls);
-        fewestThreads = std::min(fewestThreads, threads);
-        mostThreads = std::max(mostThreads, threads);
-      }
-      RunStep(m, count, o->controls);
-    }
+    if (o->steps > 0 && !settled)
+      RunSteps(
+        m, count, [&o] { return o->controls; },
+        [&] {
+          if (o->controls.Threads == 0) {
+            const int threads = StepThreadCount(m, o->controls);
+            fewestThreads = std::min(fewestThreads, threads);
+            mostThreads = std::max(mostThreads, threads);
+          }
+          if (report) report->Add(m, o->controls.formula);
+          if (o->settleBelow) settled = IsSettled(m, o->controls.formula, *o->settleBelow);
+          return !settled && count < o->steps;
+        });
+    if (report) report->Finish(m, o->controls.formula);
   } catch (const FloatingPointFault& e) {
     err << "step " << count << ": " << e.what() << '\n';
     return ExitFault;
+  } catch (const FileError& e) {
+    err << "orvendel-sim: " << e.what() << '\n';
+    return ExitOutputError;
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
@@ -140,10 +179,17 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   if (o->time) {
     const double seconds = elapsed.count();
-    err << o->steps << " steps in " << seconds << " s: " << (seconds > 0 ? o->steps / seconds : 0.0)
+    err << count << " steps in " << seconds << " s: " << (seconds > 0 ? count / seconds : 0.0)
         << " steps/s on " << fewestThreads;
     if (mostThreads != fewestThreads) err << " to " << mostThreads;
     err << (mostThreads == 1 ? " thread\n" : " threads\n");
+  }
+  if (o->settleBelow) {
+    if (!settled) {
+      err << "did not settle within " << o->steps << " steps\n";
+      return ExitNotSettled;
+    }
+    err << "settled at step " << count << '\n';
   }
   return 0;
 }

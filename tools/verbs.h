@@ -21,6 +21,8 @@ inline constexpr int ExitFileError = 2;
 inline constexpr int ExitOutputError = 1;
 // Exit status when a run step meets a floating-point fault.
 inline constexpr int ExitFault = 1;
+// Exit status of --until-settled when the run did not settle within its steps.
+inline constexpr int ExitNotSettled = 3;
 
 // Prints "usage: orvendel-sim ..." with one line per verb.
 void PrintUsage(std::ostream& err);

@@ -85,6 +85,21 @@ Diagnostics Diagnose(const Model& m, Formula f) {
   return d;
 }
 
+long double LargestAcceleration(const Model& m, Formula f) {
+  Accelerations acc;
+  ClearFaultFlags();
+  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc);
+  if (FaultFlagsRaised()) return std::numeric_limits<long double>::quiet_NaN();
+  long double largest = 0;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    const long double a = sqrtl(acc.X[i] * acc.X[i] + acc.Y[i] * acc.Y[i] + acc.Z[i] * acc.Z[i]);
+    if (!std::isfinite(a)) return std::numeric_limits<long double>::quiet_NaN();
+    largest = std::max(largest, a);
+  }
+  return largest;
+}
+
 std::string DiagnosticsCsvHeader() {
   return "step,time,kinetic,potential,total,max_acceleration,rms_acceleration,centre_x,"
          "centre_y,centre_z";
