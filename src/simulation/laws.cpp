@@ -51,8 +51,11 @@ inline void AddBoth(const PairGeometry& g, const Source& s, long double factor, 
   AddTerm<F>(Term<F>(g, s, factor, sign * g.nz), out.Z[target]);
 }
 
+// With `potential`, also Σi Σj≠i A_j F_j(r_ij) over the pairs the sweep visits, from the
+// same factors.
 template <Formula F>
-void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) {
+void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out,
+           long double* potential = nullptr) {
   int present[MaxTaons + 1];
   int presentCount = 0;
   TaonArray<Source> sources{};
@@ -70,9 +73,14 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
       for (int b = a + 1; b < presentCount; ++b) {
         const int j = present[b];
         const PairGeometry g = Geometry(m, i, j);
-        AddBoth<F>(g, sources[j], PairFactor<F>(g, sources[j]), 1.0L, xOnly, out, i);
-        if (j <= last)
-          AddBoth<F>(g, sources[i], PairFactor<F>(g, sources[i]), -1.0L, xOnly, out, j);
+        long double f;
+        AddBoth<F>(g, sources[j], PairFactor<F>(g, sources[j], potential ? &f : nullptr), 1.0L,
+                   xOnly, out, i);
+        if (potential) *potential += sources[j].A * f;
+        if (j > last) continue;
+        AddBoth<F>(g, sources[i], PairFactor<F>(g, sources[i], potential ? &f : nullptr), -1.0L,
+                   xOnly, out, j);
+        if (potential) *potential += sources[i].A * f;
       }
     }
     return;
@@ -96,6 +104,18 @@ long double Power(long double base, long double exponent) { return expl(exponent
 long double AccelerationX(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::X, f); }
 long double AccelerationY(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Y, f); }
 long double AccelerationZ(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Z, f); }
+
+__attribute__((noinline)) void ComputeAccelerationsAndPotential(const Model& m, Formula f,
+                                                                Accelerations* out,
+                                                                long double* potential) {
+  long double sum = 0;
+  switch (f) {
+    case Formula::E: Sweep<Formula::E>(m, 1, MaxTaons, false, *out, &sum); break;
+    case Formula::PE: Sweep<Formula::PE>(m, 1, MaxTaons, false, *out, &sum); break;
+    case Formula::PES: Sweep<Formula::PES>(m, 1, MaxTaons, false, *out, &sum); break;
+  }
+  *potential = -sum / 2;
+}
 
 __attribute__((noinline)) void ComputeAccelerations(const Model& m, int first, int last, bool xOnly,
                                                     Formula f, Accelerations* out, int threads) {

@@ -46,13 +46,19 @@ inline Source MakeSource(const Model& m, int j, Formula f) {
   return s;
 }
 
-// The part of a pair term that is the same along every axis.
+// The part of a pair term that is the same along every axis; with `function`, also F(r) of the
+// law (laws.h), which the factor holds or is one product away from.
 template <Formula F>
-inline long double PairFactor(const PairGeometry& g, const Source& s) {
+inline long double PairFactor(const PairGeometry& g, const Source& s,
+                              long double* function = nullptr) {
   if constexpr (F == Formula::E) {
-    return expl(-s.B / g.r);
+    const long double e = expl(-s.B / g.r);
+    if (function) *function = -e;
+    return e;
   } else if constexpr (F == Formula::PE) {
-    return expl((s.B / g.r) * g.lnR);  // Power(r, B / r)
+    const long double p = expl((s.B / g.r) * g.lnR);  // Power(r, B / r)
+    if (function) *function = p;
+    return p;
   } else {
     const long double u = s.uScale * g.r;
     const long double lnU = logl(u);
@@ -60,7 +66,10 @@ inline long double PairFactor(const PairGeometry& g, const Source& s) {
     const long double K =
         s.inverseW * g.inverseSquare * G * (1.0L - lnU) - expl(18.0L * lnU) * s.kScale * lnU;
     const long double H = G * Power(s.wScale * g.r, -1.0L);
-    return -0.637L * K * expl(H * lnU);
+    // u^H, where H = 10 · (2.5 − u^20) / u
+    const long double uPower = expl(H * lnU);
+    if (function) *function = 0.637L * uPower;
+    return -0.637L * K * uPower;
   }
 }
 
