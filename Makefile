@@ -1,7 +1,7 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench asan-test fuzz install clean
+.PHONY: deps build run test test-long bench asan-test fuzz install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -13,8 +13,12 @@ build: deps
 run: build
 	./build/default/app/orvendel
 
+# The long identity runs of the threaded step are left to `make test-long` (and CI).
 test: build
-	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS) -LE long
+
+test-long: build
+	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS) -L long
 
 bench: build
 	./build/default/bench/orvendel-bench
@@ -23,7 +27,7 @@ bench: build
 asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS) -LE long
 
 fuzz: deps
 	scripts/fuzz.sh

@@ -1,14 +1,21 @@
-// Cost of one run step under each law, against the literal step and the floor of its
-// transcendental calls.
+// Cost of one run step under each law and thread count, against the literal step, the floor of
+// its transcendental calls and a NumPy peer; the ratios are measured side by side in one run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "reference_step.h"
 #include "simulation/run_step.h"
+#include "simulation/thread_count.h"
 #include "test_structures.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // P present taons of the test lattice; with Dt = 0 every step does the same work forever.
 Model Present(int p) {
@@ -17,26 +24,71 @@ Model Present(int p) {
   return m;
 }
 
+const char* NameOf(Formula f) {
+  return f == Formula::PE ? "PE" : f == Formula::E ? "E" : "PES";
+}
+
+// Threads 0 stands for the automatic count, which the label names.
+RunControls Controls(Formula f, bool blockade, int threads) {
+  return {f, blockade, false, threads};
+}
+
 template <class Step>
 void RunSteps(benchmark::State& state, Step step, bool blockade) {
   const auto formula = static_cast<Formula>(state.range(0));
   const int p = static_cast<int>(state.range(1));
+  const int threads = state.range(2);
   Model m = Present(p);
-  const RunControls controls{formula, blockade, false};
+  const RunControls controls = Controls(formula, blockade, threads);
   int count = 0;
   for (auto _ : state) {
     step(m, count, controls);
     benchmark::DoNotOptimize(m.NewV[1]);
   }
   state.counters["pairs"] = p * (p - 1);
-  state.SetLabel(formula == Formula::PE ? "PE" : formula == Formula::E ? "E" : "PES");
+  state.counters["threads"] = StepThreadCount(m, controls);
+  state.SetLabel(NameOf(formula));
 }
 
-void BM_Step(benchmark::State& state) { RunSteps(state, RunStep, false); }
-void BM_StepWithBlockade(benchmark::State& state) { RunSteps(state, RunStep, true); }
-void BM_ReferenceStep(benchmark::State& state) { RunSteps(state, ReferenceStep, false); }
+void BM_Step(benchmark::State& state) {
+  RunSteps(state, RunStep, false);
+}
+void BM_StepWithBlockade(benchmark::State& state) {
+  RunSteps(state, RunStep, true);
+}
+void BM_ReferenceStep(benchmark::State& state) {
+  RunSteps(state, ReferenceStep, false);
+}
 
-// One logl and two expl per ordered pair: what PE cannot do without.
+// Seconds for `steps` steps of m under c.
+double TimeSteps(Model& m, int& count, const RunControls& c, int steps) {
+  const auto t0 = Clock::now();
+  for (int s = 0; s < steps; ++s) RunStep(m, count, c);
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Steps on one thread and on `threads` threads, in alternating batches on one lattice of 48:
+// speedup is the one-thread time over the split time, measured in the same moments.
+void BM_Speedup(benchmark::State& state) {
+  const auto formula = static_cast<Formula>(state.range(0));
+  const RunControls one = Controls(formula, false, 1);
+  const RunControls split = Controls(formula, false, static_cast<int>(state.range(1)));
+  Model m = Present(48);
+  int count = 0;
+  double alone = 0, shared = 0;
+  for (auto _ : state) {
+    alone += TimeSteps(m, count, one, 5);
+    const double t = TimeSteps(m, count, split, 5);
+    shared += t;
+    state.SetIterationTime(t / 5);
+  }
+  state.counters["speedup"] = alone / shared;
+  state.counters["threads"] = StepThreadCount(m, split);
+  state.SetLabel(NameOf(formula));
+}
+
+// One logl and two expl per ordered pair: what PE cannot do without when each direction of a
+// pair is computed apart.
 void BM_Floor(benchmark::State& state) {
   const int p = static_cast<int>(state.range(0));
   const Model m = Present(p);
@@ -61,6 +113,117 @@ void BM_Floor(benchmark::State& state) {
   state.counters["pairs"] = pairs;
 }
 
+// The floor that the pair symmetry allows, with the arguments the step gives on the lattice
+// of 48, each expl waiting only for the ln it needs: per unordered pair one logl (ln r) and
+// three expl (r^−2, and r^(B/r) for each direction) for PE; for PES also, per ordered pair, two
+// logl (ln u, ln w) and four expl (u^20, u^18, w^−1, u^H).
+struct FloorArguments {
+  Formula formula;
+  std::vector<long double> r, quotient;  // B / r, both directions of each pair
+  std::vector<long double> u, w, H;      // per ordered pair
+};
+
+FloorArguments FloorOf(Formula f, const Model& m) {
+  FloorArguments a{f, {}, {}, {}, {}, {}};
+  for (int i = 1; i <= MaxTaons; ++i)
+    for (int j = i + 1; j <= MaxTaons; ++j) {
+      const long double dx = m.DaoX[i] - m.DaoX[j], dy = m.DaoY[i] - m.DaoY[j],
+                        dz = m.DaoZ[i] - m.DaoZ[j];
+      const long double r = sqrtl(dx * dx + dy * dy + dz * dz);
+      a.r.push_back(r);
+      for (int source : {j, i}) {
+        const long double B = m.DaoB[source];
+        a.quotient.push_back(B / r);
+        const long double u = 1.029L / B * r, w = 0.1029L / B * r;
+        a.u.push_back(u);
+        a.w.push_back(w);
+        a.H.push_back((2.5L - expl(20 * logl(u))) * expl(-logl(w)));
+      }
+    }
+  return a;
+}
+
+__attribute__((noinline)) long double CallFloor(const FloorArguments& a) {
+  long double sum = 0;
+  for (std::size_t k = 0; k < a.r.size(); ++k) {
+    const long double lnR = logl(a.r[k]);
+    sum += expl(-2 * lnR) + expl(a.quotient[2 * k] * lnR) + expl(a.quotient[2 * k + 1] * lnR);
+    if (a.formula != Formula::PES) continue;
+    for (std::size_t d = 2 * k; d < 2 * k + 2; ++d) {
+      const long double lnU = logl(a.u[d]), lnW = logl(a.w[d]);
+      sum += expl(20 * lnU) + expl(18 * lnU) + expl(-lnW) + expl(a.H[d] * lnU);
+    }
+  }
+  return sum;
+}
+
+void BM_PairFloor(benchmark::State& state) {
+  const auto formula = static_cast<Formula>(state.range(0));
+  const FloorArguments arguments = FloorOf(formula, Present(48));
+  for (auto _ : state) benchmark::DoNotOptimize(CallFloor(arguments));
+  state.SetLabel(NameOf(formula));
+}
+
+// One step on one thread beside the pair floor of its law, alternately: vs_floor is their
+// ratio.
+void BM_StepOverFloor(benchmark::State& state) {
+  const auto formula = static_cast<Formula>(state.range(0));
+  Model m = Present(48);
+  const FloorArguments arguments = FloorOf(formula, m);
+  const RunControls one = Controls(formula, false, 1);
+  int count = 0;
+  double step = 0, floor = 0;
+  for (auto _ : state) {
+    step += TimeSteps(m, count, one, 1);
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(CallFloor(arguments));
+    const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+    floor += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["vs_floor"] = step / floor;
+  state.SetLabel(NameOf(formula));
+}
+
+// The "PE-Gravons" step of bench/numpy_peer.py, in double precision on one core, timed by the
+// script on the same lattice; beside it our step on the automatic count (threads 0) or on one.
+double NumPyMicroseconds(const Model& m) {
+  const std::string taons = "/tmp/orvendel-numpy-peer.txt";
+  FILE* f = std::fopen(taons.c_str(), "w");
+  if (!f) return 0;
+  for (int i = 1; i <= MaxTaons; ++i)
+    if (m.DaoPresent[i])
+      std::fprintf(f, "%.17Lg %.17Lg %.17Lg %.17Lg %.17Lg %.17Lg %.17Lg %.17Lg\n", m.DaoX[i],
+                   m.DaoY[i], m.DaoZ[i], m.DaoV[i], m.DaoU[i], m.DaoW[i], m.DaoA[i], m.DaoB[i]);
+  std::fclose(f);
+  const std::string command = "OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 " ORVENDEL_PYTHON " " +
+                              std::string(ORVENDEL_NUMPY_PEER) + " " + taons + " 2000 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  double microseconds = 0;
+  if (!out || std::fscanf(out, "%lf", &microseconds) != 1) microseconds = 0;
+  if (out) pclose(out);
+  std::remove(taons.c_str());
+  return microseconds;
+}
+
+void BM_VersusNumPy(benchmark::State& state) {
+  Model m = Present(48);
+  const double numpy = NumPyMicroseconds(m);
+  if (numpy <= 0) {
+    state.SkipWithError("no NumPy peer (python3 with numpy)");
+    return;
+  }
+  const RunControls c = Controls(Formula::PE, false, static_cast<int>(state.range(0)));
+  int count = 0;
+  const auto t0 = Clock::now();
+  for (auto _ : state) RunStep(m, count, c);
+  const double ours =
+      std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / state.iterations();
+  state.counters["numpy_us"] = numpy;
+  state.counters["vs_numpy"] = numpy / ours;
+  state.counters["threads"] = StepThreadCount(m, c);
+}
+
 constexpr int PE = static_cast<int>(Formula::PE);
 constexpr int E = static_cast<int>(Formula::E);
 constexpr int PES = static_cast<int>(Formula::PES);
@@ -68,15 +231,34 @@ constexpr int PES = static_cast<int>(Formula::PES);
 }  // namespace
 
 BENCHMARK(BM_Step)
-    ->ArgsProduct({{PE, E, PES}, {4, 8, 16, 32, 48}})
-    ->ArgNames({"formula", "P"})
+    ->ArgsProduct({{PE, E, PES}, {4, 8, 16, 32, 48}, {1, 2, 4, 8, 0}})
+    ->ArgNames({"formula", "P", "threads"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepWithBlockade)
-    ->Args({PE, 48})
-    ->ArgNames({"formula", "P"})
+    ->ArgsProduct({{PE}, {48}, {1, 0}})
+    ->ArgNames({"formula", "P", "threads"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceStep)
-    ->ArgsProduct({{PE, E, PES}, {48}})
-    ->ArgNames({"formula", "P"})
+    ->ArgsProduct({{PE, E, PES}, {48}, {1}})
+    ->ArgNames({"formula", "P", "threads"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Speedup)
+    ->ArgsProduct({{PE, PES}, {2, 4, 0}})
+    ->ArgNames({"formula", "threads"})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Arg(48)->ArgName("P")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairFloor)
+    ->ArgsProduct({{PE, PES}})
+    ->ArgNames({"formula"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepOverFloor)
+    ->ArgsProduct({{PE, PES}})
+    ->ArgNames({"formula"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VersusNumPy)
+    ->ArgsProduct({{1, 0}})
+    ->ArgNames({"threads"})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool x11-utils xsel fonts-dejavu-core
   clang libclang-rt-14-dev
+  python3-numpy
 )
 
 missing=()

@@ -9,9 +9,10 @@ namespace {
 constexpr Verb Verbs[] = {
     {"show", "FILE [--velocities] [--exact]", ShowVerb},
     {"run",
-     "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--out OUT.gwo] "
-     "[--time] [--trajectory OUT.xyz] [--frames DIR] [--every K] [--size WxH] [--teta A] "
-     "[--psi B] [--phi C] [--scale S] [--shift DX,DY] [--center X,Y] [--numbers] [--no-contour]",
+     "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--threads N] "
+     "[--out OUT.gwo] [--time] [--report OUT.csv] [--every K] [--until-settled EPS] "
+     "[--trajectory OUT.xyz] [--frames DIR] [--size WxH] [--teta A] [--psi B] [--phi C] "
+     "[--scale S] [--shift DX,DY] [--center X,Y] [--numbers] [--no-contour]",
      RunVerb},
     {"picture",
      "FILE|--spiral --out OUT.png|OUT.svg [--size WxH] [--teta A] [--psi B] [--phi C] "

@@ -20,12 +20,6 @@ bool ExportOptions::Take(const Words& args, std::size_t& k, bool& bad) {
   };
   if (a == "--trajectory") return path(trajectory);
   if (a == "--frames") return path(frames);
-  if (a == "--every") {
-    if (haveEvery || !hasValue || !ParseCount(args[k + 1], every)) bad = true;
-    haveEvery = true;
-    if (hasValue) ++k;
-    return true;
-  }
   return view.Take(args, k, bad);
 }
 
@@ -33,7 +27,7 @@ bool ExportOptions::Valid() const {
   const bool viewChosen = view.haveSize || view.haveTeta || view.havePsi || view.havePhi ||
                           view.haveScale || view.haveNumbers || view.haveNoContour ||
                           view.haveShift || view.haveCenter;
-  return (!haveEvery || trajectory || frames) && (!viewChosen || frames);
+  return !viewChosen || frames;
 }
 
 std::string FrameName(const std::string& folder, int n) {
@@ -45,7 +39,7 @@ std::string FrameName(const std::string& folder, int n) {
 bool RunExports::Start(const Model& m, const RunControls& controls, std::ostream& err) {
   try {
     if (options_.trajectory) {
-      trajectory_.emplace(*options_.trajectory, options_.every);
+      trajectory_.emplace(*options_.trajectory, every_);
       trajectory_->Start(m, controls);
     }
   } catch (const FileError& e) {
@@ -73,7 +67,7 @@ bool RunExports::AfterStep(const Model& m, const RunControls& controls, std::ost
     err << "orvendel-sim: " << e.what() << '\n';
     return false;
   }
-  if (options_.frames && steps_ % options_.every == 0) return WritePicture(m, err);
+  if (options_.frames && steps_ % every_ == 0) return WritePicture(m, err);
   return true;
 }
 

@@ -16,19 +16,18 @@
 struct ExportOptions {
   std::optional<std::string> trajectory;  // --trajectory OUT.xyz
   std::optional<std::string> frames;      // --frames DIR
-  int every = 1;                          // --every K: the start and every K-th step
-  bool haveEvery = false;
-  PictureOptions view;  // the frames' view
+  PictureOptions view;                    // the frames' view
 
   // As PictureOptions::Take, for these options and the view's.
   bool Take(const Words& args, std::size_t& k, bool& bad);
-  // --every needs something to write, the view options need frames.
+  // The view options need frames.
   bool Valid() const;
 };
 
 class RunExports {
  public:
-  explicit RunExports(const ExportOptions& options) : options_(options) {}
+  // Writing the start and every `every`-th step (--every, shared with the report).
+  RunExports(const ExportOptions& options, int every) : options_(options), every_(every) {}
 
   // The start state: the trajectory's first frame and the film's first picture. False, with the
   // reason on `err`, when a file cannot be made or written.
@@ -40,6 +39,7 @@ class RunExports {
   bool WritePicture(const Model& m, std::ostream& err);
 
   const ExportOptions& options_;
+  int every_;
   std::optional<TrajectoryRecorder> trajectory_;
   long long steps_ = 0;
   int pictures_ = 0;

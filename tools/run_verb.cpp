@@ -1,6 +1,7 @@
 // orvendel-sim run: a structure file run for a number of steps, as the window's Go would run it.
-#include <chrono>
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <iostream>
 #include <optional>
 
@@ -10,7 +11,10 @@
 #include "model/structure_file.h"
 #include "run_exports.h"
 #include "simulation/fault.h"
+#include "simulation/run_loop.h"
 #include "simulation/run_step.h"
+#include "report.h"
+#include "simulation/thread_count.h"
 #include "verbs.h"
 
 namespace {
@@ -22,7 +26,10 @@ struct RunOptions {
   std::optional<long double> dt;
   std::optional<std::string> out;
   bool time = false;
-  ExportOptions exports;
+  std::optional<std::string> report;      // diagnostics as CSV, a row every `every` steps
+  int every = 0;                          // 0: not given, which means 1
+  std::optional<long double> settleBelow;  // stop once the largest acceleration is below it
+  ExportOptions exports;  // the trajectory and the film, also every `every` steps
 };
 
 std::optional<int> StepCount(const std::string& text) {
@@ -65,6 +72,10 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
       } catch (const ConversionError&) {
         return std::nullopt;
       }
+    } else if (a == "--threads" && hasValue && o.controls.Threads == 0) {
+      const auto n = ParseThreadCount(args[++k]);
+      if (!n) return std::nullopt;
+      o.controls.Threads = *n;
     } else if (a == "--out" && hasValue && !o.out) {
       o.out = args[++k];
     } else if (a == "--cool" && !haveCool) {
@@ -74,6 +85,19 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
       haveBlockade = true;
     } else if (a == "--time" && !o.time) {
       o.time = true;
+    } else if (a == "--report" && hasValue && !o.report) {
+      o.report = args[++k];
+    } else if (a == "--every" && hasValue && o.every == 0) {
+      const auto n = StepCount(args[++k]);
+      if (!n || *n == 0) return std::nullopt;
+      o.every = *n;
+    } else if (a == "--until-settled" && hasValue && !o.settleBelow) {
+      try {
+        o.settleBelow = ParseReal(args[++k], '.');
+      } catch (const ConversionError&) {
+        return std::nullopt;
+      }
+      if (!(*o.settleBelow > 0)) return std::nullopt;
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       o.file = a;
       haveFile = true;
@@ -82,6 +106,7 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
     }
   }
   if (!haveFile || o.steps < 0 || !o.exports.Valid()) return std::nullopt;
+  if (o.every == 0) o.every = 1;
   return o;
 }
 
@@ -103,19 +128,51 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   if (o->dt) m.Dt = *o->dt;
 
-  RunExports exports(o->exports);
+  RunExports exports(o->exports, o->every);
   if (!exports.Start(m, o->controls, err)) return ExitOutputError;
+  bool exportFailed = false;
 
   int count = 0;
+  // The automatic count follows the present taons, which the pair rule may thin out.
+  int fewestThreads = StepThreadCount(m, o->controls), mostThreads = fewestThreads;
+  std::optional<DiagnosticsReport> report;
+  if (o->report) {
+    try {
+      report.emplace(*o->report, o->every);
+      report->Add(m, o->controls.formula);
+    } catch (const FileError& e) {
+      err << "orvendel-sim: " << e.what() << '\n';
+      return ExitOutputError;
+    }
+  }
+  bool settled = o->settleBelow && IsSettled(m, o->controls.formula, *o->settleBelow);
   const auto start = std::chrono::steady_clock::now();
   try {
-    for (int s = 0; s < o->steps; ++s) {
-      RunStep(m, count, o->controls);
-      if (!exports.AfterStep(m, o->controls, err)) return ExitOutputError;
-    }
+    if (o->steps > 0 && !settled)
+      RunSteps(
+        m, count, [&o] { return o->controls; },
+        [&] {
+          if (o->controls.Threads == 0) {
+            const int threads = StepThreadCount(m, o->controls);
+            fewestThreads = std::min(fewestThreads, threads);
+            mostThreads = std::max(mostThreads, threads);
+          }
+          if (report) report->Add(m, o->controls.formula);
+          if (!exports.AfterStep(m, o->controls, err)) {
+            exportFailed = true;
+            return false;
+          }
+          if (o->settleBelow) settled = IsSettled(m, o->controls.formula, *o->settleBelow);
+          return !settled && count < o->steps;
+        });
+    if (exportFailed) return ExitOutputError;
+    if (report) report->Finish(m, o->controls.formula);
   } catch (const FloatingPointFault& e) {
     err << "step " << count << ": " << e.what() << '\n';
     return ExitFault;
+  } catch (const FileError& e) {
+    err << "orvendel-sim: " << e.what() << '\n';
+    return ExitOutputError;
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
@@ -136,8 +193,17 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   if (o->time) {
     const double seconds = elapsed.count();
-    err << o->steps << " steps in " << seconds << " s: " << (seconds > 0 ? o->steps / seconds : 0.0)
-        << " steps/s\n";
+    err << count << " steps in " << seconds << " s: " << (seconds > 0 ? count / seconds : 0.0)
+        << " steps/s on " << fewestThreads;
+    if (mostThreads != fewestThreads) err << " to " << mostThreads;
+    err << (mostThreads == 1 ? " thread\n" : " threads\n");
+  }
+  if (o->settleBelow) {
+    if (!settled) {
+      err << "did not settle within " << o->steps << " steps\n";
+      return ExitNotSettled;
+    }
+    err << "settled at step " << count << '\n';
   }
   return 0;
 }

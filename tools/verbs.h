@@ -21,13 +21,16 @@ inline constexpr int ExitFileError = 2;
 inline constexpr int ExitOutputError = 1;
 // Exit status when a run step meets a floating-point fault.
 inline constexpr int ExitFault = 1;
+// Exit status of --until-settled when the run did not settle within its steps.
+inline constexpr int ExitNotSettled = 3;
 
 // Prints "usage: orvendel-sim ..." with one line per verb.
 void PrintUsage(std::ostream& err);
 
 // show FILE [--velocities] [--exact]: the listing of a structure file.
 int ShowVerb(const Words& args, std::ostream& out, std::ostream& err);
-// run FILE --steps N [...]: N run steps of a structure file, then its listing.
+// run FILE --steps N [...]: N run steps of a structure file, then its listing; --threads N
+// splits each step among N threads, else the automatic count (ORVENDEL_THREADS or the cores).
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err);
 // picture FILE|--spiral --out OUT.png|OUT.svg [...]: the picture of the window's view.
 int PictureVerb(const Words& args, std::ostream& out, std::ostream& err);

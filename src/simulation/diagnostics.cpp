@@ -9,21 +9,6 @@
 
 namespace {
 
-__attribute__((noinline)) void PotentialOf(const Model& m, Formula f, long double* out) {
-  long double sum = 0;
-  for (int i = 1; i <= Model::TaonCount; ++i) {
-    if (!m.DaoPresent[i]) continue;
-    for (int j = 1; j <= Model::TaonCount; ++j) {
-      if (j == i || !m.DaoPresent[j]) continue;
-      const long double dx = m.DaoX[i] - m.DaoX[j], dy = m.DaoY[i] - m.DaoY[j],
-                        dz = m.DaoZ[i] - m.DaoZ[j];
-      const long double r = sqrtl(dx * dx + dy * dy + dz * dz);
-      sum += m.DaoA[j] * PairFunction(f, m.DaoB[j], r);
-    }
-  }
-  *out = -sum / 2;
-}
-
 Diagnostics Invalid(Diagnostics d) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   d.potential = d.total = d.maxAcceleration = d.rmsAcceleration = nan;
@@ -69,8 +54,7 @@ Diagnostics Diagnose(const Model& m, Formula f) {
 
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc);
-  PotentialOf(m, f, &d.potential);
+  ComputeAccelerationsAndPotential(m, f, &acc, &d.potential);
   if (FaultFlagsRaised() || !std::isfinite(d.potential)) return Invalid(d);
   long double squares = 0;
   for (int i = 1; i <= Model::TaonCount; ++i) {
@@ -83,6 +67,21 @@ Diagnostics Diagnose(const Model& m, Formula f) {
   d.rmsAcceleration = sqrtl(squares / n);
   d.total = d.kinetic + d.potential;
   return d;
+}
+
+long double LargestAcceleration(const Model& m, Formula f) {
+  Accelerations acc;
+  ClearFaultFlags();
+  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc);
+  if (FaultFlagsRaised()) return std::numeric_limits<long double>::quiet_NaN();
+  long double largest = 0;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    const long double a = sqrtl(acc.X[i] * acc.X[i] + acc.Y[i] * acc.Y[i] + acc.Z[i] * acc.Z[i]);
+    if (!std::isfinite(a)) return std::numeric_limits<long double>::quiet_NaN();
+    largest = std::max(largest, a);
+  }
+  return largest;
 }
 
 std::string DiagnosticsCsvHeader() {

@@ -34,6 +34,10 @@ struct Diagnostics {
 // The diagnostics of the committed state under law f; with no taon present all are 0.
 Diagnostics Diagnose(const Model& m, Formula f);
 
+// The largest length of a present taon's acceleration; NaN after a floating-point fault, 0
+// without taons. Cheaper than Diagnose: no potential.
+long double LargestAcceleration(const Model& m, Formula f);
+
 // F_j(r) of the law for a source taon with parameter B: −exp(−B/r), r^(B/r), or
 // 0.637 · u^(10 · (2.5 − u^20) / u) with u = (1.029 / B) · r.
 long double PairFunction(Formula f, long double B, long double r);

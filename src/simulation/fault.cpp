@@ -26,6 +26,31 @@ bool FaultFlagsRaised() {
   return raised;
 }
 
+int RaisedFaultFlags() {
+  Barrier();
+  const int raised = std::fetestexcept(FaultFlags);
+  Barrier();
+  return raised;
+}
+
+void RaiseFaultFlags(int flags) {
+  Barrier();
+  if (flags & FaultFlags) std::feraiseexcept(flags & FaultFlags);
+  Barrier();
+}
+
+unsigned short ControlWord() {
+  unsigned short word;
+  asm volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+
+void SetControlWord(unsigned short word) {
+  Barrier();
+  asm volatile("fldcw %0" : : "m"(word));
+  Barrier();
+}
+
 void ThrowOnFaultFlags() {
   Barrier();
   const int raised = std::fetestexcept(FaultFlags);

@@ -19,6 +19,16 @@ inline constexpr const char* OverflowMessage = "Floating point overflow";
 void ClearFaultFlags();
 bool FaultFlagsRaised();
 
+// The flags are per thread. A worker hands its raised fault flags (a mask of FE_ values) to
+// the thread that started the work, which raises them on itself.
+int RaisedFaultFlags();
+void RaiseFaultFlags(int flags);
+
+// The x87 control word (precision and rounding), per thread as well: workers take the caller's
+// so that they round as it does.
+unsigned short ControlWord();
+void SetControlWord(unsigned short word);
+
 // Throws for a raised flag. When one evaluation raises several, division by zero wins over
 // overflow and overflow over invalid operation: in these formulas an invalid operation is
 // otherwise only the aftermath (0 · inf, inf − inf) of one of the other two.

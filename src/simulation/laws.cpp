@@ -4,79 +4,14 @@
 #include <cmath>
 
 #include "simulation/fault.h"
+#include "simulation/pair_terms.h"
+#include "simulation/parallel_sweep.h"
 
 namespace {
 
+using namespace pair_terms;
+
 enum class Axis { X, Y, Z };
-
-// What the two directions of a pair share: swapping i and j negates d exactly, so r, ln r
-// and r^−2 are the same bits both ways and n only changes sign.
-struct PairGeometry {
-  long double r, lnR, inverseSquare, nx, ny, nz;
-};
-
-inline PairGeometry Geometry(const Model& m, int i, int j) {
-  PairGeometry g;
-  const long double dx = m.DaoX[i] - m.DaoX[j];
-  const long double dy = m.DaoY[i] - m.DaoY[j];
-  const long double dz = m.DaoZ[i] - m.DaoZ[j];
-  g.r = sqrtl(dx * dx + dy * dy + dz * dz);
-  g.nx = dx / g.r;
-  g.ny = dy / g.r;
-  g.nz = dz / g.r;
-  // Power(r, −2), keeping its ln r for the other powers of r.
-  g.lnR = logl(g.r);
-  g.inverseSquare = expl(-2.0L * g.lnR);
-  return g;
-}
-
-// The acting taon's parameters with the quotients of PES, which depend on B alone.
-struct Source {
-  long double A, B;
-  long double uScale, wScale, kScale, inverseW;
-};
-
-inline Source MakeSource(const Model& m, int j, Formula f) {
-  Source s{m.DaoA[j], m.DaoB[j], 0, 0, 0, 0};
-  if (f == Formula::PES) {
-    s.uScale = 1.029L / s.B;
-    s.wScale = 0.1029L / s.B;
-    s.kScale = 205.8L / s.B;
-    s.inverseW = Power(s.wScale, -1.0L);
-  }
-  return s;
-}
-
-// The part of a pair term that is the same along every axis.
-template <Formula F>
-inline long double PairFactor(const PairGeometry& g, const Source& s) {
-  if constexpr (F == Formula::E) {
-    return expl(-s.B / g.r);
-  } else if constexpr (F == Formula::PE) {
-    return expl((s.B / g.r) * g.lnR);  // Power(r, B / r)
-  } else {
-    const long double u = s.uScale * g.r;
-    const long double lnU = logl(u);
-    const long double G = 2.5L - expl(20.0L * lnU);
-    const long double K =
-        s.inverseW * g.inverseSquare * G * (1.0L - lnU) - expl(18.0L * lnU) * s.kScale * lnU;
-    const long double H = G * Power(s.wScale * g.r, -1.0L);
-    return -0.637L * K * expl(H * lnU);
-  }
-}
-
-// One axis's term, products in the order of the law as written.
-template <Formula F>
-inline void AddTerm(const PairGeometry& g, const Source& s, long double factor, long double n,
-                    long double& sum) {
-  if constexpr (F == Formula::E) {
-    sum -= g.inverseSquare * n * s.A * s.B * factor;
-  } else if constexpr (F == Formula::PE) {
-    sum += g.inverseSquare * n * s.A * s.B * factor * (1.0L - g.lnR);
-  } else {
-    sum -= n * s.A * factor;
-  }
-}
 
 template <Formula F>
 __attribute__((noinline)) void AddPairTerm(const Model& m, int i, int j, Axis axis,
@@ -85,7 +20,7 @@ __attribute__((noinline)) void AddPairTerm(const Model& m, int i, int j, Axis ax
   const Source s = MakeSource(m, j, F);
   const long double factor = PairFactor<F>(g, s);
   const long double n = axis == Axis::X ? g.nx : axis == Axis::Y ? g.ny : g.nz;
-  AddTerm<F>(g, s, factor, n, *sum);
+  AddTerm<F>(Term<F>(g, s, factor, n), *sum);
 }
 
 void AddPairTermOf(Formula f, const Model& m, int i, int j, Axis axis, long double* sum) {
@@ -110,14 +45,17 @@ long double Acceleration(const Model& m, int i, Axis axis, Formula f) {
 template <Formula F>
 inline void AddBoth(const PairGeometry& g, const Source& s, long double factor, long double sign,
                     bool xOnly, Accelerations& out, int target) {
-  AddTerm<F>(g, s, factor, sign * g.nx, out.X[target]);
+  AddTerm<F>(Term<F>(g, s, factor, sign * g.nx), out.X[target]);
   if (xOnly) return;
-  AddTerm<F>(g, s, factor, sign * g.ny, out.Y[target]);
-  AddTerm<F>(g, s, factor, sign * g.nz, out.Z[target]);
+  AddTerm<F>(Term<F>(g, s, factor, sign * g.ny), out.Y[target]);
+  AddTerm<F>(Term<F>(g, s, factor, sign * g.nz), out.Z[target]);
 }
 
+// With `potential`, also Σi Σj≠i A_j F_j(r_ij) over the pairs the sweep visits, from the
+// same factors.
 template <Formula F>
-void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) {
+void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out,
+           long double* potential = nullptr) {
   int present[MaxTaons + 1];
   int presentCount = 0;
   TaonArray<Source> sources{};
@@ -135,9 +73,14 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
       for (int b = a + 1; b < presentCount; ++b) {
         const int j = present[b];
         const PairGeometry g = Geometry(m, i, j);
-        AddBoth<F>(g, sources[j], PairFactor<F>(g, sources[j]), 1.0L, xOnly, out, i);
-        if (j <= last)
-          AddBoth<F>(g, sources[i], PairFactor<F>(g, sources[i]), -1.0L, xOnly, out, j);
+        long double f;
+        AddBoth<F>(g, sources[j], PairFactor<F>(g, sources[j], potential ? &f : nullptr), 1.0L,
+                   xOnly, out, i);
+        if (potential) *potential += sources[j].A * f;
+        if (j > last) continue;
+        AddBoth<F>(g, sources[i], PairFactor<F>(g, sources[i], potential ? &f : nullptr), -1.0L,
+                   xOnly, out, j);
+        if (potential) *potential += sources[i].A * f;
       }
     }
     return;
@@ -162,8 +105,21 @@ long double AccelerationX(const Model& m, int i, Formula f) { return Acceleratio
 long double AccelerationY(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Y, f); }
 long double AccelerationZ(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Z, f); }
 
-__attribute__((noinline)) void ComputeAccelerations(const Model& m, int first, int last,
-                                                    bool xOnly, Formula f, Accelerations* out) {
+__attribute__((noinline)) void ComputeAccelerationsAndPotential(const Model& m, Formula f,
+                                                                Accelerations* out,
+                                                                long double* potential) {
+  long double sum = 0;
+  switch (f) {
+    case Formula::E: Sweep<Formula::E>(m, 1, MaxTaons, false, *out, &sum); break;
+    case Formula::PE: Sweep<Formula::PE>(m, 1, MaxTaons, false, *out, &sum); break;
+    case Formula::PES: Sweep<Formula::PES>(m, 1, MaxTaons, false, *out, &sum); break;
+  }
+  *potential = -sum / 2;
+}
+
+__attribute__((noinline)) void ComputeAccelerations(const Model& m, int first, int last, bool xOnly,
+                                                    Formula f, Accelerations* out, int threads) {
+  if (threads > 1 && ParallelSweep(m, first, last, xOnly, f, threads, out)) return;
   switch (f) {
     case Formula::E: return Sweep<Formula::E>(m, first, last, xOnly, *out);
     case Formula::PE: return Sweep<Formula::PE>(m, first, last, xOnly, *out);

@@ -46,5 +46,14 @@ struct Accelerations {
 // that computes r, ln r and the powers once per pair. The results are bit for bit those of
 // AccelerationX/Y/Z. It throws nothing: a fault shows only in the floating-point flags (see
 // fault.h), and the caller, who cleared them, decides. Entries outside the range are left alone.
+// With threads > 1 the pairs and then the sums are split among that many threads of the shared
+// pool (on the calling thread alone while another thread holds it), with the same results and
+// the flags of every thread raised on the calling one.
 void ComputeAccelerations(const Model& m, int first, int last, bool xOnly, Formula f,
-                          Accelerations* out);
+                          Accelerations* out, int threads = 1);
+
+// ComputeAccelerations of every present taon, and from the same pair factors, at no further
+// logarithm or exponential, the potential Φ = −½ Σi Σj≠i A_j · F_j(r_ij). Throws nothing: a fault
+// shows only in the flags.
+void ComputeAccelerationsAndPotential(const Model& m, Formula f, Accelerations* out,
+                                      long double* potential);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "simulation/fault.h"
+#include "simulation/pair_rule.h"
+#include "simulation/thread_count.h"
 
 namespace {
 
@@ -94,11 +96,11 @@ void CheckedMotionPass(Model& m, int first, int last, bool xOnly, const RunContr
   }
 }
 
-void MotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c) {
+void MotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c, int threads) {
   if (first > last) return;
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerations(m, first, last, xOnly, c.formula, &acc);
+  ComputeAccelerations(m, first, last, xOnly, c.formula, &acc, threads);
   bool clean = !FaultFlagsRaised() && AllFinite(m, acc.X, first, last) &&
                (xOnly || (AllFinite(m, acc.Y, first, last) && AllFinite(m, acc.Z, first, last)));
   if (clean) {
@@ -135,64 +137,28 @@ void CommitPass(Model& m, int first, int last, bool xOnly) {
   }
 }
 
-__attribute__((noinline)) void AreClose(const Model& m, int i, int j, bool* out) {
-  const long double d = m.PairRemovalDistance;
-  *out = fabsl(m.DaoX[i] - m.DaoX[j]) < d && fabsl(m.DaoY[i] - m.DaoY[j]) < d &&
-         fabsl(m.DaoZ[i] - m.DaoZ[j]) < d;
-}
-
-bool AreEqualPartners(const Model& m, const TaonArray<bool>& present, int i, int j) {
-  return i != j && present[i] && present[j] && (i % 2) != (j % 2) && m.DaoA[i] == m.DaoA[j] &&
-         m.DaoB[i] == m.DaoB[j];
-}
-
-__attribute__((noinline)) void FindPairs(const Model& m, TaonArray<bool>* present) {
-  for (int j = 1; j <= m.TaonCount; ++j) {
-    for (int i = 1; i <= m.TaonCount; ++i) {
-      if (!AreEqualPartners(m, *present, i, j)) continue;
-      bool close;
-      AreClose(m, i, j, &close);
-      if (close) (*present)[i] = (*present)[j] = false;
-    }
-  }
-}
-
-// A taon, in the order of the outer loop, goes with the first partner the inner loop finds.
-void ApplyPairRule(Model& m) {
-  TaonArray<bool> present = m.DaoPresent;
-  ClearFaultFlags();
-  FindPairs(m, &present);
-  if (!FaultFlagsRaised()) {
-    m.DaoPresent = present;
-    return;
-  }
-  for (int j = 1; j <= m.TaonCount; ++j) {
-    for (int i = 1; i <= m.TaonCount; ++i) {
-      if (!AreEqualPartners(m, m.DaoPresent, i, j)) continue;
-      bool close;
-      ClearFaultFlags();
-      AreClose(m, i, j, &close);
-      ThrowOnFaultFlags();
-      if (close) m.DaoPresent[i] = m.DaoPresent[j] = false;
-    }
-  }
-}
-
 }  // namespace
 
 long double CoolFactor(bool cool) { return cool ? 0.99L : 1.0L; }
 
+int StepThreadCount(const Model& m, const RunControls& controls) {
+  if (controls.Threads > 0) return std::min(controls.Threads, MaxStepThreads);
+  const auto first = m.DaoPresent.begin() + 1;
+  return AutomaticThreadCount(static_cast<int>(std::count(first, first + Model::TaonCount, true)));
+}
+
 void RunStep(Model& m, int& count, const RunControls& controls) {
   count = count + 1;
   const int n = Model::TaonCount;
+  const int threads = StepThreadCount(m, controls);
   if (!controls.Blockade) {
-    MotionPass(m, 1, n, false, controls);
+    MotionPass(m, 1, n, false, controls, threads);
     CommitPass(m, 1, n, false);
   } else {
-    MotionPass(m, 1, n - 8, false, controls);
+    MotionPass(m, 1, n - 8, false, controls, threads);
     CommitPass(m, 1, n - 8, false);
     const int first = std::max(1, n - 7);
-    MotionPass(m, first, n - 4, true, controls);
+    MotionPass(m, first, n - 4, true, controls, threads);
     CommitPass(m, first, n - 4, true);
   }
   if (m.PairRemoval) ApplyPairRule(m);

@@ -9,7 +9,13 @@ struct RunControls {
   Formula formula = Formula::PE;
   bool Blockade = true;
   bool Cool = false;
+  int Threads = 0;  // the threads a step is split among; 0 for AutomaticThreadCount
 };
+
+// The threads RunStep uses for m under these controls: Threads when it is set, else the
+// automatic choice for the present taons (thread_count.h); 1 to MaxStepThreads. Every count
+// gives the same bits.
+int StepThreadCount(const Model& m, const RunControls& controls);
 
 // 0.99 with Cool, else 1: it damps only the old velocity, not the new acceleration term.
 long double CoolFactor(bool cool);

@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -11,6 +12,18 @@
 #include "ui/paste_guard.h"
 #include "ui/text.h"
 #include "ui/window_style.h"
+
+namespace {
+
+// Narrower than its vertical scroll bar and a character, the memo's two scroll bars take turns
+// for ever once it scrolls (Qt 6.4), and the window hangs. In a window that small Panel1 covers
+// the rest of the memo.
+int MemoMinimumWidth(const QPlainTextEdit* memo) {
+  return memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo) +
+         2 * memo->frameWidth() + 2 * memo->fontMetrics().maxWidth();
+}
+
+}  // namespace
 
 void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
   ui.PageControl = Named(new QTabWidget(ui.Pan), "PageControl");
@@ -27,6 +40,7 @@ void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
   ui.Comment = Named(new GuardedPlainTextEdit("No Comment", ui.TabSheet2), "Comment");
   ui.Comment->setGeometry(0, 0, 341, 123);
   ui.Comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  ui.Comment->setMinimumWidth(MemoMinimumWidth(ui.Comment));
 
   ui.FName = Named(new QLineEdit("File Name", ui.Pan), "FName");
   ui.FName->setGeometry(0, 153, 353, 21);

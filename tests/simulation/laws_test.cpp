@@ -191,19 +191,34 @@ TEST(Laws, TermsAddInIncreasingOrderOfTheActingTaon) {
   EXPECT_EQ(AccelerationX(m, 1, Formula::PE), expected);
 }
 
-TEST(Laws, OneSweepGivesTheSameBitsAsTheAxisOperations) {
+constexpr int ThreadCounts[] = {1, 2, 3, 4, 7};
+
+TEST(Laws, OneSweepGivesTheSameBitsAsTheAxisOperationsOnEveryThreadCount) {
   for (Formula f : AllFormulas) {
     Model m = Lattice(1.5L, 1, 1.5L, 0.01L);
     m.DaoPresent[6] = m.DaoPresent[41] = false;
-    for (auto [first, last, xOnly] : {std::tuple{1, 48, false}, {1, 40, false}, {41, 44, true}}) {
-      Accelerations acc;
-      ComputeAccelerations(m, first, last, xOnly, f, &acc);
-      for (int i = first; i <= last; ++i) {
-        if (!m.DaoPresent[i]) continue;
-        EXPECT_EQ(acc.X[i], AccelerationX(m, i, f)) << NameOf(f) << " taon " << i;
-        if (xOnly) continue;
-        EXPECT_EQ(acc.Y[i], AccelerationY(m, i, f)) << NameOf(f) << " taon " << i;
-        EXPECT_EQ(acc.Z[i], AccelerationZ(m, i, f)) << NameOf(f) << " taon " << i;
+    for (auto [first, last, xOnly] : {std::tuple{1, 48, false},
+                                      {1, 40, false},
+                                      {41, 44, true},
+                                      {7, 12, false},
+                                      {48, 48, false}}) {
+      for (int threads : ThreadCounts) {
+        Accelerations acc;
+        acc.X[5] = acc.Y[45] = 7;  // left alone by the ranges that leave them out
+        ComputeAccelerations(m, first, last, xOnly, f, &acc, threads);
+        for (int i = first; i <= last; ++i) {
+          if (!m.DaoPresent[i]) continue;
+          const auto where = [&] {
+            return testing::Message() << NameOf(f) << " taon " << i << ", " << threads
+                                      << " threads, range " << first << " to " << last;
+          };
+          EXPECT_EQ(acc.X[i], AccelerationX(m, i, f)) << where();
+          if (xOnly) continue;
+          EXPECT_EQ(acc.Y[i], AccelerationY(m, i, f)) << where();
+          EXPECT_EQ(acc.Z[i], AccelerationZ(m, i, f)) << where();
+        }
+        EXPECT_TRUE(first <= 5 || acc.X[5] == 7) << "taon 5 was outside the range";
+        EXPECT_TRUE(last >= 45 || acc.Y[45] == 7) << "taon 45 was outside the range";
       }
     }
   }
@@ -249,15 +264,17 @@ TEST_P(LawFault, EveryAxisThrowsTheFault) {
   }
 }
 
-TEST_P(LawFault, TheSweepRaisesAFlag) {
+TEST_P(LawFault, TheSweepRaisesAFlagOnEveryThreadCount) {
   const FaultCase& c = GetParam();
   Model m = EmptyModel();
   PlaceTaon(m, 1, c.x, c.y, c.z);
   PlaceTaon(m, 2, 0, 0, 0, c.A, c.B);
-  Accelerations acc;
-  ClearFaultFlags();
-  ComputeAccelerations(m, 1, 1, false, c.formula, &acc);
-  EXPECT_TRUE(FaultFlagsRaised());
+  for (int threads : ThreadCounts) {
+    Accelerations acc;
+    ClearFaultFlags();
+    ComputeAccelerations(m, 1, 1, false, c.formula, &acc, threads);
+    EXPECT_TRUE(FaultFlagsRaised()) << threads << " threads";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LawFault, testing::ValuesIn(FaultCases),

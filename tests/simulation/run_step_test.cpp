@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "reference_step.h"
 #include "simulation/fault.h"
@@ -59,23 +60,35 @@ const IdentityCase IdentityCases[] = {
     {"LatticeEWithPairRule", LatticeWithPairRule, Formula::E},
 };
 
+// Every thread count gives the same bits: one thread, a few, and more than the taons that move
+// in the blockade's x pass.
+constexpr int ThreadCounts[] = {1, 2, 3, 4, 7};
+
+RunControls On(RunControls c, int threads) {
+  c.Threads = threads;
+  return c;
+}
+
 class SameBitsAsLiteralStep
     : public testing::TestWithParam<std::tuple<IdentityCase, bool, bool>> {};
 
-TEST_P(SameBitsAsLiteralStep, For2000Steps) {
+TEST_P(SameBitsAsLiteralStep, For2000StepsOnEveryThreadCount) {
   const auto& [which, cool, blockade] = GetParam();
   const RunControls c{which.formula, blockade, cool};
-  Model fast = which.build();
   Model literal = which.build();
-  Outcome fastOutcome, literalOutcome;
+  Outcome literalOutcome;
+  std::vector<Model> fast(std::size(ThreadCounts), which.build());
   for (int chunk = 0; chunk < 20; ++chunk) {
-    fastOutcome = RunSteps(fast, 100, c, RunStep);
     literalOutcome = RunSteps(literal, 100, c, ReferenceStep);
-    ASSERT_EQ(fastOutcome.fault, literalOutcome.fault) << "chunk " << chunk;
-    ASSERT_EQ(fastOutcome.count, literalOutcome.count);
-    ASSERT_TRUE(SameBits(fast, literal)) << "first difference in steps " << chunk * 100 + 1
-                                         << " to " << chunk * 100 + 100;
-    if (fastOutcome.fault) break;
+    for (std::size_t t = 0; t < fast.size(); ++t) {
+      const int threads = ThreadCounts[t];
+      const Outcome fastOutcome = RunSteps(fast[t], 100, On(c, threads), RunStep);
+      ASSERT_EQ(fastOutcome.fault, literalOutcome.fault) << threads << " threads, chunk " << chunk;
+      ASSERT_EQ(fastOutcome.count, literalOutcome.count) << threads << " threads";
+      ASSERT_TRUE(SameBits(fast[t], literal)) << threads << " threads: first difference in steps "
+                                              << chunk * 100 + 1 << " to " << chunk * 100 + 100;
+    }
+    if (literalOutcome.fault) break;
   }
 }
 
@@ -344,21 +357,52 @@ TEST(RunStepFault, EveryLawFaultEndsTheStepWithItsMessage) {
     m.Time = 9;
     PlaceTaon(m, 1, c.x, 0, 0);
     PlaceTaon(m, 2, 0, 0, 0, c.A, c.B);
-    const Outcome o = FaultOf(m, {c.f, false, false});
-    EXPECT_EQ(o.fault, std::optional<std::string>(c.message));
-    EXPECT_EQ(o.count, 1);
-    EXPECT_EQ(m.Time, 9);
+    for (int threads : ThreadCounts) {
+      Model run = m;
+      const Outcome o = FaultOf(run, {c.f, false, false, threads});
+      EXPECT_EQ(o.fault, std::optional<std::string>(c.message)) << threads << " threads";
+      EXPECT_EQ(o.count, 1);
+      EXPECT_EQ(run.Time, 9);
+    }
   }
 }
 
-// The fast step and the literal one stop at the same statement and leave the same arrays.
+// The fast step on every thread count and the literal one stop at the same statement and
+// leave the same arrays.
 void ExpectSameFaultAsLiteral(const Model& start, const RunControls& c, const char* message) {
-  Model fast = start, literal = start;
-  const Outcome a = RunSteps(fast, 1, c, RunStep);
+  Model literal = start;
   const Outcome b = RunSteps(literal, 1, c, ReferenceStep);
-  EXPECT_EQ(a.fault, std::optional<std::string>(message));
-  EXPECT_EQ(a.fault, b.fault);
-  EXPECT_TRUE(SameBits(fast, literal));
+  EXPECT_EQ(b.fault, std::optional<std::string>(message));
+  for (int threads : ThreadCounts) {
+    Model fast = start;
+    const Outcome a = RunSteps(fast, 1, On(c, threads), RunStep);
+    EXPECT_EQ(a.fault, b.fault) << threads << " threads";
+    EXPECT_TRUE(SameBits(fast, literal)) << threads << " threads";
+  }
+}
+
+// Faults that the pairs phase or the sums phase of a split step meets on some thread.
+TEST(RunStepFault, AFaultOnAnyThreadEndsTheStepAsOnOne) {
+  for (Formula f : {Formula::PE, Formula::E, Formula::PES}) {
+    Model m = Lattice(1.5L, 1, 1.5L, 0.01L);
+    PlaceTaon(m, 30, m.DaoX[31], m.DaoY[31], m.DaoZ[31]);
+    ExpectSameFaultAsLiteral(m, {f, false, false}, DivisionByZeroMessage);
+    ExpectSameFaultAsLiteral(m, {f, true, true}, DivisionByZeroMessage);
+  }
+  // Three frozen taons above taon 1, each term finite, their sum along y beyond the range.
+  Model m = EmptyModel();
+  m.Dt = 0.01L;
+  PlaceTaon(m, 1, 0, 0, 0);
+  PlaceTaon(m, 45, 0, 0.5L, 0, 2.5e4931L, 1);
+  PlaceTaon(m, 46, 0.01L, 0.5L, 0, 2.5e4931L, 1);
+  PlaceTaon(m, 47, 0, 0.5L, 0.01L, 2.5e4931L, 1);
+  ExpectSameFaultAsLiteral(m, {Formula::PE, true, false}, OverflowMessage);
+
+  // Only the flag tells: the distance squared of the last pair overflows, every term stays finite.
+  Model far = Lattice(1.5L, 1, 1.5L, 0.01L);
+  far.DaoX[47] = 8e2465L;
+  far.DaoX[48] = -8e2465L;
+  ExpectSameFaultAsLiteral(far, {Formula::E, false, false}, OverflowMessage);
 }
 
 TEST(RunStepFault, LeavesTheWorkingStateOfTaonsBeforeItAdvancedAndNothingCommitted) {

@@ -66,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"PESWithDt",
                             {"--dt", "0.02", "--formula", "PES", "--no-blockade"},
                             {Formula::PES, false, false},
-                            0.02L}),
+                            0.02L},
+                    RunCase{"ThreeThreads", {"--threads", "3"}, {Formula::PE, true, false}, 0.01L},
+                    RunCase{"PESOnSevenThreads",
+                            {"--formula", "PES", "--threads", "7", "--cool"},
+                            {Formula::PES, true, true},
+                            0.01L}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunVerbTool, BlockadeIsOnByDefault) {
@@ -112,15 +117,44 @@ TEST(RunVerbTool, AFaultNamesItsStepWritesNothingAndExitsOne) {
   }
 }
 
-TEST(RunVerbTool, TimeGoesToStandardError) {
+TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {
   TempFolder dir;
   Model sample = Sample();
   WriteStructureFile(sample, dir / "in.gwo");
-  const Result r = RunTool(dir, {"run", dir / "in.gwo", "--steps", "20", "--time"});
+  const Result r =
+      RunTool(dir, {"run", dir / "in.gwo", "--steps", "20", "--time", "--threads", "3"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("20 steps in "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(" steps/s\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" steps/s on 3 threads\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("steps/s"), std::string::npos);
+}
+
+TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
+  TempFolder dir;
+  Model sample = Sample();
+  WriteStructureFile(sample, dir / "in.gwo");
+  Model four = EmptyModel();
+  for (int k = 1; k <= 4; ++k) PlaceTaon(four, k, 1.5L * k, 0, 0);
+  WriteStructureFile(four, dir / "four.gwo");
+  const struct {
+    std::string file;
+    std::vector<std::string> env;
+    const char* threads;
+  } cases[] = {
+      {dir / "in.gwo", {"ORVENDEL_THREADS=2"}, " on 2 threads\n"},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=5"}, " on 5 threads\n"},
+      {dir / "four.gwo", {"ORVENDEL_THREADS"}, " on 1 thread\n"},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=none"}, " on 1 thread\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool(dir, {"run", c.file, "--steps", "3", "--time"}, c.env);
+    EXPECT_EQ(r.status, 0) << c.env[0];
+    EXPECT_NE(r.err.find(c.threads), std::string::npos) << c.env[0] << ": " << r.err;
+  }
+  const Result asked =
+      RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--time", "--threads", "4"},
+              {"ORVENDEL_THREADS=2"});
+  EXPECT_NE(asked.err.find(" on 4 threads\n"), std::string::npos) << asked.err;
 }
 
 TEST(RunVerbTool, BadUsageAndMissingFiles) {
@@ -138,6 +172,11 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
       {"run", in, "--steps", "3", "--cool", "--cool"},
       {"run", in, "--steps", "3", "--fast"},
       {"run", in, "--steps"},
+      {"run", in, "--steps", "3", "--threads", "0"},
+      {"run", in, "--steps", "3", "--threads", "-2"},
+      {"run", in, "--steps", "3", "--threads", "two"},
+      {"run", in, "--steps", "3", "--threads", "2", "--threads", "2"},
+      {"run", in, "--steps", "3", "--threads"},
   };
   for (const auto& args : usage) {
     const Result r = RunTool(dir, args);

@@ -113,7 +113,6 @@ TEST(RunExports, BadUsagePrintsTheUsage) {
   TempFolder dir;
   const std::string file = WriteThree(dir);
   const std::vector<std::string> cases[] = {
-      {"--every", "2"},                                    // nothing to write
       {"--trajectory", "t.xyz", "--every", "0"},           // no step
       {"--trajectory", "t.xyz", "--trajectory", "u.xyz"},  // twice
       {"--trajectory", "t.xyz", "--numbers"},              // a view without frames

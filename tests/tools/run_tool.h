@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ struct ToolResult {
   std::string err;
 };
 
-// The tool's path comes from the build as ORVENDEL_SIM.
-inline ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args) {
+// The tool's path comes from the build as ORVENDEL_SIM. env changes the environment the tool
+// sees: "NAME=VALUE" sets a variable, a bare "NAME" removes it.
+inline ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env = {}) {
   const std::string outPath = dir / "stdout", errPath = dir / "stderr";
   std::vector<std::string> words{ORVENDEL_SIM};
   words.insert(words.end(), args.begin(), args.end());
@@ -25,12 +28,27 @@ inline ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>&
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
+  // Built before the fork: the child of a process with threads may only exec.
+  const auto nameOf = [](const std::string& v) { return v.substr(0, v.find('=')); };
+  std::vector<std::string> variables;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    const bool changed = std::any_of(env.begin(), env.end(),
+                                     [&](const std::string& c) { return nameOf(c) == nameOf(v); });
+    if (!changed) variables.push_back(v);
+  }
+  for (const std::string& c : env)
+    if (c.find('=') != std::string::npos) variables.push_back(c);
+  std::vector<char*> envp;
+  for (auto& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
   const pid_t pid = fork();
   if (pid == 0) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   ToolResult r;

@@ -1,0 +1,98 @@
+// The pieces of one pair term of the laws (laws.h), shared by the sweeps; inside the library.
+#pragma once
+
+#include <cmath>
+
+#include "model/model.h"
+#include "simulation/laws.h"
+
+namespace pair_terms {
+
+// What the two directions of a pair share: swapping i and j negates d exactly, so r, ln r
+// and r^−2 are the same bits both ways and n only changes sign.
+struct PairGeometry {
+  long double r, lnR, inverseSquare, nx, ny, nz;
+};
+
+inline PairGeometry Geometry(const Model& m, int i, int j) {
+  PairGeometry g;
+  const long double dx = m.DaoX[i] - m.DaoX[j];
+  const long double dy = m.DaoY[i] - m.DaoY[j];
+  const long double dz = m.DaoZ[i] - m.DaoZ[j];
+  g.r = sqrtl(dx * dx + dy * dy + dz * dz);
+  g.nx = dx / g.r;
+  g.ny = dy / g.r;
+  g.nz = dz / g.r;
+  // Power(r, −2), keeping its ln r for the other powers of r.
+  g.lnR = logl(g.r);
+  g.inverseSquare = expl(-2.0L * g.lnR);
+  return g;
+}
+
+// The acting taon's parameters with the quotients of PES, which depend on B alone.
+struct Source {
+  long double A, B;
+  long double uScale, wScale, kScale, inverseW;
+};
+
+inline Source MakeSource(const Model& m, int j, Formula f) {
+  Source s{m.DaoA[j], m.DaoB[j], 0, 0, 0, 0};
+  if (f == Formula::PES) {
+    s.uScale = 1.029L / s.B;
+    s.wScale = 0.1029L / s.B;
+    s.kScale = 205.8L / s.B;
+    s.inverseW = Power(s.wScale, -1.0L);
+  }
+  return s;
+}
+
+// The part of a pair term that is the same along every axis; with `function`, also F(r) of the
+// law (laws.h), which the factor holds or is one product away from.
+template <Formula F>
+inline long double PairFactor(const PairGeometry& g, const Source& s,
+                              long double* function = nullptr) {
+  if constexpr (F == Formula::E) {
+    const long double e = expl(-s.B / g.r);
+    if (function) *function = -e;
+    return e;
+  } else if constexpr (F == Formula::PE) {
+    const long double p = expl((s.B / g.r) * g.lnR);  // Power(r, B / r)
+    if (function) *function = p;
+    return p;
+  } else {
+    const long double u = s.uScale * g.r;
+    const long double lnU = logl(u);
+    const long double G = 2.5L - expl(20.0L * lnU);
+    const long double K =
+        s.inverseW * g.inverseSquare * G * (1.0L - lnU) - expl(18.0L * lnU) * s.kScale * lnU;
+    const long double H = G * Power(s.wScale * g.r, -1.0L);
+    // u^H, where H = 10 · (2.5 − u^20) / u
+    const long double uPower = expl(H * lnU);
+    if (function) *function = 0.637L * uPower;
+    return -0.637L * K * uPower;
+  }
+}
+
+// One axis's term, products in the order of the law as written; it goes into the sum with
+// the sign AddTerm gives it.
+template <Formula F>
+inline long double Term(const PairGeometry& g, const Source& s, long double factor, long double n) {
+  if constexpr (F == Formula::E) {
+    return g.inverseSquare * n * s.A * s.B * factor;
+  } else if constexpr (F == Formula::PE) {
+    return g.inverseSquare * n * s.A * s.B * factor * (1.0L - g.lnR);
+  } else {
+    return n * s.A * factor;
+  }
+}
+
+template <Formula F>
+inline void AddTerm(long double term, long double& sum) {
+  if constexpr (F == Formula::PE) {
+    sum += term;
+  } else {
+    sum -= term;
+  }
+}
+
+}  // namespace pair_terms

@@ -1,0 +1,187 @@
+// The sweep of ComputeAccelerations split among the threads of the shared worker pool.
+//
+// Two phases. First the pairs: each pair of present taons of which at least one is in the
+// range is computed once, on whichever thread claims it, and leaves its axis terms for each
+// end in the range in scratch. Then the sums: each taon's terms are added on one thread in
+// increasing j, exactly as the one-thread sweep adds them, so the bits never depend on the
+// thread count or on which thread took which pair.
+#include "simulation/parallel_sweep.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "simulation/fault.h"
+#include "simulation/pair_terms.h"
+#include "simulation/thread_count.h"
+#include "simulation/worker_pool.h"
+
+namespace {
+
+using namespace pair_terms;
+
+// of[a][b]: the terms of taon present[a] from taon present[b], per axis.
+struct Terms {
+  long double of[MaxTaons][MaxTaons][3];
+};
+
+enum class Phase { Pairs, Sums };
+
+struct Sweep {
+  const Model* m;
+  Formula formula;
+  bool xOnly;
+  int present[MaxTaons];
+  int count = 0;
+  int targetBegin = 0, targetEnd = 0;  // the range, as indexes into present
+  TaonArray<Source> sources{};
+  int rowStart[MaxTaons + 1];  // pairs (a, b) with b > a, counted over the rows before a
+  Terms* terms;
+  Accelerations* out;
+  unsigned short controlWord;
+
+  Phase phase = Phase::Pairs;
+  int parts = 1;
+  // Apart from what the threads read, since each writes its own.
+  alignas(64) int flags[WorkerPool::MaxParts] = {};
+
+  bool IsTarget(int a) const { return a >= targetBegin && a < targetEnd; }
+  // The pairs (a, b) of row a, b from RowBegin to RowEnd: a taon in the range pairs with every
+  // later one, a taon before it with the range, a taon after it with none.
+  int RowBegin(int a) const { return IsTarget(a) ? a + 1 : targetBegin; }
+  int RowEnd(int a) const {
+    return IsTarget(a) ? count : a < targetBegin ? targetEnd : RowBegin(a);
+  }
+  int Pairs() const { return rowStart[count]; }
+  int Items() const { return phase == Phase::Pairs ? Pairs() : targetEnd - targetBegin; }
+};
+
+template <Formula F>
+inline void StoreTerms(const PairGeometry& g, const Source& s, long double sign, bool xOnly,
+                       long double* terms) {
+  const long double factor = PairFactor<F>(g, s);
+  terms[0] = Term<F>(g, s, factor, sign * g.nx);
+  if (xOnly) return;
+  terms[1] = Term<F>(g, s, factor, sign * g.ny);
+  terms[2] = Term<F>(g, s, factor, sign * g.nz);
+}
+
+// Out of line and writing only through pointers, so that the caller's flag calls bracket it.
+template <Formula F>
+__attribute__((noinline)) void DoPairs(Sweep* w, int k0, int k1) {
+  const Model& m = *w->m;
+  Terms& terms = *w->terms;
+  int a = 0;
+  while (w->rowStart[a + 1] <= k0) ++a;
+  for (int k = k0; k < k1; ++k) {
+    while (w->rowStart[a + 1] <= k) ++a;
+    const int b = w->RowBegin(a) + (k - w->rowStart[a]);
+    const int i = w->present[a], j = w->present[b];
+    const PairGeometry g = Geometry(m, i, j);
+    if (w->IsTarget(a)) StoreTerms<F>(g, w->sources[j], 1.0L, w->xOnly, terms.of[a][b]);
+    if (w->IsTarget(b)) StoreTerms<F>(g, w->sources[i], -1.0L, w->xOnly, terms.of[b][a]);
+  }
+}
+
+template <Formula F>
+__attribute__((noinline)) void DoSums(Sweep* w, int t0, int t1) {
+  const Terms& terms = *w->terms;
+  for (int a = w->targetBegin + t0; a < w->targetBegin + t1; ++a) {
+    long double x = 0, y = 0, z = 0;
+    for (int b = 0; b < w->count; ++b) {
+      if (b == a) continue;
+      AddTerm<F>(terms.of[a][b][0], x);
+      if (w->xOnly) continue;
+      AddTerm<F>(terms.of[a][b][1], y);
+      AddTerm<F>(terms.of[a][b][2], z);
+    }
+    const int i = w->present[a];
+    w->out->X[i] = x;
+    w->out->Y[i] = y;
+    w->out->Z[i] = z;
+  }
+}
+
+template <Formula F>
+void DoItems(Sweep* w, int from, int to) {
+  if (w->phase == Phase::Pairs) {
+    DoPairs<F>(w, from, to);
+  } else {
+    DoSums<F>(w, from, to);
+  }
+}
+
+// One thread's share of a phase, a fixed block of its items, with its flags kept apart.
+void RunPart(void* context, int part) {
+  Sweep* w = static_cast<Sweep*>(context);
+  if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
+  ClearFaultFlags();
+  const int items = w->Items();
+  const int from = items * part / w->parts, to = items * (part + 1) / w->parts;
+  if (from < to) {
+    switch (w->formula) {
+      case Formula::E:
+        DoItems<Formula::E>(w, from, to);
+        break;
+      case Formula::PE:
+        DoItems<Formula::PE>(w, from, to);
+        break;
+      case Formula::PES:
+        DoItems<Formula::PES>(w, from, to);
+        break;
+    }
+  }
+  w->flags[part] |= RaisedFaultFlags();
+}
+
+// Only the holder of the pool touches it.
+Terms& Scratch() {
+  static const std::unique_ptr<Terms> terms(new Terms);
+  return *terms;
+}
+
+void Prepare(const Model& m, int first, int last, Sweep& w) {
+  const int n = Model::TaonCount;
+  for (int j = 1; j <= n; ++j) {
+    if (!m.DaoPresent[j]) continue;
+    if (j < first) ++w.targetBegin;
+    if (j <= last) ++w.targetEnd;
+    w.present[w.count++] = j;
+    w.sources[j] = MakeSource(m, j, w.formula);
+  }
+  w.targetBegin = std::min(w.targetBegin, w.targetEnd);
+  w.rowStart[0] = 0;
+  for (int a = 0; a < w.count; ++a) w.rowStart[a + 1] = w.rowStart[a] + w.RowEnd(a) - w.RowBegin(a);
+}
+
+}  // namespace
+
+bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, int threads,
+                   Accelerations* out) {
+  WorkerPool& pool = WorkerPool::Shared();
+  const auto hold = pool.TryHold();
+  if (!hold.owns_lock()) return false;
+
+  Sweep w{};
+  w.m = &m;
+  w.formula = f;
+  w.xOnly = xOnly;
+  w.terms = &Scratch();
+  w.out = out;
+  w.controlWord = ControlWord();
+  Prepare(m, first, last, w);
+  // The sources' own faults, raised here before the parts clear the flags.
+  const int callerFlags = RaisedFaultFlags();
+
+  static const int cores = UsableCores();
+  int flags = 0;
+  for (Phase phase : {Phase::Pairs, Phase::Sums}) {
+    w.phase = phase;
+    w.parts = std::clamp(std::min(threads, w.Items()), 1, WorkerPool::MaxParts);
+    pool.Run(w.parts, RunPart, &w, w.parts <= cores);
+    for (int p = 0; p < w.parts; ++p) flags |= w.flags[p];
+    // After a fault the caller redoes the pass statement by statement; the sums are not needed.
+    if (flags != 0) break;
+  }
+  RaiseFaultFlags(callerFlags | flags);
+  return true;
+}

@@ -1,0 +1,11 @@
+// The sweep of ComputeAccelerations split among the threads of the shared worker pool.
+#pragma once
+
+#include "model/model.h"
+#include "simulation/laws.h"
+
+// ComputeAccelerations on threads threads, bit for bit the one-thread sweep, with the fault
+// flags of every thread raised on the calling one. False, having done nothing, when another
+// thread holds the pool.
+bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, int threads,
+                   Accelerations* out);

@@ -1,0 +1,50 @@
+// How many threads a run step uses.
+#include "simulation/thread_count.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// Pairs a thread must have for its share of a step to outweigh waking it and joining it.
+constexpr int PairsPerThread = 64;
+
+}  // namespace
+
+int UsableCores() {
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0) {
+    const int allowed = CPU_COUNT(&mask);
+    cores = cores > 0 ? std::min(cores, allowed) : allowed;
+  }
+  return std::max(cores, 1);
+}
+
+std::optional<int> ParseThreadCount(std::string_view text) {
+  int n = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (text.empty() || ec != std::errc() || ptr != end || n < 1) return std::nullopt;
+  return n;
+}
+
+int ThreadsThatPay(int presentTaons, int cores) {
+  const int pairs = presentTaons * (presentTaons - 1) / 2;
+  return std::clamp(pairs / PairsPerThread, 1, std::clamp(cores, 1, MaxStepThreads));
+}
+
+int AutomaticThreadCount(int presentTaons) {
+  static const std::optional<int> asked = [] {
+    const char* value = std::getenv("ORVENDEL_THREADS");
+    return value ? ParseThreadCount(value) : std::nullopt;
+  }();
+  static const int cores = UsableCores();
+  if (asked) return std::min(*asked, MaxStepThreads);
+  return ThreadsThatPay(presentTaons, cores);
+}

@@ -1,0 +1,84 @@
+// The sweep split among threads: what each thread must take from the caller and hand back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "simulation/fault.h"
+#include "simulation/laws.h"
+#include "simulation/run_step.h"
+#include "test_structures.h"
+
+namespace {
+
+constexpr int ThreadCounts[] = {2, 3, 4, 7};
+
+bool SameAccelerations(const Accelerations& a, const Accelerations& b) {
+  for (int i = 1; i <= MaxTaons; ++i)
+    for (const Reals Accelerations::*axis :
+         {&Accelerations::X, &Accelerations::Y, &Accelerations::Z})
+      if (std::memcmp(&(a.*axis)[i], &(b.*axis)[i], 10) != 0) return false;
+  return true;
+}
+
+// Rounds to 53 bits for as long as it lives.
+class DoublePrecision {
+ public:
+  DoublePrecision() : saved_(ControlWord()) { SetControlWord((saved_ & ~0x0300) | 0x0200); }
+  ~DoublePrecision() { SetControlWord(saved_); }
+
+ private:
+  unsigned short saved_;
+};
+
+TEST(ParallelSweep, WorkersRoundAsTheCallerRounds) {
+  const Model m = Lattice(1.5L, 1, 1.5L, 0.01L);
+  // The workers start before the caller changes its rounding, so they cannot inherit it.
+  Accelerations extended;
+  ComputeAccelerations(m, 1, 48, false, Formula::PE, &extended, 7);
+  DoublePrecision rounding;
+  Accelerations alone;
+  ComputeAccelerations(m, 1, 48, false, Formula::PE, &alone, 1);
+  ASSERT_FALSE(SameAccelerations(alone, extended)) << "the precision made no difference";
+  for (int threads : ThreadCounts) {
+    Accelerations split;
+    ComputeAccelerations(m, 1, 48, false, Formula::PE, &split, threads);
+    EXPECT_TRUE(SameAccelerations(split, alone)) << threads << " threads";
+  }
+}
+
+TEST(ParallelSweep, AFlagRaisedOnlyInTheLastPairReachesTheCaller) {
+  // Taons 47 and 48 are each in reach of the others, but their own distance squared
+  // overflows; under E every term stays finite, so only the flag tells. Their pair is the
+  // last one, which the last thread computes.
+  Model m = Lattice(1.5L, 1, 1.5L, 0.01L);
+  m.DaoX[47] = 8e2465L;
+  m.DaoX[48] = -8e2465L;
+  for (int threads : ThreadCounts) {
+    Accelerations acc;
+    ClearFaultFlags();
+    ComputeAccelerations(m, 1, 48, false, Formula::E, &acc, threads);
+    EXPECT_TRUE(FaultFlagsRaised()) << threads << " threads";
+    EXPECT_TRUE(std::isfinite(acc.X[48]) && std::isfinite(acc.X[1])) << threads << " threads";
+  }
+}
+
+TEST(ParallelSweep, StepsOnTwoThreadsAtOnceGiveTheBitsOfOne) {
+  const Model start = Lattice(1.5L, 1, 1.5L, 0.01L);
+  Model expected = start;
+  int count = 0;
+  for (int s = 0; s < 40; ++s) RunStep(expected, count, {Formula::PES, false, true, 1});
+  Model a = start, b = start;
+  const auto run = [](Model* m) {
+    int n = 0;
+    for (int s = 0; s < 40; ++s) RunStep(*m, n, {Formula::PES, false, true, 4});
+  };
+  std::thread first(run, &a), second(run, &b);
+  first.join();
+  second.join();
+  EXPECT_TRUE(SameBits(a, expected));
+  EXPECT_TRUE(SameBits(b, expected));
+}
+
+}  // namespace

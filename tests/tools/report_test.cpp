@@ -1,0 +1,82 @@
+// orvendel-sim run --report and --until-settled, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "model/structure_file.h"
+#include "run_tool.h"
+#include "simulation/diagnostics.h"
+#include "structures.h"
+
+namespace {
+
+// Two equal taons apart at rest: they fall together, then swing, and with Cool come to rest.
+Model Pair() { return StructureOf(0.01L, {{1, 5, 1.5L, 0, 0, 0}, {2, 5, 1.5L, 2.7L, 0.1L, 0}}); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class Report : public ::testing::Test {
+ protected:
+  Report() {
+    Model s = Pair();
+    WriteStructureFile(s, dir / "pair.gwo");
+  }
+  TempFolder dir;
+};
+
+TEST_F(Report, ARowEveryKStepsAndTheLastIsTheStateWrittenOut) {
+  const ToolResult r = RunTool(dir, {"run", dir / "pair.gwo", "--steps", "25", "--report",
+                                     dir / "r.csv", "--every", "10", "--out", dir / "out.gwo"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = Lines(ReadBytes(dir / "r.csv"));
+  ASSERT_EQ(lines.size(), 5u);  // header, steps 0, 10, 20 and the last, 25
+  EXPECT_EQ(lines[0], DiagnosticsCsvHeader());
+  EXPECT_EQ(lines[1].substr(0, 2), "0,");
+  EXPECT_EQ(lines[3].substr(0, 3), "20,");
+  Model last = LoadStructure(dir / "out.gwo");
+  last.Time = 25;
+  EXPECT_EQ(lines[4], DiagnosticsCsvRow(Diagnose(last, Formula::PE)));
+}
+
+TEST_F(Report, UntilSettledStopsAtTheFirstStillStepOrSaysItDidNot) {
+  const ToolResult settled =
+      RunTool(dir, {"run", dir / "pair.gwo", "--steps", "100000", "--cool", "--until-settled",
+                    "0.001", "--out", dir / "still.gwo"});
+  ASSERT_EQ(settled.status, 0) << settled.err;
+  const std::string said = "settled at step ";
+  const auto at = settled.err.find(said);
+  ASSERT_NE(at, std::string::npos) << settled.err;
+  const int step = std::stoi(settled.err.substr(at + said.size()));
+  EXPECT_GT(step, 10);
+  EXPECT_LT(step, 100000);
+  const Model still = LoadStructure(dir / "still.gwo");
+  EXPECT_LT(LargestAcceleration(still, Formula::PE), 0.001L);
+  // One step less is not yet still.
+  const ToolResult before =
+      RunTool(dir, {"run", dir / "pair.gwo", "--steps", std::to_string(step - 1), "--cool",
+                    "--out", dir / "before.gwo"});
+  ASSERT_EQ(before.status, 0);
+  EXPECT_GE(LargestAcceleration(LoadStructure(dir / "before.gwo"), Formula::PE), 0.001L);
+
+  const ToolResult not_yet =
+      RunTool(dir, {"run", dir / "pair.gwo", "--steps", "5", "--until-settled", "0.001"});
+  EXPECT_EQ(not_yet.status, 3);
+  EXPECT_NE(not_yet.err.find("did not settle within 5 steps"), std::string::npos) << not_yet.err;
+}
+
+TEST_F(Report, BadValuesAreUsageErrors) {
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{"--every", "0"}, {"--every", "x"}, {"--until-settled", "-1"},
+        {"--until-settled", "abc"}, {"--report"}}) {
+    std::vector<std::string> args{"run", dir / "pair.gwo", "--steps", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(RunTool(dir, args).status, 2) << extra[0];
+  }
+}
+
+}  // namespace

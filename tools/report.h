@@ -1,0 +1,30 @@
+// orvendel-sim run --report: the diagnostics of a run as CSV, a row every so many steps.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "model/model.h"
+#include "simulation/laws.h"
+
+class DiagnosticsReport {
+ public:
+  // Creates the file with its header line. Throws FileError.
+  DiagnosticsReport(const std::string& name, int every);
+  // A row for the state now when its step count is a multiple of `every`. Each row is written
+  // whole, so a run that is killed leaves only whole rows.
+  void Add(const Model& m, Formula f);
+  // The last state's row, where the run did not end on a multiple of `every`.
+  void Finish(const Model& m, Formula f);
+
+ private:
+  void Write(const Model& m, Formula f);
+
+  std::string name_;
+  int every_;
+  int lastStep_ = -1;
+  std::ofstream out_;
+};
+
+// Whether the largest acceleration of the present taons is below `limit`.
+bool IsSettled(const Model& m, Formula f, long double limit);
