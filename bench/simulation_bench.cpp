@@ -67,8 +67,9 @@ double TimeSteps(Model& m, int& count, const RunControls& c, int steps) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Steps on one thread and on `threads` threads, in alternating batches on one lattice of 48:
-// speedup is the one-thread time over the split time, measured in the same moments.
+// Steps on one thread and on `threads` threads, in alternating batches on one lattice of 48
+// (Blockade off): speedup is the one-thread time over the split time, measured in the same
+// moments.
 void BM_Speedup(benchmark::State& state) {
   const auto formula = static_cast<Formula>(state.range(0));
   const RunControls one = Controls(formula, false, 1);
@@ -76,11 +77,14 @@ void BM_Speedup(benchmark::State& state) {
   Model m = Present(48);
   int count = 0;
   double alone = 0, shared = 0;
+  // Batches long enough that the workers' first wake-up after the one-thread batch, as after
+  // any pause of a run, weighs little: a long run keeps them awake.
+  constexpr int Batch = 40;
   for (auto _ : state) {
-    alone += TimeSteps(m, count, one, 5);
-    const double t = TimeSteps(m, count, split, 5);
+    alone += TimeSteps(m, count, one, Batch);
+    const double t = TimeSteps(m, count, split, Batch);
     shared += t;
-    state.SetIterationTime(t / 5);
+    state.SetIterationTime(t / Batch);
   }
   state.counters["speedup"] = alone / shared;
   state.counters["threads"] = StepThreadCount(m, split);
@@ -246,6 +250,7 @@ BENCHMARK(BM_Speedup)
     ->ArgsProduct({{PE, PES}, {2, 4, 0}})
     ->ArgNames({"formula", "threads"})
     ->UseManualTime()
+    ->Iterations(25)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Arg(48)->ArgName("P")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairFloor)

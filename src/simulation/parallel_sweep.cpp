@@ -8,6 +8,7 @@
 #include "simulation/parallel_sweep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "simulation/fault.h"
@@ -40,8 +41,9 @@ struct Sweep {
   unsigned short controlWord;
 
   Phase phase = Phase::Pairs;
-  int parts = 1;
-  // Apart from what the threads read, since each writes its own.
+  int chunk = 1;
+  // Each on lines of its own: every thread writes them.
+  alignas(64) std::atomic<int> next{0};
   alignas(64) int flags[WorkerPool::MaxParts] = {};
 
   bool IsTarget(int a) const { return a >= targetBegin && a < targetEnd; }
@@ -110,14 +112,17 @@ void DoItems(Sweep* w, int from, int to) {
   }
 }
 
-// One thread's share of a phase, a fixed block of its items, with its flags kept apart.
+// One thread's share of a phase: chunks claimed until none is left, so that a thread the
+// system holds back leaves its work to the others; its flags are kept apart.
 void RunPart(void* context, int part) {
   Sweep* w = static_cast<Sweep*>(context);
   if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
   ClearFaultFlags();
   const int items = w->Items();
-  const int from = items * part / w->parts, to = items * (part + 1) / w->parts;
-  if (from < to) {
+  for (;;) {
+    const int from = w->next.fetch_add(w->chunk, std::memory_order_relaxed);
+    if (from >= items) break;
+    const int to = std::min(from + w->chunk, items);
     switch (w->formula) {
       case Formula::E:
         DoItems<Formula::E>(w, from, to);
@@ -176,9 +181,13 @@ bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, i
   int flags = 0;
   for (Phase phase : {Phase::Pairs, Phase::Sums}) {
     w.phase = phase;
-    w.parts = std::clamp(std::min(threads, w.Items()), 1, WorkerPool::MaxParts);
-    pool.Run(w.parts, RunPart, &w, w.parts <= cores);
-    for (int p = 0; p < w.parts; ++p) flags |= w.flags[p];
+    w.next.store(0, std::memory_order_relaxed);
+    const int items = w.Items();
+    const int parts = std::clamp(std::min(threads, items), 1, WorkerPool::MaxParts);
+    // Small enough to even out threads that run slower, large enough to keep claims rare.
+    w.chunk = std::max(phase == Phase::Pairs ? 4 : 1, items / (parts * 8));
+    pool.Run(parts, RunPart, &w, parts <= cores);
+    for (int p = 0; p < parts; ++p) flags |= w.flags[p];
     // After a fault the caller redoes the pass statement by statement; the sums are not needed.
     if (flags != 0) break;
   }
