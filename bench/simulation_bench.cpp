@@ -17,10 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// P present taons of the test lattice; with Dt = 0 every step does the same work forever.
-Model Present(int p) {
+// P present taons of the test lattice; with Dt = 0 every step does the same work forever. Its
+// B takes three values, so a third of the pairs need one factor for both directions; with
+// distinctB no two taons share one.
+Model Present(int p, bool distinctB = false) {
   Model m = Lattice(1.5L, 1, 1.5L, 0);
   for (int i = p + 1; i <= MaxTaons; ++i) m.DaoPresent[i] = false;
+  for (int i = 1; distinctB && i <= MaxTaons; ++i) m.DaoB[i] *= 1 + 0.001L * i;
   return m;
 }
 
@@ -172,7 +175,7 @@ void BM_PairFloor(benchmark::State& state) {
 // ratio.
 void BM_StepOverFloor(benchmark::State& state) {
   const auto formula = static_cast<Formula>(state.range(0));
-  Model m = Present(48);
+  Model m = Present(48, state.range(1) != 0);
   const FloorArguments arguments = FloorOf(formula, m);
   const RunControls one = Controls(formula, false, 1);
   int count = 0;
@@ -258,8 +261,8 @@ BENCHMARK(BM_PairFloor)
     ->ArgNames({"formula"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepOverFloor)
-    ->ArgsProduct({{PE, PES}})
-    ->ArgNames({"formula"})
+    ->ArgsProduct({{PE, PES}, {0, 1}})
+    ->ArgNames({"formula", "distinctB"})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VersusNumPy)

@@ -64,16 +64,40 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
   }
   if (first <= 1) {
     // Every taon outside the range comes after it, so visiting each pair once, from its
-    // lower end, still adds every taon's terms in increasing j.
+    // lower end, still adds every taon's terms in increasing j. The roots and divisions of a
+    // row go first, so that none of them waits for a call.
+    PairGeometry row[MaxTaons];
     for (int a = 0; a < presentCount && present[a] <= last; ++a) {
       const int i = present[a];
+      const Source& si = sources[i];
       for (int b = a + 1; b < presentCount; ++b) {
         const int j = present[b];
-        const PairGeometry g = Geometry(m, i, j);
-        AddBoth<F>(g, sources[j], PairFactor<F>(g, sources[j]), 1.0L, xOnly, out, i);
-        if (j <= last)
-          AddBoth<F>(g, sources[i], PairFactor<F>(g, sources[i]), -1.0L, xOnly, out, j);
+        Distance(m, i, j, row[b]);
+        row[b].quotient[0] = Quotient<F>(row[b], sources[j]);
+        if (j <= last) row[b].quotient[1] = Quotient<F>(row[b], si);
       }
+      long double x = out.X[i], y = out.Y[i], z = out.Z[i];
+      for (int b = a + 1; b < presentCount; ++b) {
+        const int j = present[b];
+        const Source& sj = sources[j];
+        PairGeometry& g = row[b];
+        Logs(g);
+        const long double factor = PairFactor<F>(g, sj, g.quotient[0]);
+        AddTerm<F>(Term<F>(g, sj, factor, g.nx), x);
+        if (!xOnly) {
+          AddTerm<F>(Term<F>(g, sj, factor, g.ny), y);
+          AddTerm<F>(Term<F>(g, sj, factor, g.nz), z);
+        }
+        if (j > last) continue;
+        const long double back = SameFactor(si, sj) ? factor : PairFactor<F>(g, si, g.quotient[1]);
+        AddTerm<F>(-Term<F>(g, si, back, g.nx), out.X[j]);
+        if (xOnly) continue;
+        AddTerm<F>(-Term<F>(g, si, back, g.ny), out.Y[j]);
+        AddTerm<F>(-Term<F>(g, si, back, g.nz), out.Z[j]);
+      }
+      out.X[i] = x;
+      out.Y[i] = y;
+      out.Z[i] = z;
     }
     return;
   }

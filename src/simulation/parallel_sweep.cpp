@@ -57,30 +57,56 @@ struct Sweep {
   int Items() const { return phase == Phase::Pairs ? Pairs() : targetEnd - targetBegin; }
 };
 
+// The terms of one direction; the way back uses the way there's n, negated with its term.
 template <Formula F>
-inline void StoreTerms(const PairGeometry& g, const Source& s, long double sign, bool xOnly,
-                       long double* terms) {
-  const long double factor = PairFactor<F>(g, s);
-  terms[0] = Term<F>(g, s, factor, sign * g.nx);
+inline void StoreTerms(const PairGeometry& g, const Source& s, long double factor, bool back,
+                       bool xOnly, long double* terms) {
+  const long double sign = back ? -1.0L : 1.0L;
+  terms[0] = sign * Term<F>(g, s, factor, g.nx);
   if (xOnly) return;
-  terms[1] = Term<F>(g, s, factor, sign * g.ny);
-  terms[2] = Term<F>(g, s, factor, sign * g.nz);
+  terms[1] = sign * Term<F>(g, s, factor, g.ny);
+  terms[2] = sign * Term<F>(g, s, factor, g.nz);
 }
 
 // Out of line and writing only through pointers, so that the caller's flag calls bracket it.
+// As in the one-thread sweep, a batch of pairs has its roots and divisions before its calls.
 template <Formula F>
 __attribute__((noinline)) void DoPairs(Sweep* w, int k0, int k1) {
+  constexpr int Batch = 16;
   const Model& m = *w->m;
   Terms& terms = *w->terms;
+  PairGeometry g[Batch];
+  int rowOf[Batch], columnOf[Batch];
   int a = 0;
-  while (w->rowStart[a + 1] <= k0) ++a;
-  for (int k = k0; k < k1; ++k) {
-    while (w->rowStart[a + 1] <= k) ++a;
-    const int b = w->RowBegin(a) + (k - w->rowStart[a]);
-    const int i = w->present[a], j = w->present[b];
-    const PairGeometry g = Geometry(m, i, j);
-    if (w->IsTarget(a)) StoreTerms<F>(g, w->sources[j], 1.0L, w->xOnly, terms.of[a][b]);
-    if (w->IsTarget(b)) StoreTerms<F>(g, w->sources[i], -1.0L, w->xOnly, terms.of[b][a]);
+  for (int k = k0; k < k1; k += Batch) {
+    const int n = std::min(Batch, k1 - k);
+    for (int t = 0; t < n; ++t) {
+      while (w->rowStart[a + 1] <= k + t) ++a;
+      const int b = w->RowBegin(a) + (k + t - w->rowStart[a]);
+      rowOf[t] = a;
+      columnOf[t] = b;
+      const int i = w->present[a], j = w->present[b];
+      Distance(m, i, j, g[t]);
+      if (w->IsTarget(a)) g[t].quotient[0] = Quotient<F>(g[t], w->sources[j]);
+      if (w->IsTarget(b)) g[t].quotient[1] = Quotient<F>(g[t], w->sources[i]);
+    }
+    for (int t = 0; t < n; ++t) {
+      const int row = rowOf[t], column = columnOf[t];
+      const Source& si = w->sources[w->present[row]];
+      const Source& sj = w->sources[w->present[column]];
+      Logs(g[t]);
+      long double factor = 0;
+      if (w->IsTarget(row)) {
+        factor = PairFactor<F>(g[t], sj, g[t].quotient[0]);
+        StoreTerms<F>(g[t], sj, factor, false, w->xOnly, terms.of[row][column]);
+      }
+      if (w->IsTarget(column)) {
+        const long double back = w->IsTarget(row) && SameFactor(si, sj)
+                                     ? factor
+                                     : PairFactor<F>(g[t], si, g[t].quotient[1]);
+        StoreTerms<F>(g[t], si, back, true, w->xOnly, terms.of[column][row]);
+      }
+    }
   }
 }
 
