@@ -64,9 +64,11 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
   }
   if (first <= 1) {
     // Every taon outside the range comes after it, so visiting each pair once, from its
-    // lower end, still adds every taon's terms in increasing j. The roots and divisions of a
-    // row go first, so that none of them waits for a call.
+    // lower end, still adds every taon's terms in increasing j. A row goes in three rounds:
+    // the roots and divisions, which then never wait for a call; the calls; the terms, whose
+    // sums stay on the floating-point stack since no call comes between.
     PairGeometry row[MaxTaons];
+    long double factor[MaxTaons], back[MaxTaons];
     for (int a = 0; a < presentCount && present[a] <= last; ++a) {
       const int i = present[a];
       const Source& si = sources[i];
@@ -76,24 +78,30 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
         row[b].quotient[0] = Quotient<F>(row[b], sources[j]);
         if (j <= last) row[b].quotient[1] = Quotient<F>(row[b], si);
       }
-      long double x = out.X[i], y = out.Y[i], z = out.Z[i];
       for (int b = a + 1; b < presentCount; ++b) {
         const int j = present[b];
         const Source& sj = sources[j];
         PairGeometry& g = row[b];
         Logs(g);
-        const long double factor = PairFactor<F>(g, sj, g.quotient[0]);
-        AddTerm<F>(Term<F>(g, sj, factor, g.nx), x);
+        factor[b] = PairFactor<F>(g, sj, g.quotient[0]);
+        if (j <= last)
+          back[b] = SameFactor(si, sj) ? factor[b] : PairFactor<F>(g, si, g.quotient[1]);
+      }
+      long double x = out.X[i], y = out.Y[i], z = out.Z[i];
+      for (int b = a + 1; b < presentCount; ++b) {
+        const int j = present[b];
+        const Source& sj = sources[j];
+        const PairGeometry& g = row[b];
+        AddTerm<F>(Term<F>(g, sj, factor[b], g.nx), x);
         if (!xOnly) {
-          AddTerm<F>(Term<F>(g, sj, factor, g.ny), y);
-          AddTerm<F>(Term<F>(g, sj, factor, g.nz), z);
+          AddTerm<F>(Term<F>(g, sj, factor[b], g.ny), y);
+          AddTerm<F>(Term<F>(g, sj, factor[b], g.nz), z);
         }
         if (j > last) continue;
-        const long double back = SameFactor(si, sj) ? factor : PairFactor<F>(g, si, g.quotient[1]);
-        AddTerm<F>(-Term<F>(g, si, back, g.nx), out.X[j]);
+        AddTerm<F>(-Term<F>(g, si, back[b], g.nx), out.X[j]);
         if (xOnly) continue;
-        AddTerm<F>(-Term<F>(g, si, back, g.ny), out.Y[j]);
-        AddTerm<F>(-Term<F>(g, si, back, g.nz), out.Z[j]);
+        AddTerm<F>(-Term<F>(g, si, back[b], g.ny), out.Y[j]);
+        AddTerm<F>(-Term<F>(g, si, back[b], g.nz), out.Z[j]);
       }
       out.X[i] = x;
       out.Y[i] = y;

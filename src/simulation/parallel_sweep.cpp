@@ -69,7 +69,8 @@ inline void StoreTerms(const PairGeometry& g, const Source& s, long double facto
 }
 
 // Out of line and writing only through pointers, so that the caller's flag calls bracket it.
-// As in the one-thread sweep, a batch of pairs has its roots and divisions before its calls.
+// As in the one-thread sweep, a batch of pairs goes in three rounds: roots and divisions,
+// calls, terms.
 template <Formula F>
 __attribute__((noinline)) void DoPairs(Sweep* w, int k0, int k1) {
   constexpr int Batch = 16;
@@ -90,22 +91,26 @@ __attribute__((noinline)) void DoPairs(Sweep* w, int k0, int k1) {
       if (w->IsTarget(a)) g[t].quotient[0] = Quotient<F>(g[t], w->sources[j]);
       if (w->IsTarget(b)) g[t].quotient[1] = Quotient<F>(g[t], w->sources[i]);
     }
+    long double factor[Batch], back[Batch];
     for (int t = 0; t < n; ++t) {
       const int row = rowOf[t], column = columnOf[t];
       const Source& si = w->sources[w->present[row]];
       const Source& sj = w->sources[w->present[column]];
       Logs(g[t]);
-      long double factor = 0;
-      if (w->IsTarget(row)) {
-        factor = PairFactor<F>(g[t], sj, g[t].quotient[0]);
-        StoreTerms<F>(g[t], sj, factor, false, w->xOnly, terms.of[row][column]);
-      }
-      if (w->IsTarget(column)) {
-        const long double back = w->IsTarget(row) && SameFactor(si, sj)
-                                     ? factor
-                                     : PairFactor<F>(g[t], si, g[t].quotient[1]);
-        StoreTerms<F>(g[t], si, back, true, w->xOnly, terms.of[column][row]);
-      }
+      if (w->IsTarget(row)) factor[t] = PairFactor<F>(g[t], sj, g[t].quotient[0]);
+      if (w->IsTarget(column))
+        back[t] = w->IsTarget(row) && SameFactor(si, sj)
+                      ? factor[t]
+                      : PairFactor<F>(g[t], si, g[t].quotient[1]);
+    }
+    for (int t = 0; t < n; ++t) {
+      const int row = rowOf[t], column = columnOf[t];
+      const Source& si = w->sources[w->present[row]];
+      const Source& sj = w->sources[w->present[column]];
+      if (w->IsTarget(row))
+        StoreTerms<F>(g[t], sj, factor[t], false, w->xOnly, terms.of[row][column]);
+      if (w->IsTarget(column))
+        StoreTerms<F>(g[t], si, back[t], true, w->xOnly, terms.of[column][row]);
     }
   }
 }
