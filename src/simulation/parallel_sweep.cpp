@@ -35,7 +35,6 @@ struct Sweep {
   int count = 0;
   int targetBegin = 0, targetEnd = 0;  // the range, as indexes into present
   TaonArray<Source> sources{};
-  int rowStart[MaxTaons + 1];  // pairs (a, b) with b > a, counted over the rows before a
   Terms* terms;
   Accelerations* out;
   unsigned short controlWord;
@@ -53,64 +52,54 @@ struct Sweep {
   int RowEnd(int a) const {
     return IsTarget(a) ? count : a < targetBegin ? targetEnd : RowBegin(a);
   }
-  int Pairs() const { return rowStart[count]; }
-  int Items() const { return phase == Phase::Pairs ? Pairs() : targetEnd - targetBegin; }
+  // Rows of pairs, or taons in the range to sum.
+  int Items() const { return phase == Phase::Pairs ? count : targetEnd - targetBegin; }
 };
 
-// The terms of one direction; the way back uses the way there's n, negated with its term.
+// One direction's terms; the way back negates the terms of the way there's n.
 template <Formula F>
 inline void StoreTerms(const PairGeometry& g, const Source& s, long double factor, bool back,
                        bool xOnly, long double* terms) {
-  const long double sign = back ? -1.0L : 1.0L;
-  terms[0] = sign * Term<F>(g, s, factor, g.nx);
+  const long double x = Term<F>(g, s, factor, g.nx);
+  terms[0] = back ? -x : x;
   if (xOnly) return;
-  terms[1] = sign * Term<F>(g, s, factor, g.ny);
-  terms[2] = sign * Term<F>(g, s, factor, g.nz);
+  const long double y = Term<F>(g, s, factor, g.ny), z = Term<F>(g, s, factor, g.nz);
+  terms[1] = back ? -y : y;
+  terms[2] = back ? -z : z;
 }
 
+// Whole rows, in the three rounds of the one-thread sweep: roots and divisions, calls, terms.
 // Out of line and writing only through pointers, so that the caller's flag calls bracket it.
-// As in the one-thread sweep, a batch of pairs goes in three rounds: roots and divisions,
-// calls, terms.
 template <Formula F>
-__attribute__((noinline)) void DoPairs(Sweep* w, int k0, int k1) {
-  constexpr int Batch = 16;
+__attribute__((noinline)) void DoRows(Sweep* w, int a0, int a1) {
   const Model& m = *w->m;
   Terms& terms = *w->terms;
-  PairGeometry g[Batch];
-  int rowOf[Batch], columnOf[Batch];
-  int a = 0;
-  for (int k = k0; k < k1; k += Batch) {
-    const int n = std::min(Batch, k1 - k);
-    for (int t = 0; t < n; ++t) {
-      while (w->rowStart[a + 1] <= k + t) ++a;
-      const int b = w->RowBegin(a) + (k + t - w->rowStart[a]);
-      rowOf[t] = a;
-      columnOf[t] = b;
-      const int i = w->present[a], j = w->present[b];
-      Distance(m, i, j, g[t]);
-      if (w->IsTarget(a)) g[t].quotient[0] = Quotient<F>(g[t], w->sources[j]);
-      if (w->IsTarget(b)) g[t].quotient[1] = Quotient<F>(g[t], w->sources[i]);
+  const bool xOnly = w->xOnly;
+  PairGeometry row[MaxTaons];
+  long double factor[MaxTaons], back[MaxTaons];
+  for (int a = a0; a < a1; ++a) {
+    const int begin = w->RowBegin(a), end = w->RowEnd(a);
+    const bool ahead = w->IsTarget(a);  // taon a takes terms from its row, not only gives them
+    const int i = w->present[a];
+    const Source si = w->sources[i];
+    for (int b = begin; b < end; ++b) {
+      const int j = w->present[b];
+      Distance(m, i, j, row[b]);
+      if (ahead) row[b].quotient[0] = Quotient<F>(row[b], w->sources[j]);
+      if (w->IsTarget(b)) row[b].quotient[1] = Quotient<F>(row[b], si);
     }
-    long double factor[Batch], back[Batch];
-    for (int t = 0; t < n; ++t) {
-      const int row = rowOf[t], column = columnOf[t];
-      const Source& si = w->sources[w->present[row]];
-      const Source& sj = w->sources[w->present[column]];
-      Logs(g[t]);
-      if (w->IsTarget(row)) factor[t] = PairFactor<F>(g[t], sj, g[t].quotient[0]);
-      if (w->IsTarget(column))
-        back[t] = w->IsTarget(row) && SameFactor(si, sj)
-                      ? factor[t]
-                      : PairFactor<F>(g[t], si, g[t].quotient[1]);
+    for (int b = begin; b < end; ++b) {
+      const Source& sj = w->sources[w->present[b]];
+      PairGeometry& g = row[b];
+      Logs(g);
+      if (ahead) factor[b] = PairFactor<F>(g, sj, g.quotient[0]);
+      if (w->IsTarget(b))
+        back[b] = ahead && SameFactor(si, sj) ? factor[b] : PairFactor<F>(g, si, g.quotient[1]);
     }
-    for (int t = 0; t < n; ++t) {
-      const int row = rowOf[t], column = columnOf[t];
-      const Source& si = w->sources[w->present[row]];
-      const Source& sj = w->sources[w->present[column]];
-      if (w->IsTarget(row))
-        StoreTerms<F>(g[t], sj, factor[t], false, w->xOnly, terms.of[row][column]);
-      if (w->IsTarget(column))
-        StoreTerms<F>(g[t], si, back[t], true, w->xOnly, terms.of[column][row]);
+    for (int b = begin; b < end; ++b) {
+      const Source& sj = w->sources[w->present[b]];
+      if (ahead) StoreTerms<F>(row[b], sj, factor[b], false, xOnly, terms.of[a][b]);
+      if (w->IsTarget(b)) StoreTerms<F>(row[b], si, back[b], true, xOnly, terms.of[b][a]);
     }
   }
 }
@@ -137,7 +126,7 @@ __attribute__((noinline)) void DoSums(Sweep* w, int t0, int t1) {
 template <Formula F>
 void DoItems(Sweep* w, int from, int to) {
   if (w->phase == Phase::Pairs) {
-    DoPairs<F>(w, from, to);
+    DoRows<F>(w, from, to);
   } else {
     DoSums<F>(w, from, to);
   }
@@ -185,8 +174,6 @@ void Prepare(const Model& m, int first, int last, Sweep& w) {
     w.sources[j] = MakeSource(m, j, w.formula);
   }
   w.targetBegin = std::min(w.targetBegin, w.targetEnd);
-  w.rowStart[0] = 0;
-  for (int a = 0; a < w.count; ++a) w.rowStart[a + 1] = w.rowStart[a] + w.RowEnd(a) - w.RowBegin(a);
 }
 
 }  // namespace
@@ -215,8 +202,9 @@ bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, i
     w.next.store(0, std::memory_order_relaxed);
     const int items = w.Items();
     const int parts = std::clamp(std::min(threads, items), 1, WorkerPool::MaxParts);
-    // Small enough to even out threads that run slower, large enough to keep claims rare.
-    w.chunk = std::max(phase == Phase::Pairs ? 4 : 1, items / (parts * 8));
+    // A row at a time, the longest first, so that the last claims are short; taons to sum in
+    // claims small enough to even out threads that run slower, large enough to stay rare.
+    w.chunk = phase == Phase::Pairs ? 1 : std::max(1, items / (parts * 4));
     pool.Run(parts, RunPart, &w, parts <= cores);
     for (int p = 0; p < parts; ++p) flags |= w.flags[p];
     // After a fault the caller redoes the pass statement by statement; the sums are not needed.
