@@ -17,10 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// P present taons of the test lattice; with Dt = 0 every step does the same work forever.
-Model Present(int p) {
+// P present taons of the test lattice; with Dt = 0 every step does the same work forever. Its
+// B takes three values, so a third of the pairs need one factor for both directions; with
+// distinctB no two taons share one.
+Model Present(int p, bool distinctB = false) {
   Model m = Lattice(1.5L, 1, 1.5L, 0);
   for (int i = p + 1; i <= MaxTaons; ++i) m.DaoPresent[i] = false;
+  for (int i = 1; distinctB && i <= MaxTaons; ++i) m.DaoB[i] *= 1 + 0.001L * i;
   return m;
 }
 
@@ -67,8 +70,9 @@ double TimeSteps(Model& m, int& count, const RunControls& c, int steps) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Steps on one thread and on `threads` threads, in alternating batches on one lattice of 48:
-// speedup is the one-thread time over the split time, measured in the same moments.
+// Steps on one thread and on `threads` threads, in alternating batches on one lattice of 48
+// (Blockade off): speedup is the one-thread time over the split time, measured in the same
+// moments.
 void BM_Speedup(benchmark::State& state) {
   const auto formula = static_cast<Formula>(state.range(0));
   const RunControls one = Controls(formula, false, 1);
@@ -76,11 +80,14 @@ void BM_Speedup(benchmark::State& state) {
   Model m = Present(48);
   int count = 0;
   double alone = 0, shared = 0;
+  // Batches long enough that the workers' first wake-up after the one-thread batch, as after
+  // any pause of a run, weighs little: a long run keeps them awake.
+  constexpr int Batch = 40;
   for (auto _ : state) {
-    alone += TimeSteps(m, count, one, 5);
-    const double t = TimeSteps(m, count, split, 5);
+    alone += TimeSteps(m, count, one, Batch);
+    const double t = TimeSteps(m, count, split, Batch);
     shared += t;
-    state.SetIterationTime(t / 5);
+    state.SetIterationTime(t / Batch);
   }
   state.counters["speedup"] = alone / shared;
   state.counters["threads"] = StepThreadCount(m, split);
@@ -168,7 +175,7 @@ void BM_PairFloor(benchmark::State& state) {
 // ratio.
 void BM_StepOverFloor(benchmark::State& state) {
   const auto formula = static_cast<Formula>(state.range(0));
-  Model m = Present(48);
+  Model m = Present(48, state.range(1) != 0);
   const FloorArguments arguments = FloorOf(formula, m);
   const RunControls one = Controls(formula, false, 1);
   int count = 0;
@@ -246,6 +253,7 @@ BENCHMARK(BM_Speedup)
     ->ArgsProduct({{PE, PES}, {2, 4, 0}})
     ->ArgNames({"formula", "threads"})
     ->UseManualTime()
+    ->Iterations(25)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Arg(48)->ArgName("P")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairFloor)
@@ -253,8 +261,8 @@ BENCHMARK(BM_PairFloor)
     ->ArgNames({"formula"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepOverFloor)
-    ->ArgsProduct({{PE, PES}})
-    ->ArgNames({"formula"})
+    ->ArgsProduct({{PE, PES}, {0, 1}})
+    ->ArgNames({"formula", "distinctB"})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VersusNumPy)

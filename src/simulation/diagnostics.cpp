@@ -6,8 +6,47 @@
 
 #include "model/real_text.h"
 #include "simulation/fault.h"
+#include "simulation/pair_terms.h"
+#include "simulation/run_step.h"
 
 namespace {
+
+// The accelerations of the present taons and, from the same pair factors at no further
+// logarithm or exponential, the potential.
+template <Formula F>
+__attribute__((noinline)) void AccelerationsAndPotential(const Model& m, Accelerations* out,
+                                                         long double* potential) {
+  using namespace pair_terms;
+  TaonArray<Source> sources{};
+  for (int j = 1; j <= Model::TaonCount; ++j)
+    if (m.DaoPresent[j]) sources[j] = MakeSource(m, j, F);
+  long double sum = 0;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    out->X[i] = out->Y[i] = out->Z[i] = 0;
+    for (int j = 1; j <= Model::TaonCount; ++j) {
+      if (j == i || !m.DaoPresent[j]) continue;
+      const Source& s = sources[j];
+      const PairGeometry g = Geometry(m, i, j);
+      long double uPower = 0;
+      const long double factor = PairFactor<F>(g, s, Quotient<F>(g, s), &uPower);
+      AddTerm<F>(Term<F>(g, s, factor, g.nx), out->X[i]);
+      AddTerm<F>(Term<F>(g, s, factor, g.ny), out->Y[i]);
+      AddTerm<F>(Term<F>(g, s, factor, g.nz), out->Z[i]);
+      sum += s.A * PairFunctionOf<F>(factor, uPower);
+    }
+  }
+  *potential = -sum / 2;
+}
+
+void AccelerationsAndPotentialOf(const Model& m, Formula f, Accelerations* out,
+                                 long double* potential) {
+  switch (f) {
+    case Formula::E: return AccelerationsAndPotential<Formula::E>(m, out, potential);
+    case Formula::PE: return AccelerationsAndPotential<Formula::PE>(m, out, potential);
+    case Formula::PES: return AccelerationsAndPotential<Formula::PES>(m, out, potential);
+  }
+}
 
 Diagnostics Invalid(Diagnostics d) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
@@ -54,7 +93,7 @@ Diagnostics Diagnose(const Model& m, Formula f) {
 
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerationsAndPotential(m, f, &acc, &d.potential);
+  AccelerationsAndPotentialOf(m, f, &acc, &d.potential);
   if (FaultFlagsRaised() || !std::isfinite(d.potential)) return Invalid(d);
   long double squares = 0;
   for (int i = 1; i <= Model::TaonCount; ++i) {
@@ -72,7 +111,7 @@ Diagnostics Diagnose(const Model& m, Formula f) {
 long double LargestAcceleration(const Model& m, Formula f) {
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc);
+  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc, StepThreadCount(m, {f}));
   if (FaultFlagsRaised()) return std::numeric_limits<long double>::quiet_NaN();
   long double largest = 0;
   for (int i = 1; i <= Model::TaonCount; ++i) {

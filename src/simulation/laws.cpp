@@ -51,11 +51,8 @@ inline void AddBoth(const PairGeometry& g, const Source& s, long double factor, 
   AddTerm<F>(Term<F>(g, s, factor, sign * g.nz), out.Z[target]);
 }
 
-// With `potential`, also Σi Σj≠i A_j F_j(r_ij) over the pairs the sweep visits, from the
-// same factors.
 template <Formula F>
-void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out,
-           long double* potential = nullptr) {
+void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) {
   int present[MaxTaons + 1];
   int presentCount = 0;
   TaonArray<Source> sources{};
@@ -67,21 +64,48 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out,
   }
   if (first <= 1) {
     // Every taon outside the range comes after it, so visiting each pair once, from its
-    // lower end, still adds every taon's terms in increasing j.
+    // lower end, still adds every taon's terms in increasing j. A row goes in three rounds:
+    // the roots and divisions, which then never wait for a call; the calls; the terms, whose
+    // sums stay on the floating-point stack since no call comes between.
+    PairGeometry row[MaxTaons];
+    long double factor[MaxTaons], back[MaxTaons];
     for (int a = 0; a < presentCount && present[a] <= last; ++a) {
       const int i = present[a];
+      const Source& si = sources[i];
       for (int b = a + 1; b < presentCount; ++b) {
         const int j = present[b];
-        const PairGeometry g = Geometry(m, i, j);
-        long double f;
-        AddBoth<F>(g, sources[j], PairFactor<F>(g, sources[j], potential ? &f : nullptr), 1.0L,
-                   xOnly, out, i);
-        if (potential) *potential += sources[j].A * f;
-        if (j > last) continue;
-        AddBoth<F>(g, sources[i], PairFactor<F>(g, sources[i], potential ? &f : nullptr), -1.0L,
-                   xOnly, out, j);
-        if (potential) *potential += sources[i].A * f;
+        Distance(m, i, j, row[b]);
+        row[b].quotient[0] = Quotient<F>(row[b], sources[j]);
+        if (j <= last) row[b].quotient[1] = Quotient<F>(row[b], si);
       }
+      for (int b = a + 1; b < presentCount; ++b) {
+        const int j = present[b];
+        const Source& sj = sources[j];
+        PairGeometry& g = row[b];
+        Logs(g);
+        factor[b] = PairFactor<F>(g, sj, g.quotient[0]);
+        if (j <= last)
+          back[b] = SameFactor(si, sj) ? factor[b] : PairFactor<F>(g, si, g.quotient[1]);
+      }
+      long double x = out.X[i], y = out.Y[i], z = out.Z[i];
+      for (int b = a + 1; b < presentCount; ++b) {
+        const int j = present[b];
+        const Source& sj = sources[j];
+        const PairGeometry& g = row[b];
+        AddTerm<F>(Term<F>(g, sj, factor[b], g.nx), x);
+        if (!xOnly) {
+          AddTerm<F>(Term<F>(g, sj, factor[b], g.ny), y);
+          AddTerm<F>(Term<F>(g, sj, factor[b], g.nz), z);
+        }
+        if (j > last) continue;
+        AddTerm<F>(-Term<F>(g, si, back[b], g.nx), out.X[j]);
+        if (xOnly) continue;
+        AddTerm<F>(-Term<F>(g, si, back[b], g.ny), out.Y[j]);
+        AddTerm<F>(-Term<F>(g, si, back[b], g.nz), out.Z[j]);
+      }
+      out.X[i] = x;
+      out.Y[i] = y;
+      out.Z[i] = z;
     }
     return;
   }
@@ -104,18 +128,6 @@ long double Power(long double base, long double exponent) { return expl(exponent
 long double AccelerationX(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::X, f); }
 long double AccelerationY(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Y, f); }
 long double AccelerationZ(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Z, f); }
-
-__attribute__((noinline)) void ComputeAccelerationsAndPotential(const Model& m, Formula f,
-                                                                Accelerations* out,
-                                                                long double* potential) {
-  long double sum = 0;
-  switch (f) {
-    case Formula::E: Sweep<Formula::E>(m, 1, MaxTaons, false, *out, &sum); break;
-    case Formula::PE: Sweep<Formula::PE>(m, 1, MaxTaons, false, *out, &sum); break;
-    case Formula::PES: Sweep<Formula::PES>(m, 1, MaxTaons, false, *out, &sum); break;
-  }
-  *potential = -sum / 2;
-}
 
 __attribute__((noinline)) void ComputeAccelerations(const Model& m, int first, int last, bool xOnly,
                                                     Formula f, Accelerations* out, int threads) {

@@ -51,9 +51,3 @@ struct Accelerations {
 // the flags of every thread raised on the calling one.
 void ComputeAccelerations(const Model& m, int first, int last, bool xOnly, Formula f,
                           Accelerations* out, int threads = 1);
-
-// ComputeAccelerations of every present taon, and from the same pair factors, at no further
-// logarithm or exponential, the potential Φ = −½ Σi Σj≠i A_j · F_j(r_ij). Throws nothing: a fault
-// shows only in the flags.
-void ComputeAccelerationsAndPotential(const Model& m, Formula f, Accelerations* out,
-                                      long double* potential);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 
 #include "model/model.h"
 #include "simulation/laws.h"
@@ -9,13 +10,16 @@
 namespace pair_terms {
 
 // What the two directions of a pair share: swapping i and j negates d exactly, so r, ln r
-// and r^−2 are the same bits both ways and n only changes sign.
+// and r^−2 are the same bits both ways and n only changes sign. Each direction adds a quotient
+// B / r of its acting taon (E: −B / r).
 struct PairGeometry {
   long double r, lnR, inverseSquare, nx, ny, nz;
+  long double quotient[2];  // acting taon j on i, then i on j
 };
 
-inline PairGeometry Geometry(const Model& m, int i, int j) {
-  PairGeometry g;
+// The root and the divisions, apart from the calls of the same pair: done for a batch of pairs
+// ahead of their calls, they never wait for one.
+inline void Distance(const Model& m, int i, int j, PairGeometry& g) {
   const long double dx = m.DaoX[i] - m.DaoX[j];
   const long double dy = m.DaoY[i] - m.DaoY[j];
   const long double dz = m.DaoZ[i] - m.DaoZ[j];
@@ -23,9 +27,18 @@ inline PairGeometry Geometry(const Model& m, int i, int j) {
   g.nx = dx / g.r;
   g.ny = dy / g.r;
   g.nz = dz / g.r;
-  // Power(r, −2), keeping its ln r for the other powers of r.
+}
+
+// Power(r, −2), keeping its ln r for the other powers of r.
+inline void Logs(PairGeometry& g) {
   g.lnR = logl(g.r);
   g.inverseSquare = expl(-2.0L * g.lnR);
+}
+
+inline PairGeometry Geometry(const Model& m, int i, int j) {
+  PairGeometry g;
+  Distance(m, i, j, g);
+  Logs(g);
   return g;
 }
 
@@ -46,19 +59,32 @@ inline Source MakeSource(const Model& m, int j, Formula f) {
   return s;
 }
 
-// The part of a pair term that is the same along every axis; with `function`, also F(r) of the
-// law (laws.h), which the factor holds or is one product away from.
+// Whether two acting taons give a pair the same factor: it depends on B alone, and equal bits
+// give equal bits, so a pair of taons with one B needs it once.
+inline bool SameFactor(const Source& a, const Source& b) {
+  return std::memcmp(&a.B, &b.B, 10) == 0;
+}
+
 template <Formula F>
-inline long double PairFactor(const PairGeometry& g, const Source& s,
-                              long double* function = nullptr) {
+inline long double Quotient(const PairGeometry& g, const Source& s) {
   if constexpr (F == Formula::E) {
-    const long double e = expl(-s.B / g.r);
-    if (function) *function = -e;
-    return e;
+    return -s.B / g.r;
   } else if constexpr (F == Formula::PE) {
-    const long double p = expl((s.B / g.r) * g.lnR);  // Power(r, B / r)
-    if (function) *function = p;
-    return p;
+    return s.B / g.r;
+  } else {
+    return 0;
+  }
+}
+
+// The part of a pair term that is the same along every axis, from the quotient of its
+// acting taon s. With `uPower`, PES also gives its u^H, where H = 10 · (2.5 − u^20) / u.
+template <Formula F>
+inline long double PairFactor(const PairGeometry& g, const Source& s, long double quotient,
+                              long double* uPower = nullptr) {
+  if constexpr (F == Formula::E) {
+    return expl(quotient);
+  } else if constexpr (F == Formula::PE) {
+    return expl(quotient * g.lnR);  // Power(r, B / r)
   } else {
     const long double u = s.uScale * g.r;
     const long double lnU = logl(u);
@@ -66,15 +92,32 @@ inline long double PairFactor(const PairGeometry& g, const Source& s,
     const long double K =
         s.inverseW * g.inverseSquare * G * (1.0L - lnU) - expl(18.0L * lnU) * s.kScale * lnU;
     const long double H = G * Power(s.wScale * g.r, -1.0L);
-    // u^H, where H = 10 · (2.5 − u^20) / u
-    const long double uPower = expl(H * lnU);
-    if (function) *function = 0.637L * uPower;
-    return -0.637L * K * uPower;
+    const long double power = expl(H * lnU);
+    if (uPower) *uPower = power;
+    return -0.637L * K * power;
   }
 }
 
+// F(r) of the law (laws.h) from a pair's factor, at no further logarithm or exponential.
+template <Formula F>
+inline long double PairFunctionOf(long double factor, long double uPower) {
+  if constexpr (F == Formula::E) {
+    return -factor;
+  } else if constexpr (F == Formula::PE) {
+    return factor;
+  } else {
+    return 0.637L * uPower;
+  }
+}
+
+template <Formula F>
+inline long double PairFactor(const PairGeometry& g, const Source& s) {
+  return PairFactor<F>(g, s, Quotient<F>(g, s));
+}
+
 // One axis's term, products in the order of the law as written; it goes into the sum with
-// the sign AddTerm gives it.
+// the sign AddTerm gives it. Every product is exact in its sign, so the term with −n is the
+// negated term with n: one direction of a pair can use the other's.
 template <Formula F>
 inline long double Term(const PairGeometry& g, const Source& s, long double factor, long double n) {
   if constexpr (F == Formula::E) {

@@ -8,6 +8,7 @@
 #include "simulation/parallel_sweep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "simulation/fault.h"
@@ -34,14 +35,14 @@ struct Sweep {
   int count = 0;
   int targetBegin = 0, targetEnd = 0;  // the range, as indexes into present
   TaonArray<Source> sources{};
-  int rowStart[MaxTaons + 1];  // pairs (a, b) with b > a, counted over the rows before a
   Terms* terms;
   Accelerations* out;
   unsigned short controlWord;
 
   Phase phase = Phase::Pairs;
-  int parts = 1;
-  // Apart from what the threads read, since each writes its own.
+  int chunk = 1;
+  // Each on lines of its own: every thread writes them.
+  alignas(64) std::atomic<int> next{0};
   alignas(64) int flags[WorkerPool::MaxParts] = {};
 
   bool IsTarget(int a) const { return a >= targetBegin && a < targetEnd; }
@@ -51,34 +52,55 @@ struct Sweep {
   int RowEnd(int a) const {
     return IsTarget(a) ? count : a < targetBegin ? targetEnd : RowBegin(a);
   }
-  int Pairs() const { return rowStart[count]; }
-  int Items() const { return phase == Phase::Pairs ? Pairs() : targetEnd - targetBegin; }
+  // Rows of pairs, or taons in the range to sum.
+  int Items() const { return phase == Phase::Pairs ? count : targetEnd - targetBegin; }
 };
 
+// One direction's terms; the way back negates the terms of the way there's n.
 template <Formula F>
-inline void StoreTerms(const PairGeometry& g, const Source& s, long double sign, bool xOnly,
-                       long double* terms) {
-  const long double factor = PairFactor<F>(g, s);
-  terms[0] = Term<F>(g, s, factor, sign * g.nx);
+inline void StoreTerms(const PairGeometry& g, const Source& s, long double factor, bool back,
+                       bool xOnly, long double* terms) {
+  const long double x = Term<F>(g, s, factor, g.nx);
+  terms[0] = back ? -x : x;
   if (xOnly) return;
-  terms[1] = Term<F>(g, s, factor, sign * g.ny);
-  terms[2] = Term<F>(g, s, factor, sign * g.nz);
+  const long double y = Term<F>(g, s, factor, g.ny), z = Term<F>(g, s, factor, g.nz);
+  terms[1] = back ? -y : y;
+  terms[2] = back ? -z : z;
 }
 
+// Whole rows, in the three rounds of the one-thread sweep: roots and divisions, calls, terms.
 // Out of line and writing only through pointers, so that the caller's flag calls bracket it.
 template <Formula F>
-__attribute__((noinline)) void DoPairs(Sweep* w, int k0, int k1) {
+__attribute__((noinline)) void DoRows(Sweep* w, int a0, int a1) {
   const Model& m = *w->m;
   Terms& terms = *w->terms;
-  int a = 0;
-  while (w->rowStart[a + 1] <= k0) ++a;
-  for (int k = k0; k < k1; ++k) {
-    while (w->rowStart[a + 1] <= k) ++a;
-    const int b = w->RowBegin(a) + (k - w->rowStart[a]);
-    const int i = w->present[a], j = w->present[b];
-    const PairGeometry g = Geometry(m, i, j);
-    if (w->IsTarget(a)) StoreTerms<F>(g, w->sources[j], 1.0L, w->xOnly, terms.of[a][b]);
-    if (w->IsTarget(b)) StoreTerms<F>(g, w->sources[i], -1.0L, w->xOnly, terms.of[b][a]);
+  const bool xOnly = w->xOnly;
+  PairGeometry row[MaxTaons];
+  long double factor[MaxTaons], back[MaxTaons];
+  for (int a = a0; a < a1; ++a) {
+    const int begin = w->RowBegin(a), end = w->RowEnd(a);
+    const bool ahead = w->IsTarget(a);  // taon a takes terms from its row, not only gives them
+    const int i = w->present[a];
+    const Source si = w->sources[i];
+    for (int b = begin; b < end; ++b) {
+      const int j = w->present[b];
+      Distance(m, i, j, row[b]);
+      if (ahead) row[b].quotient[0] = Quotient<F>(row[b], w->sources[j]);
+      if (w->IsTarget(b)) row[b].quotient[1] = Quotient<F>(row[b], si);
+    }
+    for (int b = begin; b < end; ++b) {
+      const Source& sj = w->sources[w->present[b]];
+      PairGeometry& g = row[b];
+      Logs(g);
+      if (ahead) factor[b] = PairFactor<F>(g, sj, g.quotient[0]);
+      if (w->IsTarget(b))
+        back[b] = ahead && SameFactor(si, sj) ? factor[b] : PairFactor<F>(g, si, g.quotient[1]);
+    }
+    for (int b = begin; b < end; ++b) {
+      const Source& sj = w->sources[w->present[b]];
+      if (ahead) StoreTerms<F>(row[b], sj, factor[b], false, xOnly, terms.of[a][b]);
+      if (w->IsTarget(b)) StoreTerms<F>(row[b], si, back[b], true, xOnly, terms.of[b][a]);
+    }
   }
 }
 
@@ -104,20 +126,23 @@ __attribute__((noinline)) void DoSums(Sweep* w, int t0, int t1) {
 template <Formula F>
 void DoItems(Sweep* w, int from, int to) {
   if (w->phase == Phase::Pairs) {
-    DoPairs<F>(w, from, to);
+    DoRows<F>(w, from, to);
   } else {
     DoSums<F>(w, from, to);
   }
 }
 
-// One thread's share of a phase, a fixed block of its items, with its flags kept apart.
+// One thread's share of a phase: chunks claimed until none is left, so that a thread the
+// system holds back leaves its work to the others; its flags are kept apart.
 void RunPart(void* context, int part) {
   Sweep* w = static_cast<Sweep*>(context);
   if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
   ClearFaultFlags();
   const int items = w->Items();
-  const int from = items * part / w->parts, to = items * (part + 1) / w->parts;
-  if (from < to) {
+  for (;;) {
+    const int from = w->next.fetch_add(w->chunk, std::memory_order_relaxed);
+    if (from >= items) break;
+    const int to = std::min(from + w->chunk, items);
     switch (w->formula) {
       case Formula::E:
         DoItems<Formula::E>(w, from, to);
@@ -149,8 +174,6 @@ void Prepare(const Model& m, int first, int last, Sweep& w) {
     w.sources[j] = MakeSource(m, j, w.formula);
   }
   w.targetBegin = std::min(w.targetBegin, w.targetEnd);
-  w.rowStart[0] = 0;
-  for (int a = 0; a < w.count; ++a) w.rowStart[a + 1] = w.rowStart[a] + w.RowEnd(a) - w.RowBegin(a);
 }
 
 }  // namespace
@@ -176,9 +199,14 @@ bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, i
   int flags = 0;
   for (Phase phase : {Phase::Pairs, Phase::Sums}) {
     w.phase = phase;
-    w.parts = std::clamp(std::min(threads, w.Items()), 1, WorkerPool::MaxParts);
-    pool.Run(w.parts, RunPart, &w, w.parts <= cores);
-    for (int p = 0; p < w.parts; ++p) flags |= w.flags[p];
+    w.next.store(0, std::memory_order_relaxed);
+    const int items = w.Items();
+    const int parts = std::clamp(std::min(threads, items), 1, WorkerPool::MaxParts);
+    // A row at a time, the longest first, so that the last claims are short; taons to sum in
+    // claims small enough to even out threads that run slower, large enough to stay rare.
+    w.chunk = phase == Phase::Pairs ? 1 : std::max(1, items / (parts * 4));
+    pool.Run(parts, RunPart, &w, parts <= cores);
+    for (int p = 0; p < parts; ++p) flags |= w.flags[p];
     // After a fault the caller redoes the pass statement by statement; the sums are not needed.
     if (flags != 0) break;
   }

@@ -1,4 +1,5 @@
-// A pool of threads, started once, that runs the parts of one piece of work at a time.
+// A pool of threads, started once, that helps the calling thread with one piece of work at a
+// time.
 #include "simulation/worker_pool.h"
 
 #include <algorithm>
@@ -6,6 +7,12 @@
 #include <system_error>
 
 namespace {
+
+constexpr std::uint32_t Closed = 1u << 15;
+constexpr std::uint32_t InsideMask = Closed - 1;
+constexpr std::uint32_t Generation(std::uint32_t state) {
+  return state >> 16;
+}
 
 // Long enough to bridge the gap between two phases of a step, and between two steps of a run
 // loop that also draws, so that a running loop never pays for waking a thread; short enough
@@ -18,13 +25,13 @@ inline void Pause() {
 #endif
 }
 
-// Spins while value holds old, for at most SpinTime; true when it changed meanwhile.
-template <class T>
-bool SpinWhile(const std::atomic<T>& value, T old) {
+// Spins while done() is false, for at most SpinTime; true when it came true meanwhile.
+template <class Done>
+bool SpinUntil(Done done) {
   const auto end = std::chrono::steady_clock::now() + SpinTime;
   for (;;) {
     for (int k = 0; k < 64; ++k) {
-      if (value.load(std::memory_order_acquire) != old) return true;
+      if (done()) return true;
       Pause();
     }
     if (std::chrono::steady_clock::now() > end) return false;
@@ -38,7 +45,7 @@ WorkerPool& WorkerPool::Shared() {
   return pool;
 }
 
-WorkerPool::WorkerPool() : slots_(new Slot[MaxParts - 1]) {}
+WorkerPool::WorkerPool() : slots_(new Slot[MaxParts - 1]), state_(Closed) {}
 
 WorkerPool::~WorkerPool() {
   stopping_.store(true);
@@ -55,7 +62,7 @@ void WorkerPool::Grow(int workers) {
     try {
       slots_[workers_].thread = std::thread(&WorkerPool::Work, this, workers_ + 1);
     } catch (const std::system_error&) {
-      return;  // the parts without a worker run on the caller
+      return;  // fewer helpers; the work gets done all the same
     }
     ++workers_;
   }
@@ -64,40 +71,51 @@ void WorkerPool::Grow(int workers) {
 void WorkerPool::Run(int parts, Task task, void* context, bool spin) {
   parts = std::clamp(parts, 1, MaxParts);
   Grow(parts - 1);
-  const int handed = std::min(parts - 1, workers_);
   task_ = task;
   context_ = context;
+  parts_ = parts;
   spin_.store(spin, std::memory_order_relaxed);
-  pending_.store(handed, std::memory_order_relaxed);
-  for (int k = 0; k < handed; ++k) {
+  const std::uint32_t generation = (Generation(state_.load()) + 1) & 0xFFFF;
+  state_.store(generation << 16, std::memory_order_release);
+  for (int k = 0; k < std::min(parts - 1, workers_); ++k) {
     Slot& slot = slots_[k];
     slot.ticket.fetch_add(1);  // seq_cst: ordered against the worker's asleep flag
     if (slot.asleep.load()) slot.ticket.notify_one();
   }
   task(context, 0);
-  for (int part = handed + 1; part < parts; ++part) task(context, part);
 
-  int left = pending_.load(std::memory_order_acquire);
-  if (left == 0) return;
-  if (!spin || !SpinWhile(pending_, left) || (left = pending_.load()) != 0) {
-    callerAsleep_.store(true);
-    while ((left = pending_.load()) != 0) pending_.wait(left);
-    callerAsleep_.store(false, std::memory_order_relaxed);
-  }
+  // No one comes in after this; wait for those inside.
+  std::uint32_t state = state_.fetch_or(Closed) | Closed;
+  const auto empty = [this] { return (state_.load(std::memory_order_acquire) & InsideMask) == 0; };
+  if ((state & InsideMask) == 0 || (spin && SpinUntil(empty))) return;
+  callerAsleep_.store(true);
+  while (((state = state_.load()) & InsideMask) != 0) state_.wait(state);
+  callerAsleep_.store(false, std::memory_order_relaxed);
 }
 
 void WorkerPool::Work(int index) {
   Slot& slot = slots_[index - 1];
   std::uint32_t seen = 0;
+  std::uint32_t lastGeneration = ~0u;  // no generation
   for (;;) {
-    if (!spin_.load(std::memory_order_relaxed) || !SpinWhile(slot.ticket, seen)) {
+    const auto offered = [&] { return slot.ticket.load(std::memory_order_acquire) != seen; };
+    if (!spin_.load(std::memory_order_relaxed) || !SpinUntil(offered)) {
       slot.asleep.store(true);
       while (slot.ticket.load() == seen) slot.ticket.wait(seen);
       slot.asleep.store(false, std::memory_order_relaxed);
     }
     seen = slot.ticket.load(std::memory_order_acquire);
     if (stopping_.load()) return;
-    task_(context_, index);
-    if (pending_.fetch_sub(1) == 1 && callerAsleep_.load()) pending_.notify_one();
+
+    // Come in to the open piece of work, once, unless it has closed meanwhile.
+    std::uint32_t state = state_.load(std::memory_order_acquire);
+    bool in = false;
+    while (!in && !(state & Closed) && Generation(state) != lastGeneration)
+      in = state_.compare_exchange_weak(state, state + 1);
+    if (!in) continue;
+    lastGeneration = Generation(state);
+    if (index < parts_) task_(context_, index);
+    state = state_.fetch_sub(1) - 1;
+    if ((state & InsideMask) == 0 && callerAsleep_.load()) state_.notify_one();
   }
 }

@@ -1,4 +1,5 @@
-// A pool of threads, started once, that runs the parts of one piece of work at a time.
+// A pool of threads, started once, that helps the calling thread with one piece of work at a
+// time.
 #pragma once
 
 #include <atomic>
@@ -23,10 +24,12 @@ class WorkerPool {
   // Exclusive use of the pool for the calls to Run; not owned when another thread holds it.
   std::unique_lock<std::mutex> TryHold() { return std::unique_lock(hold_, std::try_to_lock); }
 
-  // Runs task(context, part) for part = 0 .. parts − 1 and returns when every part has returned:
-  // part 0 on the calling thread, the others each on a worker. A part for which no worker could
-  // be started runs on the calling thread after part 0. spin: waiting workers spin for a while
-  // before they block, for when there are cores to spare.
+  // Runs task(context, 0) on the calling thread and task(context, k), 0 < k < parts, on each
+  // worker k that comes in while part 0 runs; returns once part 0 and every part that came in
+  // have returned. A worker that the system holds back past that is left out, so the parts
+  // must share the work among themselves (claim it from a common counter), and none may count
+  // on the others. Each part runs at most once. spin: idle workers spin for a while before they
+  // block, for when there are cores to spare.
   void Run(int parts, Task task, void* context, bool spin);
 
   // Workers started so far.
@@ -34,7 +37,7 @@ class WorkerPool {
 
  private:
   struct alignas(64) Slot {
-    std::atomic<std::uint32_t> ticket{0};  // one up per part handed to this worker
+    std::atomic<std::uint32_t> ticket{0};  // one up for each piece of work offered to it
     std::atomic<bool> asleep{false};
     std::thread thread;
   };
@@ -48,9 +51,12 @@ class WorkerPool {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> spin_{false};
 
-  // The current piece of work, written before the tickets are handed out.
+  // The current piece of work: written while it is closed and nobody is in it, read only by a
+  // worker that got in.
   Task task_ = nullptr;
   void* context_ = nullptr;
-  alignas(64) std::atomic<int> pending_{0};
+  int parts_ = 0;
+  // Generation (high 16 bits), closed (bit 15) and the workers in it (low bits).
+  alignas(64) std::atomic<std::uint32_t> state_;
   std::atomic<bool> callerAsleep_{false};
 };

@@ -48,19 +48,21 @@ TEST(ParallelSweep, WorkersRoundAsTheCallerRounds) {
   }
 }
 
-TEST(ParallelSweep, AFlagRaisedOnlyInTheLastPairReachesTheCaller) {
+TEST(ParallelSweep, AFlagRaisedInOnePairReachesTheCaller) {
   // Taons 47 and 48 are each in reach of the others, but their own distance squared
-  // overflows; under E every term stays finite, so only the flag tells. Their pair is the
-  // last one, which the last thread computes.
+  // overflows; under E every term stays finite, so only the flag tells. Which thread claims
+  // their pair varies, so the sweep runs often enough for the workers to take it many times.
   Model m = Lattice(1.5L, 1, 1.5L, 0.01L);
   m.DaoX[47] = 8e2465L;
   m.DaoX[48] = -8e2465L;
   for (int threads : ThreadCounts) {
-    Accelerations acc;
-    ClearFaultFlags();
-    ComputeAccelerations(m, 1, 48, false, Formula::E, &acc, threads);
-    EXPECT_TRUE(FaultFlagsRaised()) << threads << " threads";
-    EXPECT_TRUE(std::isfinite(acc.X[48]) && std::isfinite(acc.X[1])) << threads << " threads";
+    for (int run = 0; run < 25; ++run) {
+      Accelerations acc;
+      ClearFaultFlags();
+      ComputeAccelerations(m, 1, 48, false, Formula::E, &acc, threads);
+      ASSERT_TRUE(FaultFlagsRaised()) << threads << " threads, run " << run;
+      ASSERT_TRUE(std::isfinite(acc.X[48]) && std::isfinite(acc.X[1])) << threads << " threads";
+    }
   }
 }
 

@@ -12,29 +12,48 @@
 
 namespace {
 
-struct Record {
+// Work shared the way the pool asks: items claimed from one counter.
+struct Shared {
+  static constexpr int Items = 400;
+  std::atomic<int> next{0};
+  std::atomic<int> done[Items] = {};
   std::atomic<int> runs[WorkerPool::MaxParts] = {};
+  std::atomic<int> itemsOf[WorkerPool::MaxParts] = {};
   std::thread::id where[WorkerPool::MaxParts];
 };
 
-void Note(void* context, int part) {
-  Record& r = *static_cast<Record*>(context);
-  r.runs[part].fetch_add(1);
-  r.where[part] = std::this_thread::get_id();
+void Claim(void* context, int part) {
+  Shared& s = *static_cast<Shared*>(context);
+  s.runs[part].fetch_add(1);
+  s.where[part] = std::this_thread::get_id();
+  for (int k; (k = s.next.fetch_add(1)) < Shared::Items;) {
+    // A few microseconds each, so that the workers have time to come in.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    s.done[k].fetch_add(1);
+    s.itemsOf[part].fetch_add(1);
+  }
 }
 
-TEST(WorkerPool, RunsEveryPartOnceAndPartZeroOnTheCaller) {
+TEST(WorkerPool, TheCallerAndTheWorkersThatComeInDoAllTheWorkOnce) {
   WorkerPool pool;
+  int helped = 0;
   for (int parts : {1, 2, 5, 3, 8}) {
     for (bool spin : {false, true}) {
-      Record r;
-      pool.Run(parts, Note, &r, spin);
-      for (int p = 0; p < WorkerPool::MaxParts; ++p)
-        EXPECT_EQ(r.runs[p].load(), p < parts ? 1 : 0) << parts << " parts, part " << p;
-      EXPECT_EQ(r.where[0], std::this_thread::get_id());
-      for (int p = 1; p < parts; ++p) EXPECT_NE(r.where[p], std::this_thread::get_id());
+      Shared s;
+      pool.Run(parts, Claim, &s, spin);
+      for (int k = 0; k < Shared::Items; ++k) ASSERT_EQ(s.done[k].load(), 1) << "item " << k;
+      EXPECT_EQ(s.runs[0].load(), 1);
+      EXPECT_EQ(s.where[0], std::this_thread::get_id());
+      for (int p = 1; p < WorkerPool::MaxParts; ++p) {
+        EXPECT_LE(s.runs[p].load(), p < parts ? 1 : 0) << parts << " parts, part " << p;
+        EXPECT_TRUE(s.runs[p].load() == 0 || s.where[p] != std::this_thread::get_id()) << p;
+        helped += s.itemsOf[p].load();
+      }
     }
   }
+  EXPECT_GT(helped, 0) << "no worker ever took an item";
   EXPECT_EQ(pool.Workers(), 7);  // started once, then reused
 }
 
@@ -58,8 +77,8 @@ std::string OtherThreadStates() {
 
 TEST(WorkerPool, IdleWorkersSleep) {
   WorkerPool pool;
-  Record r;
-  pool.Run(4, Note, &r, true);
+  Shared s;
+  pool.Run(4, Claim, &s, true);
   // Well past the time they spin for a next piece of work.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::string states = OtherThreadStates();
