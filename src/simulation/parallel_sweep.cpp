@@ -20,9 +20,18 @@ namespace {
 
 using namespace pair_terms;
 
-// of[a][b]: the terms of taon present[a] from taon present[b], per axis.
+// The terms of one pair for one of its taons, per axis; a line of its own in `taken`, so that
+// two threads never write one line.
+struct alignas(64) AxisTerms {
+  long double axis[3];
+};
+
+// own[a][b]: the terms of present[a] from a later present[b], written by the thread of row a
+// along the row; taken[a][b]: those of present[a] from an earlier present[b], written by the
+// thread of row b. Both lie along a's sum.
 struct Terms {
-  long double of[MaxTaons][MaxTaons][3];
+  alignas(64) long double own[MaxTaons][MaxTaons][3];
+  AxisTerms taken[MaxTaons][MaxTaons];
 };
 
 enum class Phase { Pairs, Sums };
@@ -98,8 +107,8 @@ __attribute__((noinline)) void DoRows(Sweep* w, int a0, int a1) {
     }
     for (int b = begin; b < end; ++b) {
       const Source& sj = w->sources[w->present[b]];
-      if (ahead) StoreTerms<F>(row[b], sj, factor[b], false, xOnly, terms.of[a][b]);
-      if (w->IsTarget(b)) StoreTerms<F>(row[b], si, back[b], true, xOnly, terms.of[b][a]);
+      if (ahead) StoreTerms<F>(row[b], sj, factor[b], false, xOnly, terms.own[a][b]);
+      if (w->IsTarget(b)) StoreTerms<F>(row[b], si, back[b], true, xOnly, terms.taken[b][a].axis);
     }
   }
 }
@@ -109,12 +118,14 @@ __attribute__((noinline)) void DoSums(Sweep* w, int t0, int t1) {
   const Terms& terms = *w->terms;
   for (int a = w->targetBegin + t0; a < w->targetBegin + t1; ++a) {
     long double x = 0, y = 0, z = 0;
+    // A pair is computed in the row of its earlier taon.
     for (int b = 0; b < w->count; ++b) {
       if (b == a) continue;
-      AddTerm<F>(terms.of[a][b][0], x);
+      const long double* t = b > a ? terms.own[a][b] : terms.taken[a][b].axis;
+      AddTerm<F>(t[0], x);
       if (w->xOnly) continue;
-      AddTerm<F>(terms.of[a][b][1], y);
-      AddTerm<F>(terms.of[a][b][2], z);
+      AddTerm<F>(t[1], y);
+      AddTerm<F>(t[2], z);
     }
     const int i = w->present[a];
     w->out->X[i] = x;

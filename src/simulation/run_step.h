@@ -13,8 +13,8 @@ struct RunControls {
 };
 
 // The threads RunStep uses for m under these controls: Threads when it is set, else the
-// automatic choice for the present taons (thread_count.h); 1 to MaxStepThreads. Every count
-// gives the same bits.
+// automatic choice for the present taons and the law (thread_count.h); 1 to MaxStepThreads.
+// Every count gives the same bits.
 int StepThreadCount(const Model& m, const RunControls& controls);
 
 // 0.99 with Cool, else 1: it damps only the old velocity, not the new acceleration term.

@@ -10,8 +10,10 @@
 
 namespace {
 
-// Pairs a thread must have for its share of a step to outweigh waking it and joining it.
-constexpr int PairsPerThread = 64;
+// What a pair costs on one thread, measured, and the share of a step below which a thread
+// costs more to hand out and join than it saves.
+constexpr double PairNanoseconds[] = {/* PE */ 270, /* E */ 220, /* PES */ 950};
+constexpr double ShareNanoseconds = 8000;
 
 }  // namespace
 
@@ -34,17 +36,19 @@ std::optional<int> ParseThreadCount(std::string_view text) {
   return n;
 }
 
-int ThreadsThatPay(int presentTaons, int cores) {
-  const int pairs = presentTaons * (presentTaons - 1) / 2;
-  return std::clamp(pairs / PairsPerThread, 1, std::clamp(cores, 1, MaxStepThreads));
+int ThreadsThatPay(int presentTaons, Formula f, int cores) {
+  const double pairs = presentTaons * (presentTaons - 1) / 2.0;
+  const int paying =
+      static_cast<int>(pairs * PairNanoseconds[static_cast<int>(f)] / ShareNanoseconds);
+  return std::clamp(paying, 1, std::clamp(cores, 1, MaxStepThreads));
 }
 
-int AutomaticThreadCount(int presentTaons) {
+int AutomaticThreadCount(int presentTaons, Formula f) {
   static const std::optional<int> asked = [] {
     const char* value = std::getenv("ORVENDEL_THREADS");
     return value ? ParseThreadCount(value) : std::nullopt;
   }();
   static const int cores = UsableCores();
   if (asked) return std::min(*asked, MaxStepThreads);
-  return ThreadsThatPay(presentTaons, cores);
+  return ThreadsThatPay(presentTaons, f, cores);
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "simulation/laws.h"
+
 // The most threads one step is split among.
 inline constexpr int MaxStepThreads = 64;
 
@@ -14,11 +16,11 @@ int UsableCores();
 // "N" with 1 ≤ N, as --threads and ORVENDEL_THREADS take it; nothing for any other text.
 std::optional<int> ParseThreadCount(std::string_view text);
 
-// The threads that pay for a step of this many present taons on this many cores: one until
-// the pairs are many enough that each thread's share outweighs handing it out, and never
-// more than the cores.
-int ThreadsThatPay(int presentTaons, int cores);
+// The threads that pay for a step of this many present taons under law f on this many cores:
+// as many as get a share of the step's pairs that outweighs handing it out, at least one and
+// never more than the cores. A structure of a few taons stays on one thread.
+int ThreadsThatPay(int presentTaons, Formula f, int cores);
 
 // ORVENDEL_THREADS when it holds a thread count, else ThreadsThatPay on UsableCores(). Both the
 // variable and the cores are read once, at the first call.
-int AutomaticThreadCount(int presentTaons);
+int AutomaticThreadCount(int presentTaons, Formula f);
