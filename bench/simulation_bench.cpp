@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reference_step.h"
+#include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "simulation/thread_count.h"
 #include "test_structures.h"
@@ -37,7 +38,7 @@ RunControls Controls(Formula f, bool blockade, int threads) {
 }
 
 template <class Step>
-void RunSteps(benchmark::State& state, Step step, bool blockade) {
+void MeasureStep(benchmark::State& state, Step step, bool blockade) {
   const auto formula = static_cast<Formula>(state.range(0));
   const int p = static_cast<int>(state.range(1));
   const int threads = state.range(2);
@@ -54,19 +55,19 @@ void RunSteps(benchmark::State& state, Step step, bool blockade) {
 }
 
 void BM_Step(benchmark::State& state) {
-  RunSteps(state, RunStep, false);
+  MeasureStep(state, RunStep, false);
 }
 void BM_StepWithBlockade(benchmark::State& state) {
-  RunSteps(state, RunStep, true);
+  MeasureStep(state, RunStep, true);
 }
 void BM_ReferenceStep(benchmark::State& state) {
-  RunSteps(state, ReferenceStep, false);
+  MeasureStep(state, ReferenceStep, false);
 }
 
 // Seconds for `steps` steps of m under c.
 double TimeSteps(Model& m, int& count, const RunControls& c, int steps) {
   const auto t0 = Clock::now();
-  for (int s = 0; s < steps; ++s) RunStep(m, count, c);
+  RunSteps(m, count, c, steps);
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 

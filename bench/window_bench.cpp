@@ -20,6 +20,7 @@
 #include "model/model.h"
 #include "model/record.h"
 #include "model/structure_file.h"
+#include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "ui/main_form.h"
 #include "ui/seams.h"
@@ -167,7 +168,7 @@ void BM_WindowRunLoop(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const auto b0 = Clock::now();
-    for (int i = 0; i < StepsPerRun; ++i) RunStep(twin, twinCount, controls);
+    RunSteps(twin, twinCount, controls, StepsPerRun);
     bare += Clock::now() - b0;
     state.ResumeTiming();
     const auto w0 = Clock::now();

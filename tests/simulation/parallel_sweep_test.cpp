@@ -7,6 +7,7 @@
 
 #include "simulation/fault.h"
 #include "simulation/laws.h"
+#include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "test_structures.h"
 
@@ -70,11 +71,11 @@ TEST(ParallelSweep, StepsOnTwoThreadsAtOnceGiveTheBitsOfOne) {
   const Model start = Lattice(1.5L, 1, 1.5L, 0.01L);
   Model expected = start;
   int count = 0;
-  for (int s = 0; s < 40; ++s) RunStep(expected, count, {Formula::PES, false, true, 1});
+  RunSteps(expected, count, {Formula::PES, false, true, 1}, 40);
   Model a = start, b = start;
   const auto run = [](Model* m) {
     int n = 0;
-    for (int s = 0; s < 40; ++s) RunStep(*m, n, {Formula::PES, false, true, 4});
+    RunSteps(*m, n, {Formula::PES, false, true, 4}, 40);
   };
   std::thread first(run, &a), second(run, &b);
   first.join();

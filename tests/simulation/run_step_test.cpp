@@ -9,6 +9,7 @@
 
 #include "reference_step.h"
 #include "simulation/fault.h"
+#include "simulation/run_loop.h"
 #include "test_structures.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Outcome {
 };
 
 template <class Step>
-Outcome RunSteps(Model& m, int steps, const RunControls& c, Step step) {
+Outcome StepsOf(Model& m, int steps, const RunControls& c, Step step) {
   Outcome o;
   try {
     for (int s = 0; s < steps; ++s) step(m, o.count, c);
@@ -79,10 +80,10 @@ TEST_P(SameBitsAsLiteralStep, For2000StepsOnEveryThreadCount) {
   Outcome literalOutcome;
   std::vector<Model> fast(std::size(ThreadCounts), which.build());
   for (int chunk = 0; chunk < 20; ++chunk) {
-    literalOutcome = RunSteps(literal, 100, c, ReferenceStep);
+    literalOutcome = StepsOf(literal, 100, c, ReferenceStep);
     for (std::size_t t = 0; t < fast.size(); ++t) {
       const int threads = ThreadCounts[t];
-      const Outcome fastOutcome = RunSteps(fast[t], 100, On(c, threads), RunStep);
+      const Outcome fastOutcome = StepsOf(fast[t], 100, On(c, threads), RunStep);
       ASSERT_EQ(fastOutcome.fault, literalOutcome.fault) << threads << " threads, chunk " << chunk;
       ASSERT_EQ(fastOutcome.count, literalOutcome.count) << threads << " threads";
       ASSERT_TRUE(SameBits(fast[t], literal)) << threads << " threads: first difference in steps "
@@ -147,7 +148,7 @@ TEST(RunStep, ZeroDtMovesNothingButCoolStillShrinksTheVelocities) {
     for (int i = 1; i <= 48; ++i) m.NewU[i] = m.DaoU[i] = 0.5L;
     const Model before = m;
     int count = 0;
-    for (int s = 0; s < 3; ++s) RunStep(m, count, {Formula::PE, false, cool});
+    RunSteps(m, count, {Formula::PE, false, cool}, 3);
     for (int i = 1; i <= 48; ++i) {
       EXPECT_EQ(m.DaoX[i], before.DaoX[i]);
       EXPECT_EQ(m.DaoZ[i], before.DaoZ[i]);
@@ -181,7 +182,7 @@ TEST(RunStep, BlockadeFreezesTheLastFourAndLetsTheFourBeforeThemMoveAlongXOnly) 
   Model m = LatticeMovingEverywhere();
   const Model before = m;
   int count = 0;
-  for (int s = 0; s < 5; ++s) RunStep(m, count, {Formula::PE, true, true});
+  RunSteps(m, count, {Formula::PE, true, true}, 5);
   for (int i = 45; i <= 48; ++i) {
     for (auto family : {&Model::DaoX, &Model::DaoY, &Model::DaoZ, &Model::DaoV, &Model::DaoU,
                         &Model::DaoW, &Model::NewX, &Model::NewV, &Model::ViewX})
@@ -333,7 +334,7 @@ TEST(PairRule, ARemovedTaonKeepsItsValuesAndActsNoMore) {
 
 // ---- Faults ---------------------------------------------------------------------------------
 
-Outcome FaultOf(Model& m, const RunControls& c) { return RunSteps(m, 1, c, RunStep); }
+Outcome FaultOf(Model& m, const RunControls& c) { return StepsOf(m, 1, c, RunStep); }
 
 TEST(RunStepFault, EveryLawFaultEndsTheStepWithItsMessage) {
   struct Case {
@@ -371,11 +372,11 @@ TEST(RunStepFault, EveryLawFaultEndsTheStepWithItsMessage) {
 // leave the same arrays.
 void ExpectSameFaultAsLiteral(const Model& start, const RunControls& c, const char* message) {
   Model literal = start;
-  const Outcome b = RunSteps(literal, 1, c, ReferenceStep);
+  const Outcome b = StepsOf(literal, 1, c, ReferenceStep);
   EXPECT_EQ(b.fault, std::optional<std::string>(message));
   for (int threads : ThreadCounts) {
     Model fast = start;
-    const Outcome a = RunSteps(fast, 1, On(c, threads), RunStep);
+    const Outcome a = StepsOf(fast, 1, On(c, threads), RunStep);
     EXPECT_EQ(a.fault, b.fault) << threads << " threads";
     EXPECT_TRUE(SameBits(fast, literal)) << threads << " threads";
   }

@@ -9,6 +9,7 @@
 #include "model/listing.h"
 #include "model/record.h"
 #include "model/structure_file.h"
+#include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "test_structures.h"
 
@@ -52,7 +53,7 @@ TEST_P(RunVerb, WritesAndListsWhatTheStepGivesInProcess) {
 
   m.Dt = c.dt;
   int count = 0;
-  for (int s = 0; s < 300; ++s) RunStep(m, count, c.controls);
+  RunSteps(m, count, c.controls, 300);
   WriteStructureFile(m, dir / "expected.gwo");
   EXPECT_EQ(ReadBytes(dir / "out.gwo"), ReadBytes(dir / "expected.gwo"));
   EXPECT_EQ(r.out, Listing(m));
