@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include "model/structure_file.h"
 #include "ui/edit_dlg.h"
@@ -89,6 +91,17 @@ void WindowTest::Trigger(const char* action) {
   QAction* a = form_->findChild<QAction*>(action);
   ASSERT_NE(a, nullptr) << action;
   a->trigger();
+}
+
+void WindowTest::StopAfter(int steps) {
+  auto* stopper = new QTimer(form_.get());
+  stopper->setInterval(0);
+  QObject::connect(stopper, &QTimer::timeout, [this, steps, stopper] {
+    if (m_.Time < steps) return;
+    stopper->deleteLater();
+    Ui().Go->click();
+  });
+  stopper->start();
 }
 
 void WindowTest::Settle() {

@@ -72,6 +72,8 @@ class WindowTest : public ::testing::Test {
   void Trigger(const char* action);
   // Lets the repaint that a closed box or dialog asked for run.
   void Settle();
+  // Stops the run that the next press of Go starts once it has made `steps` steps.
+  void StopAfter(int steps);
 
   const MainFormControls& Ui() const { return form_->Ui(); }
   QImage Picture() const { return form_->ImageCanvas().Image(); }

@@ -55,16 +55,6 @@ class ExportsTest : public WindowTest {
     saves_.push_back(QPath(leaf));
     Trigger("ExportPicture1");
   }
-  void StopAfter(int steps) {
-    auto* stopper = new QTimer(form_.get());
-    stopper->setInterval(0);
-    QObject::connect(stopper, &QTimer::timeout, [this, steps, stopper] {
-      if (m_.Time < steps) return;
-      stopper->deleteLater();
-      Ui().Go->click();
-    });
-    stopper->start();
-  }
   int Frames(const std::string& leaf) const {
     const std::string text = ReadBytes(Path(leaf));
     int n = 0;

@@ -50,6 +50,7 @@
 #include "simulation/fault.h"
 #include "ui/about_box.h"
 #include "ui/edit_dlg.h"
+#include "structures.h"
 #include "temp_folder.h"
 #include "window_test.h"
 
@@ -528,25 +529,8 @@ class RandomInput {
 
 // --- The test --------------------------------------------------------------------------------
 
-struct TaonSpec {
-  int i;
-  long double a, b, x, y, z, v, u, w;
-};
-
-void WriteStructure(const QString& path, const std::vector<TaonSpec>& taons, long double dt) {
-  Model s;
-  s.Dt = dt;
-  for (const TaonSpec& t : taons) {
-    s.DaoPresent[t.i] = true;
-    s.DaoA[t.i] = t.a;
-    s.DaoB[t.i] = t.b;
-    s.DaoX[t.i] = t.x;
-    s.DaoY[t.i] = t.y;
-    s.DaoZ[t.i] = t.z;
-    s.DaoV[t.i] = t.v;
-    s.DaoU[t.i] = t.u;
-    s.DaoW[t.i] = t.w;
-  }
+void WriteStructure(const QString& path, const std::vector<TaonValues>& taons, long double dt) {
+  Model s = StructureOf(dt, taons);
   WriteStructureFile(s, path.toStdString());
 }
 
@@ -610,7 +594,7 @@ class RandomInputTest : public ::testing::TestWithParam<unsigned> {
                     {45, 2, 0.5L, 1, -2, 2, 0.3L, 0.1L, 0.2L}},
                    0.01L);
     WriteBytes(Path("run.txt"), "five taons\r\nsecond line");
-    std::vector<TaonSpec> ring;
+    std::vector<TaonValues> ring;
     for (int i = 1; i <= 12; ++i) {
       const long double t = i * 0.5235987755982988731L;
       ring.push_back(

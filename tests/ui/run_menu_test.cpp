@@ -37,17 +37,6 @@ class RunMenuTest : public WindowTest {
   }
   // The save dialog answers this name, as often as it is asked.
   void SaveAs(const std::string& leaf) { saves_.assign(4, QPath(leaf)); }
-  // Stops the run that the next press of Go starts once it has made `steps` steps.
-  void StopAfter(int steps) {
-    auto* stopper = new QTimer(form_.get());
-    stopper->setInterval(0);
-    QObject::connect(stopper, &QTimer::timeout, [this, steps, stopper] {
-      if (m_.Time < steps) return;
-      stopper->deleteLater();
-      Ui().Go->click();
-    });
-    stopper->start();
-  }
 };
 
 TEST_F(RunMenuTest, TheLawsAreOneChoiceInTheMenuAndTheButtons) {
