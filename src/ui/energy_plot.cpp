@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/file_io.h"
 #include "ui/seams.h"
@@ -33,6 +34,28 @@ Axis* Attach(QChart* chart, Axis* axis, Qt::Alignment where, const QString& titl
   chart->addAxis(axis, where);
   for (QAbstractSeries* s : chart->series()) s->attachAxis(axis);
   return axis;
+}
+
+// The smallest of 1, 2 and 5 times a power of ten that cuts `span` into at most five parts, and
+// not below `atLeast`: ticks at round values, and whole steps on a step axis.
+double NiceInterval(double span, double atLeast) {
+  const double rough = std::max(span / 5, atLeast);
+  const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * decade >= rough) return std::max(m * decade, atLeast);
+  return std::max(10 * decade, atLeast);
+}
+
+void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast) {
+  axis->setRange(low, high);
+  // A span beyond doubles keeps the axis's own few ticks.
+  if (!std::isfinite(high - low) || !(high > low)) {
+    axis->setTickType(QValueAxis::TicksFixed);
+    return;
+  }
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(NiceInterval(high - low, atLeast));
 }
 
 // Where a write fails, the error box says so and the old file stays.
@@ -65,7 +88,7 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   accelerationSteps_->setLabelFormat("%.0f");
   accelerations->legend()->hide();
   auto* log = new QLogValueAxis;
-  log->setLabelFormat("%.0e");
+  log->setLabelFormat("%g");
   log->setMinorTickCount(-1);
   accelerationValues_ = Attach(accelerations, log, Qt::AlignLeft, "largest acceleration");
 
@@ -140,14 +163,19 @@ void EnergyPlot::Clear() {
 void EnergyPlot::Rescale() {
   const double first = samples_.empty() ? 0 : samples_.front().step;
   const double last = samples_.empty() ? 1 : std::max<double>(samples_.back().step, first + 1);
-  energySteps_->setRange(first, last);
-  accelerationSteps_->setRange(first, last);
-  const double margin = any_ ? std::max((high_ - low_) * 0.05, 1e-12) : 1;
-  energyValues_->setRange(any_ ? low_ - margin : -1, any_ ? high_ + margin : 1);
-  if (anyAcceleration_)
-    accelerationValues_->setRange(lowAcceleration_ / 2, highAcceleration_ * 2);
-  else
-    accelerationValues_->setRange(1e-3, 1);
+  for (QValueAxis* steps : {energySteps_, accelerationSteps_}) SetRoundTicks(steps, first, last, 1);
+  const double margin =
+      any_ ? std::max({(high_ - low_) * 0.05, std::max(-low_, high_) * 1e-6, 1e-12}) : 1;
+  const double low = any_ ? low_ - margin : -1, high = any_ ? high_ + margin : 1;
+  SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6);
+  // Whole decades, so that the axis always names two powers of ten.
+  double decadeLow = 1e-3, decadeHigh = 1;
+  if (anyAcceleration_) {
+    decadeLow = std::pow(10.0, std::floor(std::log10(lowAcceleration_)));
+    decadeHigh = std::max(std::pow(10.0, std::ceil(std::log10(highAcceleration_))), decadeLow * 10);
+    decadeHigh = std::min(decadeHigh, std::numeric_limits<double>::max());
+  }
+  accelerationValues_->setRange(decadeLow, decadeHigh);
 }
 
 std::string EnergyPlot::DataAsCsv() const {

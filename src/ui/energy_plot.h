@@ -19,6 +19,8 @@ class QValueAxis;
 class EnergyPlot : public QWidget {
  public:
   explicit EnergyPlot(QWidget* parent = nullptr);
+  // Narrower, its legend and axis labels no longer fit.
+  static constexpr int NarrowestWidth = 320;
 
   // The samples so far, in step order; a sample that is not valid leaves a gap.
   void Append(const Diagnostics& d);

@@ -72,7 +72,7 @@ void TMainForm::Step1Click() {
 void TMainForm::EnergyPlot1Click() {
   if (!plot_) {
     plot_ = new EnergyPlot(this);
-    PlaceBeside(plot_, this);
+    PlaceBeside(plot_, this, EnergyPlot::NarrowestWidth);
   }
   plot_->show();
   plot_->raise();

@@ -13,16 +13,26 @@ inline void CentreOnScreen(QWidget* w) {
   w->move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
-// Puts the window to the right of `anchor`, else to its left, else where it fits on the screen.
-inline void PlaceBeside(QWidget* w, const QWidget* anchor) {
+// Puts the window to the right of `anchor`, else to its left; where neither side has its width
+// but one has room for `narrowest`, it is made as narrow as that side, so that it covers none
+// of `anchor`; else it goes where it fits on the screen.
+inline void PlaceBeside(QWidget* w, const QWidget* anchor, int narrowest) {
   const QScreen* screen = anchor->screen();
   if (!screen) return;
   const QRect room = screen->availableGeometry();
   const QRect a = anchor->frameGeometry();
-  const QSize size = w->frameGeometry().size();
-  int x = a.right() + 8;
-  if (x + size.width() > room.right()) x = a.left() - 8 - size.width();
-  if (x < room.left()) x = std::max(room.left(), room.right() - size.width());
-  const int y = std::clamp(a.top(), room.top(), std::max(room.top(), room.bottom() - size.height()));
+  constexpr int gap = 8;
+  const int rightRoom = room.right() - a.right() - gap, leftRoom = a.left() - gap - room.left();
+  const int frame = w->frameGeometry().width() - w->width();
+  int width = w->frameGeometry().width();
+  if (width > rightRoom && width > leftRoom && std::max(rightRoom, leftRoom) >= narrowest) {
+    width = std::max(rightRoom, leftRoom);
+    w->resize(width - frame, w->height());
+  }
+  int x = a.right() + gap;
+  if (width > rightRoom) x = a.left() - gap - width;
+  if (x < room.left()) x = std::max(room.left(), room.right() - width);
+  const int height = w->frameGeometry().height();
+  const int y = std::clamp(a.top(), room.top(), std::max(room.top(), room.bottom() - height));
   w->move(x, y);
 }

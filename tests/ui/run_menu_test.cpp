@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QLogValueAxis>
+#include <QValueAxis>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <cmath>
 #include <sstream>
 
 #include "model/real_text.h"
@@ -148,6 +153,37 @@ TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
   opens_ = {QPath("s.gwo")};
   Ui().Open1->trigger();
   EXPECT_TRUE(plot->Samples().empty());
+}
+
+// Ticks at whole steps and round energies, and at least two powers of ten for the accelerations,
+// however few the samples.
+TEST_F(RunMenuTest, ThePlotsAxesTickAtRoundValues) {
+  Start(TwoTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  for (int k = 0; k < 3; ++k) Press(QKeySequence(Qt::Key_F9));
+  QTest::qWait(400);
+  const auto isRound = [](double interval) {
+    const double mantissa = interval / std::pow(10.0, std::floor(std::log10(interval)));
+    return std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+           std::abs(mantissa - 5) < 1e-9;
+  };
+  for (const char* name : {"EnergyChart", "AccelerationChart"}) {
+    QChart* chart = form_->Plot()->findChild<QChartView*>(name)->chart();
+    auto* steps = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).at(0));
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->max(), 3);
+    EXPECT_GE(steps->tickInterval(), 1) << name;
+    EXPECT_EQ(steps->tickInterval(), std::round(steps->tickInterval())) << name;
+    if (auto* energy = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0))) {
+      EXPECT_TRUE(isRound(energy->tickInterval())) << energy->tickInterval();
+      EXPECT_LE((energy->max() - energy->min()) / energy->tickInterval(), 5.0001);
+    } else {
+      auto* log = qobject_cast<QLogValueAxis*>(chart->axes(Qt::Vertical).at(0));
+      ASSERT_NE(log, nullptr);
+      EXPECT_GE(log->max() / log->min(), 9.999);
+      EXPECT_TRUE(isRound(log->min()) && isRound(log->max())) << log->min() << " " << log->max();
+    }
+  }
 }
 
 TEST_F(RunMenuTest, ThePlotSavesItsDataAndItsPicture) {
