@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "model/real_text.h"
+#include "refusals.h"
 
 namespace {
 
@@ -45,31 +46,43 @@ bool ParseCount(const std::string& text, int& n) {
   return ParseWhole(text, n) && n >= 1;
 }
 
-bool PictureOptions::Take(const Words& args, std::size_t& k, bool& bad) {
+bool PictureOptions::Take(const Words& args, std::size_t& k, std::string& problem) {
   const std::string& a = args[k];
   const bool hasValue = k + 1 < args.size();
-  auto value = [&](bool& seen, auto parse) {
-    if (seen || !hasValue || !parse(args[k + 1])) bad = true;
+  auto value = [&](bool& seen, const char* wanted, auto parse) {
+    if (seen)
+      problem = GivenTwice(a);
+    else if (!hasValue)
+      problem = NeedsValue(a);
+    else if (!parse(args[k + 1]))
+      problem = BadValue(a, args[k + 1], wanted);
     seen = true;
     if (hasValue) ++k;
     return true;
   };
+  auto flag = [&](bool& seen) {
+    if (seen) problem = GivenTwice(a);
+    seen = true;
+    return true;
+  };
+  const char* const real = "a number";
   if (a == "--size")
-    return value(haveSize,
+    return value(haveSize, "WxH, each from 1 to 16384",
                  [&](const std::string& t) { return ParseSize(t, setup.width, setup.height); });
   if (a == "--teta")
-    return value(haveTeta, [&](const std::string& t) { return ParseAngle(t, setup.teta); });
+    return value(haveTeta, real, [&](const std::string& t) { return ParseAngle(t, setup.teta); });
   if (a == "--psi")
-    return value(havePsi, [&](const std::string& t) { return ParseAngle(t, setup.psi); });
+    return value(havePsi, real, [&](const std::string& t) { return ParseAngle(t, setup.psi); });
   if (a == "--phi")
-    return value(havePhi, [&](const std::string& t) { return ParseAngle(t, setup.phi); });
+    return value(havePhi, real, [&](const std::string& t) { return ParseAngle(t, setup.phi); });
   if (a == "--scale")
-    return value(haveScale, [&](const std::string& t) { return ParseAngle(t, setup.scale); });
+    return value(haveScale, real,
+                 [&](const std::string& t) { return ParseAngle(t, setup.scale); });
   if (a == "--shift")
-    return value(haveShift,
+    return value(haveShift, "two numbers DX,DY",
                  [&](const std::string& t) { return ParsePair(t, setup.shiftX, setup.shiftY); });
   if (a == "--center")
-    return value(haveCenter, [&](const std::string& t) {
+    return value(haveCenter, "two whole numbers X,Y", [&](const std::string& t) {
       int x = 0, y = 0;
       const auto comma = t.find(',');
       const std::string_view all(t);
@@ -80,15 +93,12 @@ bool PictureOptions::Take(const Words& args, std::size_t& k, bool& bad) {
       return true;
     });
   if (a == "--numbers") {
-    if (haveNumbers) bad = true;
-    haveNumbers = setup.numbers = true;
-    return true;
+    setup.numbers = true;
+    return flag(haveNumbers);
   }
   if (a == "--no-contour") {
-    if (haveNoContour) bad = true;
-    haveNoContour = true;
     setup.contour = false;
-    return true;
+    return flag(haveNoContour);
   }
   return false;
 }

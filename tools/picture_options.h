@@ -14,9 +14,9 @@ struct PictureOptions {
 
   // Takes args[k] (and its value, moving k on) when it is a view option: --size WxH, --teta A,
   // --psi B, --phi C, --scale S, --shift DX,DY, --center X,Y, --numbers, --no-contour. False when
-  // args[k] is not one; `bad` is set when it is one but repeated or with a value that does not
-  // read.
-  bool Take(const Words& args, std::size_t& k, bool& bad);
+  // args[k] is not one; `problem` says why when it is one but repeated, without its value or
+  // with a value that does not read.
+  bool Take(const Words& args, std::size_t& k, std::string& problem);
 };
 
 // "596x196": both at least 1 and at most 16384.

@@ -6,32 +6,41 @@
 #include "model/file_io.h"
 #include "model/structure_file.h"
 #include "picture_options.h"
+#include "refusals.h"
 #include "verbs.h"
 
 int PictureVerb(const Words& args, std::ostream&, std::ostream& err) {
   PictureOptions view;
-  std::string file, out;
-  bool haveFile = false, haveOut = false, spiral = false, bad = false;
-  for (std::size_t k = 0; k < args.size() && !bad; ++k) {
+  std::string file, out, problem;
+  bool haveFile = false, haveOut = false, spiral = false;
+  for (std::size_t k = 0; k < args.size() && problem.empty(); ++k) {
     const std::string& a = args[k];
-    if (view.Take(args, k, bad)) continue;
-    if (a == "--out" && k + 1 < args.size() && !haveOut) {
-      out = args[++k];
+    if (view.Take(args, k, problem)) continue;
+    if (a == "--out") {
+      if (haveOut)
+        problem = GivenTwice(a);
+      else if (k + 1 >= args.size())
+        problem = NeedsValue(a);
+      else
+        out = args[++k];
       haveOut = true;
-    } else if (a == "--spiral" && !spiral) {
+    } else if (a == "--spiral") {
+      if (spiral) problem = GivenTwice(a);
       spiral = true;
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       file = a;
       haveFile = true;
     } else {
-      bad = true;
+      problem = Unexpected(a);
     }
   }
+  if (!problem.empty()) return Refuse(err, problem);
   // The spiral is built in: it takes no file.
-  if (bad || !haveOut || haveFile == spiral || !(IsPngName(out) || IsSvgName(out))) {
-    PrintUsage(err);
-    return ExitUsage;
-  }
+  if (haveFile == spiral)
+    return Refuse(err, spiral ? "picture --spiral takes no file" : "picture needs a structure file or --spiral");
+  if (!haveOut) return Refuse(err, "picture needs --out OUT.png or OUT.svg");
+  if (!(IsPngName(out) || IsSvgName(out)))
+    return Refuse(err, BadValue("--out", out, "a name ending in .png or .svg"));
   view.setup.spiral = spiral;
 
   Model m;

@@ -9,25 +9,30 @@
 
 #include "image/picture_files.h"
 #include "model/file_error.h"
+#include "refusals.h"
 
-bool ExportOptions::Take(const Words& args, std::size_t& k, bool& bad) {
+bool ExportOptions::Take(const Words& args, std::size_t& k, std::string& problem) {
   const std::string& a = args[k];
   const bool hasValue = k + 1 < args.size();
   auto path = [&](std::optional<std::string>& slot) {
-    if (slot || !hasValue) bad = true;
+    if (slot)
+      problem = GivenTwice(a);
+    else if (!hasValue)
+      problem = NeedsValue(a);
     if (hasValue) slot = args[++k];
     return true;
   };
   if (a == "--trajectory") return path(trajectory);
   if (a == "--frames") return path(frames);
-  return view.Take(args, k, bad);
+  return view.Take(args, k, problem);
 }
 
-bool ExportOptions::Valid() const {
+std::string ExportOptions::Conflict() const {
   const bool viewChosen = view.haveSize || view.haveTeta || view.havePsi || view.havePhi ||
                           view.haveScale || view.haveNumbers || view.haveNoContour ||
                           view.haveShift || view.haveCenter;
-  return !viewChosen || frames;
+  return viewChosen && !frames ? "the view options choose the view of --frames DIR, which is missing"
+                               : "";
 }
 
 std::string FrameName(const std::string& folder, int n) {

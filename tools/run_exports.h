@@ -19,9 +19,9 @@ struct ExportOptions {
   PictureOptions view;                    // the frames' view
 
   // As PictureOptions::Take, for these options and the view's.
-  bool Take(const Words& args, std::size_t& k, bool& bad);
-  // The view options need frames.
-  bool Valid() const;
+  bool Take(const Words& args, std::size_t& k, std::string& problem);
+  // Why the options cannot go together (the view options need frames); empty when they can.
+  std::string Conflict() const;
 };
 
 class RunExports {

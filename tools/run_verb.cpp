@@ -13,6 +13,7 @@
 #include "simulation/fault.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
+#include "refusals.h"
 #include "report.h"
 #include "simulation/thread_count.h"
 #include "verbs.h"
@@ -47,65 +48,102 @@ std::optional<Formula> FormulaNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// Each option at most once; the values follow their option as the next word.
-std::optional<RunOptions> ParseOptions(const Words& args) {
+// The value after the option args[k], moving k on to it; nothing, with the problem said, when
+// the option came before or has no value.
+const std::string* ValueOf(const Words& args, std::size_t& k, bool seen, std::string& problem) {
+  if (seen) {
+    problem = GivenTwice(args[k]);
+  } else if (k + 1 >= args.size()) {
+    problem = NeedsValue(args[k]);
+  } else {
+    return &args[++k];
+  }
+  return nullptr;
+}
+
+std::optional<long double> RealOf(const std::string& text) {
+  try {
+    return ParseReal(text, '.');
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  }
+}
+
+// Each option at most once; the values follow their option as the next word. Nothing, with
+// the problem said, for a command line that does not read.
+std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) {
   RunOptions o;
   bool haveFile = false, haveFormula = false, haveCool = false, haveBlockade = false;
+  const auto refuse = [&](std::string why) {
+    problem = std::move(why);
+    return std::nullopt;
+  };
   for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& a = args[k];
-    const bool hasValue = k + 1 < args.size();
-    bool bad = false;
-    if (o.exports.Take(args, k, bad)) {
-      if (bad) return std::nullopt;
-    } else if (a == "--steps" && hasValue && o.steps < 0) {
-      const auto n = StepCount(args[++k]);
-      if (!n) return std::nullopt;
-      o.steps = *n;
-    } else if (a == "--formula" && hasValue && !haveFormula) {
-      const auto f = FormulaNamed(args[++k]);
-      if (!f) return std::nullopt;
-      o.controls.formula = *f;
-      haveFormula = true;
-    } else if (a == "--dt" && hasValue && !o.dt) {
-      try {
-        o.dt = ParseReal(args[++k], '.');
-      } catch (const ConversionError&) {
-        return std::nullopt;
+    const std::string a = args[k];
+    const auto flag = [&](bool& seen) {
+      if (seen) problem = GivenTwice(a);
+      seen = true;
+    };
+    const std::string* v = nullptr;
+    if (o.exports.Take(args, k, problem)) {
+      // taken, or refused in `problem`
+    } else if (a == "--steps") {
+      if ((v = ValueOf(args, k, o.steps >= 0, problem))) {
+        const auto n = StepCount(*v);
+        if (!n) return refuse(BadValue(a, *v, "a whole number, 0 or more"));
+        o.steps = *n;
       }
-    } else if (a == "--threads" && hasValue && o.controls.Threads == 0) {
-      const auto n = ParseThreadCount(args[++k]);
-      if (!n) return std::nullopt;
-      o.controls.Threads = *n;
-    } else if (a == "--out" && hasValue && !o.out) {
-      o.out = args[++k];
-    } else if (a == "--cool" && !haveCool) {
-      o.controls.Cool = haveCool = true;
-    } else if (a == "--no-blockade" && !haveBlockade) {
+    } else if (a == "--formula") {
+      if ((v = ValueOf(args, k, haveFormula, problem))) {
+        const auto f = FormulaNamed(*v);
+        if (!f) return refuse(BadValue(a, *v, "PE, E or PES"));
+        o.controls.formula = *f;
+        haveFormula = true;
+      }
+    } else if (a == "--dt") {
+      if ((v = ValueOf(args, k, o.dt.has_value(), problem)) && !(o.dt = RealOf(*v)))
+        return refuse(BadValue(a, *v, "a number"));
+    } else if (a == "--threads") {
+      if ((v = ValueOf(args, k, o.controls.Threads != 0, problem))) {
+        const auto n = ParseThreadCount(*v);
+        if (!n) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        o.controls.Threads = *n;
+      }
+    } else if (a == "--out") {
+      if ((v = ValueOf(args, k, o.out.has_value(), problem))) o.out = *v;
+    } else if (a == "--cool") {
+      flag(haveCool);
+      o.controls.Cool = true;
+    } else if (a == "--no-blockade") {
+      flag(haveBlockade);
       o.controls.Blockade = false;
-      haveBlockade = true;
-    } else if (a == "--time" && !o.time) {
-      o.time = true;
-    } else if (a == "--report" && hasValue && !o.report) {
-      o.report = args[++k];
-    } else if (a == "--every" && hasValue && o.every == 0) {
-      const auto n = StepCount(args[++k]);
-      if (!n || *n == 0) return std::nullopt;
-      o.every = *n;
-    } else if (a == "--until-settled" && hasValue && !o.settleBelow) {
-      try {
-        o.settleBelow = ParseReal(args[++k], '.');
-      } catch (const ConversionError&) {
-        return std::nullopt;
+    } else if (a == "--time") {
+      flag(o.time);
+    } else if (a == "--report") {
+      if ((v = ValueOf(args, k, o.report.has_value(), problem))) o.report = *v;
+    } else if (a == "--every") {
+      if ((v = ValueOf(args, k, o.every != 0, problem))) {
+        const auto n = StepCount(*v);
+        if (!n || *n == 0) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        o.every = *n;
       }
-      if (!(*o.settleBelow > 0)) return std::nullopt;
+    } else if (a == "--until-settled") {
+      if ((v = ValueOf(args, k, o.settleBelow.has_value(), problem))) {
+        o.settleBelow = RealOf(*v);
+        if (!o.settleBelow || !(*o.settleBelow > 0))
+          return refuse(BadValue(a, *v, "a number above 0"));
+      }
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       o.file = a;
       haveFile = true;
     } else {
-      return std::nullopt;
+      return refuse(Unexpected(a));
     }
+    if (!problem.empty()) return std::nullopt;
   }
-  if (!haveFile || o.steps < 0 || !o.exports.Valid()) return std::nullopt;
+  if (!haveFile) return refuse("run needs a structure file");
+  if (o.steps < 0) return refuse("run needs --steps N");
+  if (const std::string conflict = o.exports.Conflict(); !conflict.empty()) return refuse(conflict);
   if (o.every == 0) o.every = 1;
   return o;
 }
@@ -113,11 +151,9 @@ std::optional<RunOptions> ParseOptions(const Words& args) {
 }  // namespace
 
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
-  const std::optional<RunOptions> o = ParseOptions(args);
-  if (!o) {
-    PrintUsage(err);
-    return ExitUsage;
-  }
+  std::string problem;
+  const std::optional<RunOptions> o = ParseOptions(args, problem);
+  if (!o) return Refuse(err, problem);
 
   Model m;
   try {

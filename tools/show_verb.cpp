@@ -5,6 +5,7 @@
 #include "model/listing.h"
 #include "model/real_text.h"
 #include "model/structure_file.h"
+#include "refusals.h"
 #include "verbs.h"
 
 namespace {
@@ -31,22 +32,18 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   bool velocities = false, exact = false;
   bool haveFile = false;
   for (const std::string& a : args) {
-    if (a == "--velocities" && !velocities) {
-      velocities = true;
-    } else if (a == "--exact" && !exact) {
-      exact = true;
+    if (a == "--velocities" || a == "--exact") {
+      bool& seen = a == "--exact" ? exact : velocities;
+      if (seen) return Refuse(err, GivenTwice(a));
+      seen = true;
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       file = a;
       haveFile = true;
     } else {
-      PrintUsage(err);
-      return ExitUsage;
+      return Refuse(err, Unexpected(a));
     }
   }
-  if (!haveFile) {
-    PrintUsage(err);
-    return ExitUsage;
-  }
+  if (!haveFile) return Refuse(err, "show needs a structure file");
 
   Model m;
   try {

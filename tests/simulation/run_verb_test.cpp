@@ -163,25 +163,28 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
   Model sample = Sample();
   WriteStructureFile(sample, dir / "in.gwo");
   const std::string in = dir / "in.gwo";
-  const std::vector<std::string> usage[] = {
-      {"run", in},
-      {"run", "--steps", "3"},
-      {"run", in, "--steps", "-1"},
-      {"run", in, "--steps", "3x"},
-      {"run", in, "--steps", "3", "--formula", "PEX"},
-      {"run", in, "--steps", "3", "--dt", "0,5"},
-      {"run", in, "--steps", "3", "--cool", "--cool"},
-      {"run", in, "--steps", "3", "--fast"},
-      {"run", in, "--steps"},
-      {"run", in, "--steps", "3", "--threads", "0"},
-      {"run", in, "--steps", "3", "--threads", "-2"},
-      {"run", in, "--steps", "3", "--threads", "two"},
-      {"run", in, "--steps", "3", "--threads", "2", "--threads", "2"},
-      {"run", in, "--steps", "3", "--threads"},
+  // Each refusal names its word before the usage.
+  const std::pair<std::vector<std::string>, std::string> usage[] = {
+      {{"run", in}, "run needs --steps N"},
+      {{"run", "--steps", "3"}, "run needs a structure file"},
+      {{"run", in, "--steps", "-1"}, "--steps: '-1' is not a whole number, 0 or more"},
+      {{"run", in, "--steps", "3x"}, "--steps: '3x' is not a whole number, 0 or more"},
+      {{"run", in, "--steps", "3", "--formula", "PEX"}, "--formula: 'PEX' is not PE, E or PES"},
+      {{"run", in, "--steps", "3", "--dt", "0,5"}, "--dt: '0,5' is not a number"},
+      {{"run", in, "--steps", "3", "--cool", "--cool"}, "--cool is given twice"},
+      {{"run", in, "--steps", "3", "--fast"}, "unknown option '--fast'"},
+      {{"run", in, "--steps", "3", in}, "one file only, not also '" + in + "'"},
+      {{"run", in, "--steps"}, "--steps needs a value"},
+      {{"run", in, "--steps", "3", "--threads", "0"}, "--threads: '0' is not a whole number, 1 or more"},
+      {{"run", in, "--steps", "3", "--threads", "-2"}, "--threads: '-2' is not"},
+      {{"run", in, "--steps", "3", "--threads", "two"}, "--threads: 'two' is not"},
+      {{"run", in, "--steps", "3", "--threads", "2", "--threads", "2"}, "--threads is given twice"},
+      {{"run", in, "--steps", "3", "--threads"}, "--threads needs a value"},
   };
-  for (const auto& args : usage) {
+  for (const auto& [args, why] : usage) {
     const Result r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')).rfind("orvendel-sim: " + why, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("orvendel-sim run FILE --steps N"), std::string::npos) << r.err;
   }
   const Result missing = RunTool(dir, {"run", dir / "none.gwo", "--steps", "1"});

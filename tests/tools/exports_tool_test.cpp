@@ -112,19 +112,20 @@ TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
 TEST(RunExports, BadUsagePrintsTheUsage) {
   TempFolder dir;
   const std::string file = WriteThree(dir);
-  const std::vector<std::string> cases[] = {
-      {"--trajectory", "t.xyz", "--every", "0"},           // no step
-      {"--trajectory", "t.xyz", "--trajectory", "u.xyz"},  // twice
-      {"--trajectory", "t.xyz", "--numbers"},              // a view without frames
-      {"--frames", "f", "--size", "0x10"},                 // no picture
-      {"--frames", "f", "--teta", "half"},
-      {"--frames"},
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--trajectory", "t.xyz", "--every", "0"}, "--every: '0' is not a whole number, 1 or more"},
+      {{"--trajectory", "t.xyz", "--trajectory", "u.xyz"}, "--trajectory is given twice"},
+      {{"--trajectory", "t.xyz", "--numbers"}, "the view options choose the view of --frames DIR"},
+      {{"--frames", "f", "--size", "0x10"}, "--size: '0x10' is not WxH, each from 1 to 16384"},
+      {{"--frames", "f", "--teta", "half"}, "--teta: 'half' is not a number"},
+      {{"--frames"}, "--frames needs a value"},
   };
-  for (const auto& extra : cases) {
+  for (const auto& [extra, why] : cases) {
     std::vector<std::string> args{"run", file, "--steps", "1"};
     args.insert(args.end(), extra.begin(), extra.end());
     const ToolResult r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2) << extra.front();
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
   }
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"three.gwo", "stdout", "stderr"}));
@@ -133,18 +134,20 @@ TEST(RunExports, BadUsagePrintsTheUsage) {
 TEST(Picture, BadUsagePrintsTheUsageAndWritesNothing) {
   TempFolder dir;
   const std::string file = WriteThree(dir), out = dir / "p.png";
-  const std::vector<std::string> cases[] = {
-      {"picture", file},                            // no --out
-      {"picture", "--out", out},                    // nothing to draw
-      {"picture", file, "--spiral", "--out", out},  // both
-      {"picture", file, "--out", dir / "p.jpg"},    // neither PNG nor SVG
-      {"picture", file, "--out", out, "--size", "100"},
-      {"picture", file, "--out", out, "--scale", "big"},
-      {"picture", file, "--out", out, "--numbers", "--numbers"},
+  const std::string jpg = dir / "p.jpg";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"picture", file}, "picture needs --out OUT.png or OUT.svg"},
+      {{"picture", "--out", out}, "picture needs a structure file or --spiral"},
+      {{"picture", file, "--spiral", "--out", out}, "picture --spiral takes no file"},
+      {{"picture", file, "--out", jpg}, "--out: '" + jpg + "' is not a name ending in .png or .svg"},
+      {{"picture", file, "--out", out, "--size", "100"}, "--size: '100' is not WxH"},
+      {{"picture", file, "--out", out, "--scale", "big"}, "--scale: 'big' is not a number"},
+      {{"picture", file, "--out", out, "--numbers", "--numbers"}, "--numbers is given twice"},
   };
-  for (const auto& args : cases) {
+  for (const auto& [args, why] : cases) {
     const ToolResult r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
   }
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"three.gwo", "stdout", "stderr"}));

@@ -104,16 +104,18 @@ TEST(Show, AFileErrorGoesToStandardErrorWithStatusTwo) {
 TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
   TempFolder dir;
   const std::string file = WriteSample(dir);
-  const std::vector<std::string> cases[] = {{},
-                                            {"show"},
-                                            {"show", file, file},
-                                            {"show", file, "--fast"},
-                                            {"shine", file},
-                                            {"show", "--velocities", "--velocities", file}};
-  for (const auto& args : cases) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, ""},
+      {{"show"}, "orvendel-sim: show needs a structure file"},
+      {{"show", file, file}, "orvendel-sim: one file only, not also '" + file + "'"},
+      {{"show", file, "--fast"}, "orvendel-sim: unknown option '--fast'"},
+      {{"shine", file}, "orvendel-sim: unknown verb 'shine'"},
+      {{"show", "--velocities", "--velocities", file}, "orvendel-sim: --velocities is given twice"}};
+  for (const auto& [args, why] : cases) {
     const Result r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(why, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("usage: orvendel-sim show FILE [--velocities]"), std::string::npos)
         << r.err;
   }

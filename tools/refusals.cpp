@@ -1,0 +1,26 @@
+// Why orvendel-sim refuses a command line.
+#include "refusals.h"
+
+#include <ostream>
+
+#include "verbs.h"
+
+std::string NeedsValue(const std::string& option) { return option + " needs a value"; }
+
+std::string GivenTwice(const std::string& option) { return option + " is given twice"; }
+
+std::string BadValue(const std::string& option, const std::string& value,
+                     const std::string& wanted) {
+  return option + ": '" + value + "' is not " + wanted;
+}
+
+std::string Unexpected(const std::string& word) {
+  if (word.size() > 1 && word.front() == '-') return "unknown option '" + word + "'";
+  return "one file only, not also '" + word + "'";
+}
+
+int Refuse(std::ostream& err, const std::string& why) {
+  err << "orvendel-sim: " << why << '\n';
+  PrintUsage(err);
+  return ExitUsage;
+}

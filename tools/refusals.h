@@ -1,0 +1,17 @@
+// Why orvendel-sim refuses a command line: one line that names the word at fault, before the
+// usage.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+std::string NeedsValue(const std::string& option);
+std::string GivenTwice(const std::string& option);
+// "--size: '0x0' is not WxH, each from 1 to 16384".
+std::string BadValue(const std::string& option, const std::string& value,
+                     const std::string& wanted);
+// A word that no option of the verb takes: an unknown option, or a second file.
+std::string Unexpected(const std::string& word);
+
+// Says "orvendel-sim: WHY" and the usage on err; returns ExitUsage.
+int Refuse(std::ostream& err, const std::string& why);
