@@ -46,16 +46,16 @@ double NiceInterval(double span, double atLeast) {
   return std::max(10 * decade, atLeast);
 }
 
+// Fixed ticks while the range and the interval change: with dynamic ticks each change lays the
+// axis out at once, and a new range under the old interval can mean millions of ticks.
 void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast) {
+  axis->setTickType(QValueAxis::TicksFixed);
   axis->setRange(low, high);
   // A span beyond doubles keeps the axis's own few ticks.
-  if (!std::isfinite(high - low) || !(high > low)) {
-    axis->setTickType(QValueAxis::TicksFixed);
-    return;
-  }
-  axis->setTickType(QValueAxis::TicksDynamic);
+  if (!std::isfinite(high - low) || !(high > low)) return;
   axis->setTickAnchor(0);
   axis->setTickInterval(NiceInterval(high - low, atLeast));
+  axis->setTickType(QValueAxis::TicksDynamic);
 }
 
 // Where a write fails, the error box says so and the old file stays.
@@ -119,8 +119,15 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   Clear();
 }
 
-void EnergyPlot::Append(const Diagnostics& d) {
+void EnergyPlot::Append(const Diagnostics& d, bool keep) {
+  if (offers_++ % stride_ != 0 && !keep) return;
+  if (samples_.size() >= MaxSamples) Thin();
   samples_.push_back(d);
+  AddPoints(d);
+  if (!flush_->isActive()) flush_->start();
+}
+
+void EnergyPlot::AddPoints(const Diagnostics& d) {
   if (!d.valid) return;
   const double step = d.step;
   const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
@@ -140,13 +147,28 @@ void EnergyPlot::Append(const Diagnostics& d) {
     highAcceleration_ = anyAcceleration_ ? std::max(highAcceleration_, a) : a;
     anyAcceleration_ = true;
   }
-  if (!flush_->isActive()) flush_->start();
+}
+
+void EnergyPlot::Thin() {
+  std::vector<Diagnostics> kept;
+  kept.reserve(samples_.size() / 2 + 1);
+  for (std::size_t k = 0; k < samples_.size(); k += 2) kept.push_back(samples_[k]);
+  samples_ = std::move(kept);
+  stride_ *= 2;
+  for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
+  for (auto& points : pending_) points.clear();
+  any_ = anyAcceleration_ = false;
+  for (const Diagnostics& d : samples_) AddPoints(d);
 }
 
 void EnergyPlot::Flush() {
   QLineSeries* const series[] = {kinetic_, potential_, total_, acceleration_};
+  // One replace lays a series out once; an append of a list lays it out again for every point.
   for (int k = 0; k < 4; ++k) {
-    if (!pending_[k].isEmpty()) series[k]->append(pending_[k]);
+    if (pending_[k].isEmpty()) continue;
+    QList<QPointF> points = series[k]->points();
+    points += pending_[k];
+    series[k]->replace(points);
     pending_[k].clear();
   }
   Rescale();
@@ -154,6 +176,8 @@ void EnergyPlot::Flush() {
 
 void EnergyPlot::Clear() {
   samples_.clear();
+  stride_ = 1;
+  offers_ = 0;
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
   for (auto& points : pending_) points.clear();
   any_ = anyAcceleration_ = false;

@@ -22,8 +22,14 @@ class EnergyPlot : public QWidget {
   // Narrower, its legend and axis labels no longer fit.
   static constexpr int NarrowestWidth = 320;
 
-  // The samples so far, in step order; a sample that is not valid leaves a gap.
-  void Append(const Diagnostics& d);
+  // At most this many samples are kept: past it every other one goes and from then on only
+  // every other offer is taken, so that a run of hours keeps an even spread of its course and
+  // the charts stay quick to draw.
+  static constexpr std::size_t MaxSamples = 10000;
+
+  // Offers a sample, in step order; taken when it falls on the current spread, or always when
+  // `keep` (the state a run stopped at, a single step). A sample that is not valid leaves a gap.
+  void Append(const Diagnostics& d, bool keep = false);
   void Clear();
   const std::vector<Diagnostics>& Samples() const { return samples_; }
 
@@ -36,6 +42,8 @@ class EnergyPlot : public QWidget {
 
  private:
   void Rescale();
+  void AddPoints(const Diagnostics& d);
+  void Thin();
   // The points gathered since the charts were last drawn go into their series: a chart redraws
   // whole at every change, so it changes at most a few times a second.
   void Flush();
@@ -52,5 +60,7 @@ class EnergyPlot : public QWidget {
   double low_ = 0, high_ = 0, lowAcceleration_ = 0, highAcceleration_ = 0;
   bool any_ = false, anyAcceleration_ = false;
   QList<QPointF> pending_[4];
+  std::size_t stride_ = 1;        // the offers per sample taken
+  unsigned long long offers_ = 0;  // since the last Clear
   QTimer* flush_;
 };

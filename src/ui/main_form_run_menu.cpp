@@ -93,7 +93,7 @@ void TMainForm::samplePlot(bool now) {
   if (!now && sinceSample_.isValid() && sinceSample_.nsecsElapsed() < wait) return;
   QElapsedTimer cost;
   cost.start();
-  plot_->Append(session_.DiagnoseNow());
+  plot_->Append(session_.DiagnoseNow(), now);
   sampleCostNs_ = cost.nsecsElapsed();
   sinceSample_.start();
 }

@@ -1,0 +1,69 @@
+// The energy plot over a long run: a bounded, even spread of samples.
+#include "ui/energy_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTest>
+#include <QValueAxis>
+
+namespace {
+
+Diagnostics SampleAt(int step) {
+  Diagnostics d;
+  d.step = step;
+  d.kinetic = 1 + step % 7;
+  d.potential = -2;
+  d.total = d.kinetic + d.potential;
+  d.maxAcceleration = 1.0L / (1 + step);
+  return d;
+}
+
+TEST(EnergyPlot, ALongRunKeepsABoundedEvenSpreadFromItsStart) {
+  EnergyPlot plot;
+  const int offers = 3 * static_cast<int>(EnergyPlot::MaxSamples) + 5;
+  for (int step = 0; step < offers; ++step) plot.Append(SampleAt(step));
+  const std::vector<Diagnostics>& kept = plot.Samples();
+  ASSERT_LE(kept.size(), EnergyPlot::MaxSamples);
+  ASSERT_GE(kept.size(), EnergyPlot::MaxSamples / 2);
+  EXPECT_EQ(kept.front().step, 0);
+  const int spread = kept[1].step - kept[0].step;
+  for (std::size_t k = 1; k < kept.size(); ++k)
+    ASSERT_EQ(kept[k].step - kept[k - 1].step, spread) << k;
+  EXPECT_GE(kept.back().step, offers - spread) << "it reaches the last offers";
+
+  // The state a run stopped at is kept off the spread, too.
+  plot.Append(SampleAt(offers), true);
+  EXPECT_EQ(plot.Samples().back().step, offers);
+
+  QTest::qWait(400);
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  for (QAbstractSeries* s : energies->series())
+    EXPECT_EQ(static_cast<QLineSeries*>(s)->count(), static_cast<int>(plot.Samples().size()));
+
+  plot.Clear();
+  plot.Append(SampleAt(0));
+  plot.Append(SampleAt(1));
+  EXPECT_EQ(plot.Samples().size(), 2u) << "a cleared plot takes every offer again";
+}
+
+// Energies at rest give the energy axis a tiny tick interval; a Clear then widens the range to
+// [-1, 1], which under that interval was billions of ticks: the window hung and grew without end.
+TEST(EnergyPlot, AClearAfterARestLaysOutAFewTicks) {
+  EnergyPlot plot;
+  Diagnostics rest;
+  rest.maxAcceleration = 0;
+  plot.Append(rest);
+  plot.Append(rest);
+  QTest::qWait(400);
+  plot.Clear();
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));
+  EXPECT_EQ(axis->min(), -1);
+  EXPECT_EQ(axis->max(), 1);
+  EXPECT_GE(axis->tickInterval(), 0.2);
+}
+
+}  // namespace
