@@ -1,15 +1,19 @@
 // The sweep of ComputeAccelerations split among the threads of the shared worker pool.
 //
-// Two phases. First the pairs: each pair of present taons of which at least one is in the
-// range is computed once, on whichever thread claims it, and leaves its axis terms for each
-// end in the range in scratch. Then the sums: each taon's terms are added on one thread in
+// Each pair of present taons of which at least one is in the range is computed once, on
+// whichever thread claims its row, and each taon's terms are then added on one thread in
 // increasing j, exactly as the one-thread sweep adds them, so the bits never depend on the
-// thread count or on which thread took which pair.
+// thread count or on which thread took which pair. The thread of row a also adds taon a's sum:
+// its terms from the later taons never leave that thread's cache, and only those from the
+// earlier ones, left in scratch by the rows before, cross between threads. That sum needs rows
+// 0 to a, claimed before a, so the thread puts it off until they are done and takes its next
+// row meanwhile.
 #include "simulation/parallel_sweep.h"
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "simulation/fault.h"
 #include "simulation/pair_terms.h"
@@ -20,21 +24,29 @@ namespace {
 
 using namespace pair_terms;
 
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // The terms of one pair for one of its taons, per axis; a line of its own in `taken`, so that
 // two threads never write one line.
 struct alignas(64) AxisTerms {
   long double axis[3];
 };
 
-// own[a][b]: the terms of present[a] from a later present[b], written by the thread of row a
-// along the row; taken[a][b]: those of present[a] from an earlier present[b], written by the
-// thread of row b. Both lie along a's sum.
+// taken[a][b]: the terms of present[a] from an earlier present[b], written by the thread of
+// row b, along a's sum.
 struct Terms {
-  alignas(64) long double own[MaxTaons][MaxTaons][3];
   AxisTerms taken[MaxTaons][MaxTaons];
 };
 
-enum class Phase { Pairs, Sums };
+// own[a][b]: the terms of present[a] from a later present[b], of one part: written and summed
+// by the thread of row a.
+struct alignas(64) OwnTerms {
+  long double own[MaxTaons][MaxTaons][3];
+};
 
 struct Sweep {
   const Model* m;
@@ -45,14 +57,15 @@ struct Sweep {
   int targetBegin = 0, targetEnd = 0;  // the range, as indexes into present
   TaonArray<Source> sources{};
   Terms* terms;
+  OwnTerms* const* own;  // by part
   Accelerations* out;
   unsigned short controlWord;
 
-  Phase phase = Phase::Pairs;
-  int chunk = 1;
   // Each on lines of its own: every thread writes them.
   alignas(64) std::atomic<int> next{0};
   alignas(64) int flags[WorkerPool::MaxParts] = {};
+  // Row a's terms are all in scratch; set once, by the thread of the row.
+  alignas(64) std::atomic<bool> rowDone[MaxTaons] = {};
 
   bool IsTarget(int a) const { return a >= targetBegin && a < targetEnd; }
   // The pairs (a, b) of row a, b from RowBegin to RowEnd: a taon in the range pairs with every
@@ -61,8 +74,8 @@ struct Sweep {
   int RowEnd(int a) const {
     return IsTarget(a) ? count : a < targetBegin ? targetEnd : RowBegin(a);
   }
-  // Rows of pairs, or taons in the range to sum.
-  int Items() const { return phase == Phase::Pairs ? count : targetEnd - targetBegin; }
+  // Rows after the range are empty.
+  int Rows() const { return targetEnd; }
 };
 
 // One direction's terms; the way back negates the terms of the way there's n.
@@ -80,7 +93,7 @@ inline void StoreTerms(const PairGeometry& g, const Source& s, long double facto
 // Whole rows, in the three rounds of the one-thread sweep: roots and divisions, calls, terms.
 // Out of line and writing only through pointers, so that the caller's flag calls bracket it.
 template <Formula F>
-__attribute__((noinline)) void DoRows(Sweep* w, int a0, int a1) {
+__attribute__((noinline)) void DoRows(Sweep* w, int a0, int a1, OwnTerms* own) {
   const Model& m = *w->m;
   Terms& terms = *w->terms;
   const bool xOnly = w->xOnly;
@@ -107,72 +120,114 @@ __attribute__((noinline)) void DoRows(Sweep* w, int a0, int a1) {
     }
     for (int b = begin; b < end; ++b) {
       const Source& sj = w->sources[w->present[b]];
-      if (ahead) StoreTerms<F>(row[b], sj, factor[b], false, xOnly, terms.own[a][b]);
+      if (ahead) StoreTerms<F>(row[b], sj, factor[b], false, xOnly, own->own[a][b]);
       if (w->IsTarget(b)) StoreTerms<F>(row[b], si, back[b], true, xOnly, terms.taken[b][a].axis);
     }
+    w->rowDone[a].store(true, std::memory_order_release);
   }
 }
 
-template <Formula F>
-__attribute__((noinline)) void DoSums(Sweep* w, int t0, int t1) {
-  const Terms& terms = *w->terms;
-  for (int a = w->targetBegin + t0; a < w->targetBegin + t1; ++a) {
-    long double x = 0, y = 0, z = 0;
-    // A pair is computed in the row of its earlier taon.
-    for (int b = 0; b < w->count; ++b) {
-      if (b == a) continue;
-      const long double* t = b > a ? terms.own[a][b] : terms.taken[a][b].axis;
-      AddTerm<F>(t[0], x);
-      if (w->xOnly) continue;
-      AddTerm<F>(t[1], y);
-      AddTerm<F>(t[2], z);
+// Until row a is done: rows are short, so a brief spin, then yielding the core in case the
+// thread of the row is held back.
+void AwaitRow(const Sweep* w, int a) {
+  for (int k = 0; !w->rowDone[a].load(std::memory_order_acquire); ++k) {
+    if (k < 4096) {
+      Pause();
+    } else {
+      std::this_thread::yield();
     }
-    const int i = w->present[a];
-    w->out->X[i] = x;
-    w->out->Y[i] = y;
-    w->out->Z[i] = z;
   }
+}
+
+// Whether rows 0 to a are done; ready: rows 0 to ready − 1 are known to be done on this thread.
+bool RowsDone(const Sweep* w, int a, int* ready, bool wait) {
+  for (; *ready <= a; ++*ready) {
+    if (wait) {
+      AwaitRow(w, *ready);
+    } else if (!w->rowDone[*ready].load(std::memory_order_acquire)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 template <Formula F>
-void DoItems(Sweep* w, int from, int to) {
-  if (w->phase == Phase::Pairs) {
-    DoRows<F>(w, from, to);
-  } else {
-    DoSums<F>(w, from, to);
+__attribute__((noinline)) void DoSum(Sweep* w, int a, const OwnTerms* own) {
+  const Terms& terms = *w->terms;
+  // The earlier taons' terms lie in other threads' caches: ask for every line at once.
+  for (int b = 0; b < a; ++b) __builtin_prefetch(&terms.taken[a][b]);
+  long double x = 0, y = 0, z = 0;
+  // A pair is computed in the row of its earlier taon.
+  for (int b = 0; b < w->count; ++b) {
+    if (b == a) continue;
+    const long double* t = b > a ? own->own[a][b] : terms.taken[a][b].axis;
+    AddTerm<F>(t[0], x);
+    if (w->xOnly) continue;
+    AddTerm<F>(t[1], y);
+    AddTerm<F>(t[2], z);
+  }
+  const int i = w->present[a];
+  w->out->X[i] = x;
+  w->out->Y[i] = y;
+  w->out->Z[i] = z;
+}
+
+template <Formula F>
+void DoPart(Sweep* w, int part) {
+  OwnTerms* own = w->own[part];
+  int pending[MaxTaons];  // rows done here whose sums wait for earlier rows, in increasing order
+  int first = 0, last = 0;
+  int ready = 0;
+  const int rows = w->Rows();
+  for (;;) {
+    const int a = w->next.fetch_add(1, std::memory_order_relaxed);
+    if (a >= rows) break;
+    DoRows<F>(w, a, a + 1, own);
+    if (w->IsTarget(a)) pending[last++] = a;
+    while (first < last && RowsDone(w, pending[first], &ready, false))
+      DoSum<F>(w, pending[first++], own);
+  }
+  for (; first < last; ++first) {
+    RowsDone(w, pending[first], &ready, true);
+    DoSum<F>(w, pending[first], own);
   }
 }
 
-// One thread's share of a phase: chunks claimed until none is left, so that a thread the
-// system holds back leaves its work to the others; its flags are kept apart.
+// One thread's share: rows, a row at a time, the longest first, claimed until none is left, so
+// that a thread the system holds back leaves its work to the others, and the sums of its rows.
+// A sum only waits for rows claimed before its own, which wait for nothing, so every wait ends.
+// Its flags are kept apart.
 void RunPart(void* context, int part) {
   Sweep* w = static_cast<Sweep*>(context);
   if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
   ClearFaultFlags();
-  const int items = w->Items();
-  for (;;) {
-    const int from = w->next.fetch_add(w->chunk, std::memory_order_relaxed);
-    if (from >= items) break;
-    const int to = std::min(from + w->chunk, items);
-    switch (w->formula) {
-      case Formula::E:
-        DoItems<Formula::E>(w, from, to);
-        break;
-      case Formula::PE:
-        DoItems<Formula::PE>(w, from, to);
-        break;
-      case Formula::PES:
-        DoItems<Formula::PES>(w, from, to);
-        break;
-    }
+  switch (w->formula) {
+    case Formula::E:
+      DoPart<Formula::E>(w, part);
+      break;
+    case Formula::PE:
+      DoPart<Formula::PE>(w, part);
+      break;
+    case Formula::PES:
+      DoPart<Formula::PES>(w, part);
+      break;
   }
   w->flags[part] |= RaisedFaultFlags();
 }
 
-// Only the holder of the pool touches it.
+// Only the holder of the pool touches them.
 Terms& Scratch() {
   static const std::unique_ptr<Terms> terms(new Terms);
   return *terms;
+}
+
+// The own terms of parts 0 to parts − 1, each allocated by the first sweep with that part.
+OwnTerms* const* OwnScratch(int parts) {
+  static std::unique_ptr<OwnTerms> own[WorkerPool::MaxParts];
+  static OwnTerms* pointers[WorkerPool::MaxParts] = {};
+  for (int p = 0; p < parts; ++p)
+    if (!own[p]) pointers[p] = (own[p] = std::make_unique<OwnTerms>()).get();
+  return pointers;
 }
 
 void Prepare(const Model& m, int first, int last, Sweep& w) {
@@ -208,19 +263,11 @@ bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, i
 
   static const int cores = UsableCores();
   int flags = 0;
-  for (Phase phase : {Phase::Pairs, Phase::Sums}) {
-    w.phase = phase;
-    w.next.store(0, std::memory_order_relaxed);
-    const int items = w.Items();
-    const int parts = std::clamp(std::min(threads, items), 1, WorkerPool::MaxParts);
-    // A row at a time, the longest first, so that the last claims are short; taons to sum in
-    // claims small enough to even out threads that run slower, large enough to stay rare.
-    w.chunk = phase == Phase::Pairs ? 1 : std::max(1, items / (parts * 4));
-    pool.Run(parts, RunPart, &w, parts <= cores);
-    for (int p = 0; p < parts; ++p) flags |= w.flags[p];
-    // After a fault the caller redoes the pass statement by statement; the sums are not needed.
-    if (flags != 0) break;
-  }
+  // A row at a time, the longest first, so that the last claims are short.
+  const int parts = std::clamp(std::min(threads, w.Rows()), 1, WorkerPool::MaxParts);
+  w.own = OwnScratch(parts);
+  pool.Run(parts, RunPart, &w, parts <= cores);
+  for (int p = 0; p < parts; ++p) flags |= w.flags[p];
   RaiseFaultFlags(callerFlags | flags);
   return true;
 }
