@@ -12,7 +12,7 @@
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "simulation/thread_count.h"
-#include "test_structures.h"
+#include "structures.h"
 
 namespace {
 

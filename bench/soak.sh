@@ -10,7 +10,7 @@ window_steps="${WINDOW_STEPS:-100000}"
 warmup="${WARMUP_SECONDS:-5}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 bench/make_lattice.py "$work/lattice.gwo"
+"$build/bench/orvendel-lattice" "$work/lattice.gwo"
 
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || true; }
 

@@ -22,6 +22,7 @@
 #include "model/structure_file.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
+#include "structures.h"
 #include "ui/main_form.h"
 #include "ui/seams.h"
 #include "view/taons_view.h"
@@ -29,25 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// 48 present taons on a 4 x 4 x 3 lattice, slightly out of line; stable under PE with Cool.
-Model Lattice() {
-  Model s;
-  s.Dt = 0.01L;
-  int k = 0;
-  for (int z = 0; z < 3; ++z)
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) {
-        const int i = ++k;
-        s.DaoPresent[i] = true;
-        s.DaoA[i] = 5;
-        s.DaoB[i] = 1.5L;
-        s.DaoX[i] = 2.7L * x + 0.01L * ((i - 1) % 7);
-        s.DaoY[i] = 2.7L * y + 0.013L * ((i - 1) % 5);
-        s.DaoZ[i] = 2.7L * z + 0.007L * ((i - 1) % 3);
-      }
-  return s;
-}
 
 // What the window runs with: PE, Cool, no blockade, so all 48 taons move.
 RunControls BenchControls() {
@@ -225,7 +207,7 @@ int main(int argc, char** argv) {
   }
 
   QTemporaryDir dir;
-  Model lattice = Lattice();
+  Model lattice = SoakLattice();
   StructurePath() = QDir(dir.path()).filePath("lattice.gwo").toStdString();
   WriteStructureFile(lattice, StructurePath());
 

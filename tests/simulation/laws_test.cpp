@@ -7,7 +7,7 @@
 #include <string>
 
 #include "simulation/fault.h"
-#include "test_structures.h"
+#include "structures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "simulation/laws.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
-#include "test_structures.h"
+#include "structures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "reference_step.h"
 #include "simulation/fault.h"
 #include "simulation/run_loop.h"
-#include "test_structures.h"
+#include "structures.h"
 
 namespace {
 

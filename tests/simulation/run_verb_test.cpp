@@ -11,7 +11,7 @@
 #include "model/structure_file.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
-#include "test_structures.h"
+#include "structures.h"
 
 namespace {
 

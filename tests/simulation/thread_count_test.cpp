@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "simulation/run_step.h"
-#include "test_structures.h"
+#include "structures.h"
 
 namespace {
 
