@@ -76,8 +76,7 @@ bool PictureOptions::Take(const Words& args, std::size_t& k, std::string& proble
   if (a == "--phi")
     return value(havePhi, real, [&](const std::string& t) { return ParseAngle(t, setup.phi); });
   if (a == "--scale")
-    return value(haveScale, real,
-                 [&](const std::string& t) { return ParseAngle(t, setup.scale); });
+    return value(haveScale, real, [&](const std::string& t) { return ParseAngle(t, setup.scale); });
   if (a == "--shift")
     return value(haveShift, "two numbers DX,DY",
                  [&](const std::string& t) { return ParsePair(t, setup.shiftX, setup.shiftY); });

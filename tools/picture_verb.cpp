@@ -37,7 +37,8 @@ int PictureVerb(const Words& args, std::ostream&, std::ostream& err) {
   if (!problem.empty()) return Refuse(err, problem);
   // The spiral is built in: it takes no file.
   if (haveFile == spiral)
-    return Refuse(err, spiral ? "picture --spiral takes no file" : "picture needs a structure file or --spiral");
+    return Refuse(err, spiral ? "picture --spiral takes no file"
+                              : "picture needs a structure file or --spiral");
   if (!haveOut) return Refuse(err, "picture needs --out OUT.png or OUT.svg");
   if (!(IsPngName(out) || IsSvgName(out)))
     return Refuse(err, BadValue("--out", out, "a name ending in .png or .svg"));

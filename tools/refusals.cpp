@@ -5,9 +5,13 @@
 
 #include "verbs.h"
 
-std::string NeedsValue(const std::string& option) { return option + " needs a value"; }
+std::string NeedsValue(const std::string& option) {
+  return option + " needs a value";
+}
 
-std::string GivenTwice(const std::string& option) { return option + " is given twice"; }
+std::string GivenTwice(const std::string& option) {
+  return option + " is given twice";
+}
 
 std::string BadValue(const std::string& option, const std::string& value,
                      const std::string& wanted) {

@@ -31,8 +31,9 @@ std::string ExportOptions::Conflict() const {
   const bool viewChosen = view.haveSize || view.haveTeta || view.havePsi || view.havePhi ||
                           view.haveScale || view.haveNumbers || view.haveNoContour ||
                           view.haveShift || view.haveCenter;
-  return viewChosen && !frames ? "the view options choose the view of --frames DIR, which is missing"
-                               : "";
+  return viewChosen && !frames
+             ? "the view options choose the view of --frames DIR, which is missing"
+             : "";
 }
 
 std::string FrameName(const std::string& folder, int n) {

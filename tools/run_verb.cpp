@@ -9,12 +9,12 @@
 #include "model/listing.h"
 #include "model/real_text.h"
 #include "model/structure_file.h"
+#include "refusals.h"
+#include "report.h"
 #include "run_exports.h"
 #include "simulation/fault.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
-#include "refusals.h"
-#include "report.h"
 #include "simulation/thread_count.h"
 #include "verbs.h"
 
@@ -27,10 +27,10 @@ struct RunOptions {
   std::optional<long double> dt;
   std::optional<std::string> out;
   bool time = false;
-  std::optional<std::string> report;      // diagnostics as CSV, a row every `every` steps
-  int every = 0;                          // 0: not given, which means 1
+  std::optional<std::string> report;       // diagnostics as CSV, a row every `every` steps
+  int every = 0;                           // 0: not given, which means 1
   std::optional<long double> settleBelow;  // stop once the largest acceleration is below it
-  ExportOptions exports;  // the trajectory and the film, also every `every` steps
+  ExportOptions exports;                   // the trajectory and the film, also every `every` steps
 };
 
 std::optional<int> StepCount(const std::string& text) {
@@ -186,21 +186,21 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   try {
     if (o->steps > 0 && !settled)
       RunSteps(
-        m, count, [&o] { return o->controls; },
-        [&] {
-          if (o->controls.Threads == 0) {
-            const int threads = StepThreadCount(m, o->controls);
-            fewestThreads = std::min(fewestThreads, threads);
-            mostThreads = std::max(mostThreads, threads);
-          }
-          if (report) report->Add(m, o->controls.formula);
-          if (!exports.AfterStep(m, o->controls, err)) {
-            exportFailed = true;
-            return false;
-          }
-          if (o->settleBelow) settled = IsSettled(m, o->controls.formula, *o->settleBelow);
-          return !settled && count < o->steps;
-        });
+          m, count, [&o] { return o->controls; },
+          [&] {
+            if (o->controls.Threads == 0) {
+              const int threads = StepThreadCount(m, o->controls);
+              fewestThreads = std::min(fewestThreads, threads);
+              mostThreads = std::max(mostThreads, threads);
+            }
+            if (report) report->Add(m, o->controls.formula);
+            if (!exports.AfterStep(m, o->controls, err)) {
+              exportFailed = true;
+              return false;
+            }
+            if (o->settleBelow) settled = IsSettled(m, o->controls.formula, *o->settleBelow);
+            return !settled && count < o->steps;
+          });
     if (exportFailed) return ExitOutputError;
     if (report) report->Finish(m, o->controls.formula);
   } catch (const FloatingPointFault& e) {

@@ -43,8 +43,8 @@ struct Model {
   long double PairRemovalDistance = 0;  // how close, along every axis, a removed pair is
 
   // --- The run --------------------------------------------------------------------------------
-  int Time = 0;          // steps since the structure was loaded, as "Time:" shows them
-  bool Stopped = true;   // false while the run loop is stepping
+  int Time = 0;         // steps since the structure was loaded, as "Time:" shows them
+  bool Stopped = true;  // false while the run loop is stepping
 
   // --- The view -------------------------------------------------------------------------------
   bool SpiralMode = true;  // the built-in spiral is shown instead of the taons
@@ -58,9 +58,9 @@ struct Model {
   long double M11 = 1, M12 = 0, M13 = 0;
   long double M21 = 0, M22 = 1, M23 = 0;
   long double M31 = 0, M32 = 0, M33 = 1;
-  long double Scale = 120;               // pixels per unit of length, twice over
-  long double ShiftX = 0, ShiftY = 0;    // the picture's offset in pixels
-  int CenterX = 0, CenterY = 0;          // the pixel of the origin before the shift
+  long double Scale = 120;             // pixels per unit of length, twice over
+  long double ShiftX = 0, ShiftY = 0;  // the picture's offset in pixels
+  int CenterX = 0, CenterY = 0;        // the pixel of the origin before the shift
 
   // --- The files ------------------------------------------------------------------------------
   // Names are bytes in the system's encoding (UTF-8 here).

@@ -1,11 +1,10 @@
 // The one conversion of extended reals to text and back, with a given decimal separator.
 #include "model/real_text.h"
 
-#include <charconv>
-
 #include <locale.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +45,9 @@ locale_t CLocale() {
   throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

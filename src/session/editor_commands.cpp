@@ -8,8 +8,7 @@
 
 void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separator) {
   if (n < 1 || n > Model::TaonCount) return;
-  Reals* const values[] = {&m.DaoA, &m.DaoB, &m.DaoX, &m.DaoY,
-                           &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW};
+  Reals* const values[] = {&m.DaoA, &m.DaoB, &m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW};
   for (std::size_t k = 0; k < texts.size(); ++k) (*values[k])[n] = ParseReal(texts[k], separator);
   // Storing the same presence again keeps the byte it was loaded with.
   if (m.DaoPresent[n] != present) SetPresent(m, n, present);

@@ -74,9 +74,13 @@ void Session::Resize(int outerWidth, int panTop) {
   RedrawView(m_, canvas_, View());
 }
 
-void Session::ShowFileName() { screen_.ShowFileName(m_.FileName); }
+void Session::ShowFileName() {
+  screen_.ShowFileName(m_.FileName);
+}
 
-void Session::ShowTimeStep() { screen_.ShowTimeStep(FormatReal(m_.Dt, separator_)); }
+void Session::ShowTimeStep() {
+  screen_.ShowTimeStep(FormatReal(m_.Dt, separator_));
+}
 
 void Session::ShowSpiral() {
   ::ShowSpiral(m_, canvas_, View());
@@ -84,18 +88,42 @@ void Session::ShowSpiral() {
   screen_.EnableNull(false);
 }
 
-void Session::Turn(AngleButton b) { ::Turn(m_, View(), canvas_, b); }
-void Session::StopTurning() { ::StopTurning(m_, View(), canvas_); }
-void Session::ZoomIn() { ::ZoomIn(m_, View(), canvas_); }
-void Session::ZoomOut() { ::ZoomOut(m_, View(), canvas_); }
-void Session::Shift(ShiftDirection d) { ::Shift(m_, View(), canvas_, d); }
-void Session::MoveToCentre() { ::MoveToCentre(m_, View(), canvas_); }
-void Session::ToggleSpin() { ::ToggleSpin(view_); }
-void Session::ToggleNumbers() { ::ToggleNumbers(m_, View(), canvas_); }
-void Session::SpinTick() { ::SpinTick(m_, View(), canvas_); }
-void Session::SetStepsFromSlider(int position) { ::SetStepsFromSlider(view_, position); }
-void Session::StartDrag(MouseButton b, int x, int y) { ::StartDrag(view_, b, x, y); }
-void Session::EndDrag(MouseButton b, int x, int y) { ::EndDrag(m_, View(), canvas_, b, x, y); }
+void Session::Turn(AngleButton b) {
+  ::Turn(m_, View(), canvas_, b);
+}
+void Session::StopTurning() {
+  ::StopTurning(m_, View(), canvas_);
+}
+void Session::ZoomIn() {
+  ::ZoomIn(m_, View(), canvas_);
+}
+void Session::ZoomOut() {
+  ::ZoomOut(m_, View(), canvas_);
+}
+void Session::Shift(ShiftDirection d) {
+  ::Shift(m_, View(), canvas_, d);
+}
+void Session::MoveToCentre() {
+  ::MoveToCentre(m_, View(), canvas_);
+}
+void Session::ToggleSpin() {
+  ::ToggleSpin(view_);
+}
+void Session::ToggleNumbers() {
+  ::ToggleNumbers(m_, View(), canvas_);
+}
+void Session::SpinTick() {
+  ::SpinTick(m_, View(), canvas_);
+}
+void Session::SetStepsFromSlider(int position) {
+  ::SetStepsFromSlider(view_, position);
+}
+void Session::StartDrag(MouseButton b, int x, int y) {
+  ::StartDrag(view_, b, x, y);
+}
+void Session::EndDrag(MouseButton b, int x, int y) {
+  ::EndDrag(m_, View(), canvas_, b, x, y);
+}
 
 void Session::ToggleListedVelocities() {
   listsVelocities_ = !listsVelocities_;

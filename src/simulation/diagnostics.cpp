@@ -42,9 +42,12 @@ __attribute__((noinline)) void AccelerationsAndPotential(const Model& m, Acceler
 void AccelerationsAndPotentialOf(const Model& m, Formula f, Accelerations* out,
                                  long double* potential) {
   switch (f) {
-    case Formula::E: return AccelerationsAndPotential<Formula::E>(m, out, potential);
-    case Formula::PE: return AccelerationsAndPotential<Formula::PE>(m, out, potential);
-    case Formula::PES: return AccelerationsAndPotential<Formula::PES>(m, out, potential);
+    case Formula::E:
+      return AccelerationsAndPotential<Formula::E>(m, out, potential);
+    case Formula::PE:
+      return AccelerationsAndPotential<Formula::PE>(m, out, potential);
+    case Formula::PES:
+      return AccelerationsAndPotential<Formula::PES>(m, out, potential);
   }
 }
 
@@ -88,8 +91,7 @@ Diagnostics Diagnose(const Model& m, Formula f) {
     d.meanW += m.DaoW[i];
   }
   if (n == 0) return d;
-  for (long double* v : {&d.centreX, &d.centreY, &d.centreZ, &d.meanV, &d.meanU, &d.meanW})
-    *v /= n;
+  for (long double* v : {&d.centreX, &d.centreY, &d.centreZ, &d.meanV, &d.meanU, &d.meanW}) *v /= n;
 
   Accelerations acc;
   ClearFaultFlags();

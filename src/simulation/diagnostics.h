@@ -20,7 +20,7 @@
 #include "simulation/laws.h"
 
 struct Diagnostics {
-  int step = 0;         // the step count of the state described
+  int step = 0;          // the step count of the state described
   long double time = 0;  // step · Dt
   long double kinetic = 0, potential = 0, total = 0;
   long double maxAcceleration = 0, rmsAcceleration = 0;  // of the accelerations' lengths

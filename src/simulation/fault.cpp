@@ -9,7 +9,9 @@ namespace {
 constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 // Keeps the compiler from moving memory traffic across the flag access.
-inline void Barrier() { asm volatile("" ::: "memory"); }
+inline void Barrier() {
+  asm volatile("" ::: "memory");
+}
 
 }  // namespace
 

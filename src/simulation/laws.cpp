@@ -25,9 +25,12 @@ __attribute__((noinline)) void AddPairTerm(const Model& m, int i, int j, Axis ax
 
 void AddPairTermOf(Formula f, const Model& m, int i, int j, Axis axis, long double* sum) {
   switch (f) {
-    case Formula::E: return AddPairTerm<Formula::E>(m, i, j, axis, sum);
-    case Formula::PE: return AddPairTerm<Formula::PE>(m, i, j, axis, sum);
-    case Formula::PES: return AddPairTerm<Formula::PES>(m, i, j, axis, sum);
+    case Formula::E:
+      return AddPairTerm<Formula::E>(m, i, j, axis, sum);
+    case Formula::PE:
+      return AddPairTerm<Formula::PE>(m, i, j, axis, sum);
+    case Formula::PES:
+      return AddPairTerm<Formula::PES>(m, i, j, axis, sum);
   }
 }
 
@@ -123,18 +126,29 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
 
 }  // namespace
 
-long double Power(long double base, long double exponent) { return expl(exponent * logl(base)); }
+long double Power(long double base, long double exponent) {
+  return expl(exponent * logl(base));
+}
 
-long double AccelerationX(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::X, f); }
-long double AccelerationY(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Y, f); }
-long double AccelerationZ(const Model& m, int i, Formula f) { return Acceleration(m, i, Axis::Z, f); }
+long double AccelerationX(const Model& m, int i, Formula f) {
+  return Acceleration(m, i, Axis::X, f);
+}
+long double AccelerationY(const Model& m, int i, Formula f) {
+  return Acceleration(m, i, Axis::Y, f);
+}
+long double AccelerationZ(const Model& m, int i, Formula f) {
+  return Acceleration(m, i, Axis::Z, f);
+}
 
 __attribute__((noinline)) void ComputeAccelerations(const Model& m, int first, int last, bool xOnly,
                                                     Formula f, Accelerations* out, int threads) {
   if (threads > 1 && ParallelSweep(m, first, last, xOnly, f, threads, out)) return;
   switch (f) {
-    case Formula::E: return Sweep<Formula::E>(m, first, last, xOnly, *out);
-    case Formula::PE: return Sweep<Formula::PE>(m, first, last, xOnly, *out);
-    case Formula::PES: return Sweep<Formula::PES>(m, first, last, xOnly, *out);
+    case Formula::E:
+      return Sweep<Formula::E>(m, first, last, xOnly, *out);
+    case Formula::PE:
+      return Sweep<Formula::PE>(m, first, last, xOnly, *out);
+    case Formula::PES:
+      return Sweep<Formula::PES>(m, first, last, xOnly, *out);
   }
 }

@@ -50,4 +50,3 @@ void ApplyPairRule(Model& m) {
     }
   }
 }
-

@@ -14,7 +14,9 @@ struct WorkingState {
   Reals X, Y, Z, V, U, W;
 };
 
-WorkingState WorkingOf(const Model& m) { return {m.NewX, m.NewY, m.NewZ, m.NewV, m.NewU, m.NewW}; }
+WorkingState WorkingOf(const Model& m) {
+  return {m.NewX, m.NewY, m.NewZ, m.NewV, m.NewU, m.NewW};
+}
 
 void SetWorking(Model& m, const WorkingState& w) {
   m.NewX = w.X;
@@ -139,7 +141,9 @@ void CommitPass(Model& m, int first, int last, bool xOnly) {
 
 }  // namespace
 
-long double CoolFactor(bool cool) { return cool ? 0.99L : 1.0L; }
+long double CoolFactor(bool cool) {
+  return cool ? 0.99L : 1.0L;
+}
 
 int StepThreadCount(const Model& m, const RunControls& controls) {
   if (controls.Threads > 0) return std::min(controls.Threads, MaxStepThreads);

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "session/editor_commands.h"
 #include "model/real_text.h"
+#include "session/editor_commands.h"
 #include "ui/glyphs.h"
 #include "ui/paste_guard.h"
 #include "ui/placement.h"
@@ -41,7 +41,9 @@ char DecimalSeparator() {
   return point.front().toLatin1();
 }
 
-QString TextOf(long double x) { return ToQt(FormatReal(x, DecimalSeparator())); }
+QString TextOf(long double x) {
+  return ToQt(FormatReal(x, DecimalSeparator()));
+}
 
 // Only what a number needs can be typed into the number boxes: digits, both separators, the minus
 // sign and backspace. Keys that type no character (arrows, Delete), the keys the dialog itself
@@ -250,7 +252,8 @@ void TEditDlg::CreateTable() {
   daonsTable_->setTabKeyNavigation(false);
   daonsTable_->setWordWrap(false);
 
-  for (int c = 0; c < TableColumns; ++c) daonsTable_->setHorizontalHeaderItem(c, new QTableWidgetItem);
+  for (int c = 0; c < TableColumns; ++c)
+    daonsTable_->setHorizontalHeaderItem(c, new QTableWidgetItem);
   const QPalette palette = daonsTable_->palette();
   for (int r = 0; r < MaxTaons; ++r) {
     // The number column looks like the header and cannot be selected or made current.
@@ -280,8 +283,8 @@ void TEditDlg::CreateTable() {
 }
 
 void TEditDlg::SetTabOrder() {
-  QWidget* order[] = {okBtn_,  cancelBtn_, daonsTable_, editA_, editB_,  editX_,
-                      editY_,  editZ_,     editV_,      editU_, editW_,  submit_,
+  QWidget* order[] = {okBtn_,  cancelBtn_, daonsTable_, editA_,       editB_, editX_,
+                      editY_,  editZ_,     editV_,      editU_,       editW_, submit_,
                       editDT_, daoTrue_,   saveas_,     editFileName_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   setTabOrder(editFileName_, okBtn_);
@@ -394,8 +397,8 @@ void TEditDlg::SaveasClick() {
 }
 
 QString TEditDlg::ChooseStructureFile() {
-  const std::optional<QString> chosen = Seams().ChooseSaveFile(
-      this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_});
+  const std::optional<QString> chosen =
+      Seams().ChooseSaveFile(this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_});
   RepaintAfterCover();
   if (!chosen || chosen->isEmpty()) return {};
   lastChosenName_ = *chosen;

@@ -9,8 +9,8 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -132,7 +132,8 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
   const double step = d.step;
   const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
                            static_cast<double>(d.total)};
-  if (std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); })) {
+  if (std::all_of(std::begin(values), std::end(values),
+                  [](double v) { return std::isfinite(v); })) {
     for (int k = 0; k < 3; ++k) pending_[k].append(QPointF(step, values[k]));
     const auto [lo, hi] = std::minmax({values[0], values[1], values[2]});
     low_ = any_ ? std::min(low_, lo) : lo;
@@ -209,7 +210,8 @@ std::string EnergyPlot::DataAsCsv() const {
 }
 
 void EnergyPlot::SaveDataClick() {
-  const auto name = Seams().ChooseSaveFile(this, {"Comma-separated values (*.csv)|*.csv", "csv", {}});
+  const auto name =
+      Seams().ChooseSaveFile(this, {"Comma-separated values (*.csv)|*.csv", "csv", {}});
   if (!name) return;
   const std::string csv = DataAsCsv();
   WriteOrShow(this, *name, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));

@@ -60,7 +60,7 @@ class EnergyPlot : public QWidget {
   double low_ = 0, high_ = 0, lowAcceleration_ = 0, highAcceleration_ = 0;
   bool any_ = false, anyAcceleration_ = false;
   QList<QPointF> pending_[4];
-  std::size_t stride_ = 1;        // the offers per sample taken
+  std::size_t stride_ = 1;         // the offers per sample taken
   unsigned long long offers_ = 0;  // since the last Clear
   QTimer* flush_;
 };

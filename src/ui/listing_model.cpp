@@ -1,10 +1,10 @@
 // The listing grid as a Qt table model: taons in the rows, A, B and x, y, z in the columns.
 #include "ui/listing_model.h"
 
-#include "ui/text.h"
-
 #include <QLocale>
 #include <cstring>
+
+#include "ui/text.h"
 
 ListingModel::ListingModel(QObject* parent) : QAbstractTableModel(parent) {
   for (auto& h : shownHeaders_) h = "";

@@ -177,29 +177,75 @@ void TMainForm::New1Click() {
 
 // --- Forwards to the session ---------------------------------------------------------------
 
-void TMainForm::DaonsTableDblClick() { session_.ToggleListedVelocities(); }
-void TMainForm::Spiral1Click() { session_.ShowSpiral(); }
-void TMainForm::AngleClick(AngleButton button) { session_.Turn(button); }
-void TMainForm::DaoStopClick() { session_.StopTurning(); }
-void TMainForm::DaoForvardClick() { session_.ZoomIn(); }
-void TMainForm::DaoBackClick() { session_.ZoomOut(); }
-void TMainForm::Left1Click() { session_.Shift(ShiftDirection::Left); }
-void TMainForm::Right1Click() { session_.Shift(ShiftDirection::Right); }
-void TMainForm::Up1Click() { session_.Shift(ShiftDirection::Up); }
-void TMainForm::Down1Click() { session_.Shift(ShiftDirection::Down); }
-void TMainForm::MoveToCenterClick() { session_.MoveToCentre(); }
-void TMainForm::TimerTimer() { session_.SpinTick(); }
-void TMainForm::TrackBarChange(int position) { session_.SetStepsFromSlider(position); }
-void TMainForm::GoClick() { session_.PressGo(); }
-void TMainForm::EditDTExit() { session_.CommitTimeStep(FromQt(ui_.EditDT->text())); }
-void TMainForm::LTimeDblClick() { runPanel_->ToggleLiveTime(); }
-void TMainForm::Open1Click() { session_.OpenStructure(); }
-void TMainForm::Save1Click() { session_.SaveStructure(); }
-void TMainForm::Saveas1Click() { session_.SaveStructureAs(); }
-void TMainForm::Daons1Click() { session_.ReloadStartStructure(); }
-void TMainForm::Null00Click() { session_.ResetVelocities(); }
-void TMainForm::CommentChange() { session_.CommentaryChanged(); }
-void TMainForm::CommentExit() { session_.LeaveCommentary(CommentaryLines(ui_)); }
+void TMainForm::DaonsTableDblClick() {
+  session_.ToggleListedVelocities();
+}
+void TMainForm::Spiral1Click() {
+  session_.ShowSpiral();
+}
+void TMainForm::AngleClick(AngleButton button) {
+  session_.Turn(button);
+}
+void TMainForm::DaoStopClick() {
+  session_.StopTurning();
+}
+void TMainForm::DaoForvardClick() {
+  session_.ZoomIn();
+}
+void TMainForm::DaoBackClick() {
+  session_.ZoomOut();
+}
+void TMainForm::Left1Click() {
+  session_.Shift(ShiftDirection::Left);
+}
+void TMainForm::Right1Click() {
+  session_.Shift(ShiftDirection::Right);
+}
+void TMainForm::Up1Click() {
+  session_.Shift(ShiftDirection::Up);
+}
+void TMainForm::Down1Click() {
+  session_.Shift(ShiftDirection::Down);
+}
+void TMainForm::MoveToCenterClick() {
+  session_.MoveToCentre();
+}
+void TMainForm::TimerTimer() {
+  session_.SpinTick();
+}
+void TMainForm::TrackBarChange(int position) {
+  session_.SetStepsFromSlider(position);
+}
+void TMainForm::GoClick() {
+  session_.PressGo();
+}
+void TMainForm::EditDTExit() {
+  session_.CommitTimeStep(FromQt(ui_.EditDT->text()));
+}
+void TMainForm::LTimeDblClick() {
+  runPanel_->ToggleLiveTime();
+}
+void TMainForm::Open1Click() {
+  session_.OpenStructure();
+}
+void TMainForm::Save1Click() {
+  session_.SaveStructure();
+}
+void TMainForm::Saveas1Click() {
+  session_.SaveStructureAs();
+}
+void TMainForm::Daons1Click() {
+  session_.ReloadStartStructure();
+}
+void TMainForm::Null00Click() {
+  session_.ResetVelocities();
+}
+void TMainForm::CommentChange() {
+  session_.CommentaryChanged();
+}
+void TMainForm::CommentExit() {
+  session_.LeaveCommentary(CommentaryLines(ui_));
+}
 
 void TMainForm::ShowSpinClick() {
   session_.ToggleSpin();
@@ -224,21 +270,33 @@ void TMainForm::RefreshListing() {
   listing_.Refilled();
 }
 
-void TMainForm::ShowFileName(const std::string& text) { ui_.FName->setText(ToQt(text)); }
-void TMainForm::ShowTimeStep(const std::string& text) { ui_.EditDT->setText(ToQt(text)); }
-void TMainForm::ShowTime(int time) { ui_.LTime->setText(QString::number(time)); }
+void TMainForm::ShowFileName(const std::string& text) {
+  ui_.FName->setText(ToQt(text));
+}
+void TMainForm::ShowTimeStep(const std::string& text) {
+  ui_.EditDT->setText(ToQt(text));
+}
+void TMainForm::ShowTime(int time) {
+  ui_.LTime->setText(QString::number(time));
+}
 void TMainForm::EnableGo(bool enabled) {
   ui_.Go->setEnabled(enabled);
   updateStepEnabled();
 }
-void TMainForm::EnableNull(bool enabled) { ui_.Null00->setEnabled(enabled); }
-void TMainForm::ShowVelocitiesReset() { runPanel_->ShowVelocitiesReset(); }
+void TMainForm::EnableNull(bool enabled) {
+  ui_.Null00->setEnabled(enabled);
+}
+void TMainForm::ShowVelocitiesReset() {
+  runPanel_->ShowVelocitiesReset();
+}
 void TMainForm::ShowRunning(bool running) {
   running_ = running;
   runPanel_->ShowRunning(running);
   updateStepEnabled();
 }
-RunControls TMainForm::CurrentRunControls() { return runPanel_->Controls(); }
+RunControls TMainForm::CurrentRunControls() {
+  return runPanel_->Controls();
+}
 
 void TMainForm::ShowCommentary(const std::vector<std::string>& lines) {
   ::ShowCommentary(ui_, lines);

@@ -148,7 +148,9 @@ void RunPanel::ShowRunning(bool running) {
   if (running) SetNullCaption("0");
 }
 
-void RunPanel::ShowVelocitiesReset() { SetNullCaption("Yes Null"); }
+void RunPanel::ShowVelocitiesReset() {
+  SetNullCaption("Yes Null");
+}
 
 bool RunPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_.EditDT && event->type() == QEvent::KeyPress) {

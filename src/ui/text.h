@@ -12,4 +12,6 @@ inline QString ToQt(const std::string& utf8) {
   return decode(utf8);
 }
 
-inline std::string FromQt(const QString& text) { return text.toStdString(); }
+inline std::string FromQt(const QString& text) {
+  return text.toStdString();
+}

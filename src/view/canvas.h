@@ -27,7 +27,8 @@ class Canvas {
   virtual void SetPixel(int x, int y, Rgb color) = 0;
   virtual void SetPen(Rgb color) = 0;
   virtual void MoveTo(int x, int y) = 0;
-  // A line from the pen's point includes its start pixel and leaves out (x, y); the pen moves there.
+  // A line from the pen's point includes its start pixel and leaves out (x, y); the pen moves
+  // there.
   virtual void LineTo(int x, int y) = 0;
   virtual void SetBrush(Rgb color) = 0;
   // Fills [left, right) × [top, bottom) with the brush.

@@ -79,7 +79,8 @@ void DrawTaons(Model& m, Canvas& c, const ViewState& v) {
 
   if (v.ShowNumbersFlag) {
     for (int i = 1; i <= Model::TaonCount; ++i)
-      if (m.DaoPresent[i]) c.TextOut(m.ScreenX[i] + 2, m.ScreenY[i] + 2, std::to_string(i), Colors::Lime);
+      if (m.DaoPresent[i])
+        c.TextOut(m.ScreenX[i] + 2, m.ScreenY[i] + 2, std::to_string(i), Colors::Lime);
   }
 
   // The label's point never moves: the top-left corner.

@@ -75,10 +75,18 @@ void ZoomOut(Model& m, ViewState& v, Canvas& c) {
 
 void Shift(Model& m, ViewState& v, Canvas& c, ShiftDirection d) {
   switch (d) {
-    case ShiftDirection::Left: m.ShiftX = m.ShiftX - v.ShiftStep; break;
-    case ShiftDirection::Right: m.ShiftX = m.ShiftX + v.ShiftStep; break;
-    case ShiftDirection::Up: m.ShiftY = m.ShiftY - v.ShiftStep; break;
-    case ShiftDirection::Down: m.ShiftY = m.ShiftY + v.ShiftStep; break;
+    case ShiftDirection::Left:
+      m.ShiftX = m.ShiftX - v.ShiftStep;
+      break;
+    case ShiftDirection::Right:
+      m.ShiftX = m.ShiftX + v.ShiftStep;
+      break;
+    case ShiftDirection::Up:
+      m.ShiftY = m.ShiftY - v.ShiftStep;
+      break;
+    case ShiftDirection::Down:
+      m.ShiftY = m.ShiftY + v.ShiftStep;
+      break;
   }
   RedrawView(m, c, v);
 }
@@ -90,7 +98,9 @@ void MoveToCentre(Model& m, ViewState& v, Canvas& c) {
   RedrawView(m, c, v);
 }
 
-void ToggleSpin(ViewState& v) { v.ShowSpinFlag = !v.ShowSpinFlag; }
+void ToggleSpin(ViewState& v) {
+  v.ShowSpinFlag = !v.ShowSpinFlag;
+}
 
 void ToggleNumbers(Model& m, ViewState& v, Canvas& c) {
   v.ShowNumbersFlag = !v.ShowNumbersFlag;
@@ -106,8 +116,9 @@ void SetStepsFromSlider(ViewState& v, int position) {
     long double angle, scale;
   };
   static constexpr Steps Table[] = {
-      {0.0005L, 0.5L}, {0.001L, 1.0L}, {0.002L, 2.0L}, {0.003L, 3.0L}, {0.005L, 5.0L}, {0.01L, 7.0L},
-      {0.05L, 10.0L},  {0.1L, 15.0L},  {0.5L, 20.0L},  {1.0L, 30.0L},  {2.0L, 50.0L},
+      {0.0005L, 0.5L}, {0.001L, 1.0L}, {0.002L, 2.0L}, {0.003L, 3.0L},
+      {0.005L, 5.0L},  {0.01L, 7.0L},  {0.05L, 10.0L}, {0.1L, 15.0L},
+      {0.5L, 20.0L},   {1.0L, 30.0L},  {2.0L, 50.0L},
   };
   if (position < 0 || position > 10) return;
   v.AngleStep = Table[position].angle;

@@ -44,7 +44,6 @@ void EndDrag(Model& m, ViewState& v, Canvas& c, MouseButton b, int x, int y);
 // each rounded to the nearest integer, a half to even.
 void FitCenter(Model& m, int outerWidth, int panTop);
 
-
 // The model's part of a repaint (the caller has already called FitCenter): the spiral, or in
 // taons mode FileName := StartFileName and the taons. True when the listing must be refilled.
 bool RepaintView(Model& m, ViewState& v, Canvas& c);

@@ -22,9 +22,13 @@ void BuildMatrix(Model& m, long double t, long double p, long double f) {
 
 }  // namespace
 
-void TurnMatrix(Model& m) { BuildMatrix(m, m.Teta, m.Psi, m.Phi); }
+void TurnMatrix(Model& m) {
+  BuildMatrix(m, m.Teta, m.Psi, m.Phi);
+}
 
-void ViewMatrix(Model& m) { BuildMatrix(m, m.ViewTeta, m.ViewPsi, m.ViewPhi); }
+void ViewMatrix(Model& m) {
+  BuildMatrix(m, m.ViewTeta, m.ViewPsi, m.ViewPhi);
+}
 
 int RoundToScreen(long double v) {
   if (std::isnan(v)) return -ScreenLimit;

@@ -1,10 +1,10 @@
 #include "figures/figures.h"
 
-#include "model/record.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "model/record.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
 
 // A value the step changed and left non-finite.
 bool NewlyNonFinite(const Reals& before, const Reals& after, int i) {
@@ -38,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(m.Time == 8);
-  const Reals Model::*written[] = {&Model::DaoX, &Model::DaoY, &Model::DaoZ, &Model::DaoV,
-                                   &Model::DaoU, &Model::DaoW, &Model::NewX, &Model::NewY,
-                                   &Model::NewZ, &Model::NewV, &Model::NewU, &Model::NewW,
+  const Reals Model::*written[] = {&Model::DaoX,  &Model::DaoY,  &Model::DaoZ, &Model::DaoV,
+                                   &Model::DaoU,  &Model::DaoW,  &Model::NewX, &Model::NewY,
+                                   &Model::NewZ,  &Model::NewV,  &Model::NewU, &Model::NewW,
                                    &Model::ViewX, &Model::ViewY, &Model::ViewZ};
   for (const auto family : written)
     for (int i = 1; i <= MaxTaons; ++i) FUZZ_CHECK(!NewlyNonFinite(before.*family, m.*family, i));

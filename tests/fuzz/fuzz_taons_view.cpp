@@ -21,7 +21,7 @@ constexpr std::size_t ViewBytes = 7 * ExtendedBytes + 3;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < ViewBytes) return 0;
   Model m;
-  long double* const targets[] = {&m.Scale, &m.ShiftX, &m.ShiftY, &m.ViewTeta,
+  long double* const targets[] = {&m.Scale,   &m.ShiftX,  &m.ShiftY, &m.ViewTeta,
                                   &m.ViewPsi, &m.ViewPhi, &m.Teta};
   for (std::size_t k = 0; k < 7; ++k) *targets[k] = DecodeExtended(data + k * ExtendedBytes);
   const std::uint8_t flags = data[7 * ExtendedBytes];

@@ -26,15 +26,15 @@ TEST(Extended, KnownValuesHaveTheX87Layout) {
 
 TEST(Extended, EveryBytePatternRoundTripsBitForBit) {
   const Bytes patterns[] = {
-      {1, 0, 0, 0, 0, 0, 0, 0, 0, 0},                                  // smallest denormal
-      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x80},    // negative denormal
-      {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F},                         // +infinity
-      {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xFF},                         // -infinity
-      {0x34, 0x12, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F},                   // quiet NaN with payload
-      {0x01, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F},                      // signalling NaN
-      {0, 0, 0, 0, 0, 0, 0, 0x00, 0xFF, 0x3F},                         // unnormal
-      {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x00},                         // pseudo-denormal
-      {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x81, 0x34, 0x92},    // an ordinary value
+      {1, 0, 0, 0, 0, 0, 0, 0, 0, 0},                                // smallest denormal
+      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x80},  // negative denormal
+      {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F},                       // +infinity
+      {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xFF},                       // -infinity
+      {0x34, 0x12, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F},                 // quiet NaN with payload
+      {0x01, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F},                    // signalling NaN
+      {0, 0, 0, 0, 0, 0, 0, 0x00, 0xFF, 0x3F},                       // unnormal
+      {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x00},                       // pseudo-denormal
+      {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x81, 0x34, 0x92},  // an ordinary value
   };
   for (const Bytes& p : patterns) {
     Bytes out{};
@@ -44,8 +44,8 @@ TEST(Extended, EveryBytePatternRoundTripsBitForBit) {
 }
 
 TEST(Extended, DecodedValuesAreTheNumbersTheyEncode) {
-  const long double values[] = {1.0L / 3, -1e-4940L, std::numeric_limits<long double>::max(),
-                                0.01L, 2.718281828459045L};
+  const long double values[] = {1.0L / 3, -1e-4940L, std::numeric_limits<long double>::max(), 0.01L,
+                                2.718281828459045L};
   for (long double v : values) {
     const Bytes b = Encode(v);
     EXPECT_EQ(DecodeExtended(b.data()), v);

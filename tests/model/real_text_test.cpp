@@ -72,9 +72,8 @@ TEST(ParseReal, GivesTheNearestExtendedReal) {
 }
 
 TEST(ParseReal, RejectsWhatIsNotANumber) {
-  const char* bad[] = {"",     "-",    "+",    "1.2.3", "1,5",  ".",   "e5",  "1e",
-                       "1e+",  "inf",  "nan",  "INF",   "0x10", " 5",  "5 ",  "1e5000",
-                       "--1",  "1-",   "1.5f", "١"};
+  const char* bad[] = {"",    "-",   "+",    "1.2.3", "1,5", ".",      "e5",  "1e", "1e+",  "inf",
+                       "nan", "INF", "0x10", " 5",    "5 ",  "1e5000", "--1", "1-", "1.5f", "١"};
   for (const char* text : bad) {
     try {
       ParseReal(text, '.');

@@ -93,8 +93,9 @@ TEST(Record, ApplyCopiesIntoEveryFamilyAlsoForAbsentTaons) {
 TEST(Record, ApplyThenCaptureGivesBackTheSameBytes) {
   Model m = FreshModel();
   auto* bytes = reinterpret_cast<std::uint8_t*>(&m.RecordBuffer);
-  for (std::size_t i = 0; i < sizeof m.RecordBuffer; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
-  bytes[3864] = 2;   // a presence byte of 2 reads as present...
+  for (std::size_t i = 0; i < sizeof m.RecordBuffer; ++i)
+    bytes[i] = static_cast<std::uint8_t>(i * 7);
+  bytes[3864] = 2;  // a presence byte of 2 reads as present...
   bytes[3865] = 0;
   bytes[20] = 0xD7;  // so does a PairRemoval byte that is not 1
   const TTaonFileRecord loaded = m.RecordBuffer;

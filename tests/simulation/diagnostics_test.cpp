@@ -32,8 +32,10 @@ Model Taons(std::initializer_list<std::array<long double, 3>> points, long doubl
 // The pair functions written out in double, apart from the code's own.
 double HandF(Formula f, double B, double r) {
   switch (f) {
-    case Formula::E: return -std::exp(-B / r);
-    case Formula::PE: return std::pow(r, B / r);
+    case Formula::E:
+      return -std::exp(-B / r);
+    case Formula::PE:
+      return std::pow(r, B / r);
     case Formula::PES: {
       const double u = 1.029 / B * r;
       return 0.637 * std::pow(u, 10 * (2.5 - std::pow(u, 20)) / u);

@@ -23,8 +23,10 @@ constexpr AccelerationFn Axes[] = {AccelerationX, AccelerationY, AccelerationZ};
 // The pair functions, for checking each law against the derivative of its F.
 long double PairFunction(Formula f, long double B, long double r) {
   switch (f) {
-    case Formula::E: return -std::exp(-B / r);
-    case Formula::PE: return std::pow(r, B / r);
+    case Formula::E:
+      return -std::exp(-B / r);
+    case Formula::PE:
+      return std::pow(r, B / r);
     case Formula::PES: {
       const long double u = 1.029L * r / B;
       return 0.637L * std::pow(u, 10 * (2.5L - std::pow(u, 20.0L)) / u);
@@ -49,8 +51,8 @@ TEST(Laws, EachPairTermIsAtimesNtimesTheDerivativeOfItsPairFunction) {
     long double r;
   };
   const Case cases[] = {
-      {Formula::E, 1.5L, 0.8L},  {Formula::E, 0.7L, 3.0L},   {Formula::PE, 1.5L, 0.6L},
-      {Formula::PE, 1.0L, 4.0L}, {Formula::PE, 2.0L, 1.3L},  {Formula::PES, 1.5L, 1.2L},
+      {Formula::E, 1.5L, 0.8L},   {Formula::E, 0.7L, 3.0L},   {Formula::PE, 1.5L, 0.6L},
+      {Formula::PE, 1.0L, 4.0L},  {Formula::PE, 2.0L, 1.3L},  {Formula::PES, 1.5L, 1.2L},
       {Formula::PES, 1.5L, 1.5L}, {Formula::PES, 2.0L, 1.9L},
   };
   for (const Case& c : cases) {
@@ -185,9 +187,9 @@ TEST(Laws, TermsAddInIncreasingOrderOfTheActingTaon) {
   two.DaoPresent[5] = two.DaoPresent[9] = false;
   five.DaoPresent[2] = five.DaoPresent[9] = false;
   nine.DaoPresent[2] = nine.DaoPresent[5] = false;
-  const long double expected =
-      AccelerationX(two, 1, Formula::PE) + AccelerationX(five, 1, Formula::PE) +
-      AccelerationX(nine, 1, Formula::PE);
+  const long double expected = AccelerationX(two, 1, Formula::PE) +
+                               AccelerationX(five, 1, Formula::PE) +
+                               AccelerationX(nine, 1, Formula::PE);
   EXPECT_EQ(AccelerationX(m, 1, Formula::PE), expected);
 }
 
@@ -229,8 +231,8 @@ TEST(Laws, OneSweepGivesTheSameBitsAsTheAxisOperationsOnEveryThreadCount) {
 struct FaultCase {
   const char* name;
   Formula formula;
-  long double A, B;       // of taon 2, which acts on taon 1
-  long double x, y, z;    // of taon 1; taon 2 sits at the origin
+  long double A, B;     // of taon 2, which acts on taon 1
+  long double x, y, z;  // of taon 1; taon 2 sits at the origin
   const char* message;
 };
 

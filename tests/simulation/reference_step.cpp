@@ -7,7 +7,9 @@
 
 namespace {
 
-long double Pow(long double base, long double exponent) { return expl(exponent * logl(base)); }
+long double Pow(long double base, long double exponent) {
+  return expl(exponent * logl(base));
+}
 
 const Reals& Coordinate(const Model& m, int axis) {
   return axis == 0 ? m.DaoX : axis == 1 ? m.DaoY : m.DaoZ;
@@ -49,7 +51,8 @@ __attribute__((noinline)) void Times(long double a, long double b, long double* 
 __attribute__((noinline)) void Damp(long double k, long double v, long double a, long double* out) {
   *out = k * v + a;
 }
-__attribute__((noinline)) void Move(long double x, long double v, long double dt, long double* out) {
+__attribute__((noinline)) void Move(long double x, long double v, long double dt,
+                                    long double* out) {
   *out = x + v * dt;
 }
 __attribute__((noinline)) void Near(long double a, long double b, long double d, bool* out) {

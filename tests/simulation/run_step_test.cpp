@@ -38,12 +38,22 @@ struct IdentityCase {
   Formula formula;
 };
 
-void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-Model SquarePE() { return EasySquare(0.01L); }
-Model LatticePE() { return Lattice(2.7L, 1, 1.5L, 0.01L); }
-Model LatticeE() { return Lattice(1.5L, 1, 1.5L, 0.01L); }
-Model LatticePES() { return Lattice(1.5L, 1, 1.5L, 0.01L); }
+Model SquarePE() {
+  return EasySquare(0.01L);
+}
+Model LatticePE() {
+  return Lattice(2.7L, 1, 1.5L, 0.01L);
+}
+Model LatticeE() {
+  return Lattice(1.5L, 1, 1.5L, 0.01L);
+}
+Model LatticePES() {
+  return Lattice(1.5L, 1, 1.5L, 0.01L);
+}
 Model LatticeWithPairRule() {
   Model m = Lattice(1.5L, 1, 1.5L, 0.01L);
   m.PairRemoval = true;
@@ -70,8 +80,8 @@ RunControls On(RunControls c, int threads) {
   return c;
 }
 
-class SameBitsAsLiteralStep
-    : public testing::TestWithParam<std::tuple<IdentityCase, bool, bool>> {};
+class SameBitsAsLiteralStep : public testing::TestWithParam<std::tuple<IdentityCase, bool, bool>> {
+};
 
 TEST_P(SameBitsAsLiteralStep, For2000StepsOnEveryThreadCount) {
   const auto& [which, cool, blockade] = GetParam();
@@ -93,15 +103,14 @@ TEST_P(SameBitsAsLiteralStep, For2000StepsOnEveryThreadCount) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Structures, SameBitsAsLiteralStep,
-    testing::Combine(testing::ValuesIn(IdentityCases), testing::Bool(), testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) ? "Cool" : "") +
-             (std::get<2>(info.param) ? "Blockade" : "Free");
-    });
-
+INSTANTIATE_TEST_SUITE_P(Structures, SameBitsAsLiteralStep,
+                         testing::Combine(testing::ValuesIn(IdentityCases), testing::Bool(),
+                                          testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "Cool" : "") +
+                                  (std::get<2>(info.param) ? "Blockade" : "Free");
+                         });
 
 // ---- The motion -----------------------------------------------------------------------------
 
@@ -262,23 +271,36 @@ const PairRuleCase PairRuleCases[] = {
     {"TwoEvensStay", 0.1L, {{2, 0, 0, 0, 5, 1.5L}, {4, 0.01L, 0, 0, 5, 1.5L}}, 2, "11"},
     {"DifferentAStay", 0.1L, {{1, 0, 0, 0, 5, 1.5L}, {2, 0.01L, 0, 0, 5.000001L, 1.5L}}, 2, "11"},
     {"DifferentBStay", 0.1L, {{1, 0, 0, 0, 5, 1.5L}, {2, 0.01L, 0, 0, 5, 1.4L}}, 2, "11"},
-    {"EachAxisBelowTheDistanceIsEnough", 0.1L,
-     {{1, 0, 0, 0, 5, 1.5L}, {2, 0.09L, 0.09L, -0.09L, 5, 1.5L}}, 2, "00"},
-    {"DistanceIsStrict", 0.125L,
-     {{1, 0, 0, 0, 5, 1.5L}, {2, 0.01L, 0.125L, 0, 5, 1.5L}}, 2, "11"},
+    {"EachAxisBelowTheDistanceIsEnough",
+     0.1L,
+     {{1, 0, 0, 0, 5, 1.5L}, {2, 0.09L, 0.09L, -0.09L, 5, 1.5L}},
+     2,
+     "00"},
+    {"DistanceIsStrict", 0.125L, {{1, 0, 0, 0, 5, 1.5L}, {2, 0.01L, 0.125L, 0, 5, 1.5L}}, 2, "11"},
     {"ZeroDistanceRemovesNothing", 0, {{1, 0, 0, 0, 5, 1.5L}, {2, 1e-6L, 0, 0, 5, 1.5L}}, 2, "11"},
-    {"NegativeDistanceRemovesNothing", -1,
-     {{1, 0, 0, 0, 5, 1.5L}, {2, 1e-6L, 0, 0, 5, 1.5L}}, 2, "11"},
-    {"FirstPartnerOnly", 0.1L,
-     {{1, 0, 0, 0, 5, 1.5L}, {2, 0.01L, 0, 0, 5, 1.5L}, {4, 0, 0.01L, 0, 5, 1.5L}}, 3, "001"},
-    {"OuterLoopOrderPairsEveryone", 0.1L,
+    {"NegativeDistanceRemovesNothing",
+     -1,
+     {{1, 0, 0, 0, 5, 1.5L}, {2, 1e-6L, 0, 0, 5, 1.5L}},
+     2,
+     "11"},
+    {"FirstPartnerOnly",
+     0.1L,
+     {{1, 0, 0, 0, 5, 1.5L}, {2, 0.01L, 0, 0, 5, 1.5L}, {4, 0, 0.01L, 0, 5, 1.5L}},
+     3,
+     "001"},
+    {"OuterLoopOrderPairsEveryone",
+     0.1L,
      {{1, 0, 0, 0, 5, 1.5L},
       {2, 0.01L, 0, 0, 5, 1.5L},
       {3, 0, 0.01L, 0, 5, 1.5L},
       {4, 0, 0, 0.01L, 5, 1.5L}},
-     4, "0000"},
-    {"RemovedTaonTakesNoPartLater", 0.1L,
-     {{2, 0, 0, 0, 5, 1.5L}, {3, 0.01L, 0, 0, 5, 1.5L}, {5, 0, 0.01L, 0, 5, 1.5L}}, 3, "001"},
+     4,
+     "0000"},
+    {"RemovedTaonTakesNoPartLater",
+     0.1L,
+     {{2, 0, 0, 0, 5, 1.5L}, {3, 0.01L, 0, 0, 5, 1.5L}, {5, 0, 0.01L, 0, 5, 1.5L}},
+     3,
+     "001"},
 };
 
 class PairRule : public testing::TestWithParam<PairRuleCase> {};
@@ -334,7 +356,9 @@ TEST(PairRule, ARemovedTaonKeepsItsValuesAndActsNoMore) {
 
 // ---- Faults ---------------------------------------------------------------------------------
 
-Outcome FaultOf(Model& m, const RunControls& c) { return StepsOf(m, 1, c, RunStep); }
+Outcome FaultOf(Model& m, const RunControls& c) {
+  return StepsOf(m, 1, c, RunStep);
+}
 
 TEST(RunStepFault, EveryLawFaultEndsTheStepWithItsMessage) {
   struct Case {
@@ -455,7 +479,8 @@ TEST(RunStepFault, AFaultAlongYLeavesTheTaonsXAdvanced) {
 }
 
 TEST(RunStepFault, AFaultingUpdateStatementStoresNothingButWhatCameBeforeIt) {
-  // Taon 1 at (2, 0, 0) under PE with taon 2 at the origin; closer than e, it is pushed along +x by about 0.11 A.
+  // Taon 1 at (2, 0, 0) under PE with taon 2 at the origin; closer than e, it is pushed along +x by
+  // about 0.11 A.
   struct Case {
     const char* statement;
     long double A, dt, v;

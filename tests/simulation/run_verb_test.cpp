@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
 #include "../tools/run_tool.h"
 #include "model/listing.h"
 #include "model/record.h"
@@ -12,6 +11,7 @@
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "structures.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(RunVerbTool, BlockadeIsOnByDefault) {
   RunTool(dir, {"run", dir / "in.gwo", "--steps", "5", "--out", dir / "frozen.gwo"});
   RunTool(dir, {"run", dir / "in.gwo", "--steps", "5", "--no-blockade", "--out", dir / "free.gwo"});
   Model frozen, free;
-    ReadStructureFile(frozen, dir / "frozen.gwo");
+  ReadStructureFile(frozen, dir / "frozen.gwo");
   ReadStructureFile(free, dir / "free.gwo");
   ApplyRecord(frozen);
   ApplyRecord(free);
@@ -175,7 +175,8 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
       {{"run", in, "--steps", "3", "--fast"}, "unknown option '--fast'"},
       {{"run", in, "--steps", "3", in}, "one file only, not also '" + in + "'"},
       {{"run", in, "--steps"}, "--steps needs a value"},
-      {{"run", in, "--steps", "3", "--threads", "0"}, "--threads: '0' is not a whole number, 1 or more"},
+      {{"run", in, "--steps", "3", "--threads", "0"},
+       "--threads: '0' is not a whole number, 1 or more"},
       {{"run", in, "--steps", "3", "--threads", "-2"}, "--threads: '-2' is not"},
       {{"run", in, "--steps", "3", "--threads", "two"}, "--threads: 'two' is not"},
       {{"run", in, "--steps", "3", "--threads", "2", "--threads", "2"}, "--threads is given twice"},

@@ -84,8 +84,8 @@ Model Lattice(long double spacing, long double A, long double B, long double dt)
 
 bool SameBits(const Model& a, const Model& b) {
   const Reals Model::*families[] = {
-      &Model::DaoA, &Model::DaoB, &Model::DaoX, &Model::DaoY, &Model::DaoZ, &Model::DaoV,
-      &Model::DaoU, &Model::DaoW, &Model::NewX, &Model::NewY, &Model::NewZ, &Model::NewV,
+      &Model::DaoA, &Model::DaoB, &Model::DaoX,  &Model::DaoY,  &Model::DaoZ, &Model::DaoV,
+      &Model::DaoU, &Model::DaoW, &Model::NewX,  &Model::NewY,  &Model::NewZ, &Model::NewV,
       &Model::NewU, &Model::NewW, &Model::ViewX, &Model::ViewY, &Model::ViewZ};
   for (auto family : families)
     if (!SameReals(a.*family, b.*family)) return false;

@@ -36,7 +36,9 @@ Model Lattice(long double spacing, long double A, long double B, long double dt)
 
 // The lattice that the window's benchmark and the soak runs use: spacing 2.7 with A near 5 and B
 // near 1.5, time step 0.01; it holds together under "PE-Gravons" with Cool.
-inline Model SoakLattice() { return Lattice(2.7L, 5, 1.5L, 0.01L); }
+inline Model SoakLattice() {
+  return Lattice(2.7L, 5, 1.5L, 0.01L);
+}
 
 // Every per-taon value of the two models and their Time agree bit for bit.
 bool SameBits(const Model& a, const Model& b);

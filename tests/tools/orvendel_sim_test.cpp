@@ -110,7 +110,8 @@ TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
       {{"show", file, file}, "orvendel-sim: one file only, not also '" + file + "'"},
       {{"show", file, "--fast"}, "orvendel-sim: unknown option '--fast'"},
       {{"shine", file}, "orvendel-sim: unknown verb 'shine'"},
-      {{"show", "--velocities", "--velocities", file}, "orvendel-sim: --velocities is given twice"}};
+      {{"show", "--velocities", "--velocities", file},
+       "orvendel-sim: --velocities is given twice"}};
   for (const auto& [args, why] : cases) {
     const Result r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2);

@@ -11,7 +11,9 @@
 namespace {
 
 // Two equal taons apart at rest: they fall together, then swing, and with Cool come to rest.
-Model Pair() { return StructureOf(0.01L, {{1, 5, 1.5L, 0, 0, 0}, {2, 5, 1.5L, 2.7L, 0.1L, 0}}); }
+Model Pair() {
+  return StructureOf(0.01L, {{1, 5, 1.5L, 0, 0, 0}, {2, 5, 1.5L, 2.7L, 0.1L, 0}});
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -44,9 +46,8 @@ TEST_F(Report, ARowEveryKStepsAndTheLastIsTheStateWrittenOut) {
 }
 
 TEST_F(Report, UntilSettledStopsAtTheFirstStillStepOrSaysItDidNot) {
-  const ToolResult settled =
-      RunTool(dir, {"run", dir / "pair.gwo", "--steps", "100000", "--cool", "--until-settled",
-                    "0.001", "--out", dir / "still.gwo"});
+  const ToolResult settled = RunTool(dir, {"run", dir / "pair.gwo", "--steps", "100000", "--cool",
+                                           "--until-settled", "0.001", "--out", dir / "still.gwo"});
   ASSERT_EQ(settled.status, 0) << settled.err;
   const std::string said = "settled at step ";
   const auto at = settled.err.find(said);
@@ -58,8 +59,8 @@ TEST_F(Report, UntilSettledStopsAtTheFirstStillStepOrSaysItDidNot) {
   EXPECT_LT(LargestAcceleration(still, Formula::PE), 0.001L);
   // One step less is not yet still.
   const ToolResult before =
-      RunTool(dir, {"run", dir / "pair.gwo", "--steps", std::to_string(step - 1), "--cool",
-                    "--out", dir / "before.gwo"});
+      RunTool(dir, {"run", dir / "pair.gwo", "--steps", std::to_string(step - 1), "--cool", "--out",
+                    dir / "before.gwo"});
   ASSERT_EQ(before.status, 0);
   EXPECT_GE(LargestAcceleration(LoadStructure(dir / "before.gwo"), Formula::PE), 0.001L);
 
@@ -70,9 +71,11 @@ TEST_F(Report, UntilSettledStopsAtTheFirstStillStepOrSaysItDidNot) {
 }
 
 TEST_F(Report, BadValuesAreUsageErrors) {
-  for (const std::vector<std::string>& extra :
-       {std::vector<std::string>{"--every", "0"}, {"--every", "x"}, {"--until-settled", "-1"},
-        {"--until-settled", "abc"}, {"--report"}}) {
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{"--every", "0"},
+                                                {"--every", "x"},
+                                                {"--until-settled", "-1"},
+                                                {"--until-settled", "abc"},
+                                                {"--report"}}) {
     std::vector<std::string> args{"run", dir / "pair.gwo", "--steps", "1"};
     args.insert(args.end(), extra.begin(), extra.end());
     EXPECT_EQ(RunTool(dir, args).status, 2) << extra[0];

@@ -1,6 +1,7 @@
-#include "ui/seams.h"
-
+// The file dialogs list the files of the filter's pattern.
 #include <gtest/gtest.h>
+
+#include "ui/seams.h"
 
 namespace {
 

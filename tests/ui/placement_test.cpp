@@ -17,7 +17,9 @@ struct BesideCase {
   bool right, narrowed, covers;
 };
 
-void PrintTo(const BesideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BesideCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlaceBesideTest : public testing::TestWithParam<BesideCase> {};
 
@@ -41,12 +43,12 @@ TEST_P(PlaceBesideTest, TheWindowGoesToTheSideThatHasRoomAndCoversTheAnchorOnlyW
   EXPECT_GE(w.width(), c.narrowed ? room.width() / 5 : width);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlaceBesideTest,
-    testing::Values(BesideCase{"RoomOnTheRight", 0, 12, true, false, false},
-                    BesideCase{"RoomOnTheLeftOnly", 62, 12, false, false, false},
-                    BesideCase{"NarrowedOnTheRight", 0, 52, true, true, false},
-                    BesideCase{"NoRoomAnywhere", 12, 75, false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceBesideTest,
+                         testing::Values(BesideCase{"RoomOnTheRight", 0, 12, true, false, false},
+                                         BesideCase{"RoomOnTheLeftOnly", 62, 12, false, false,
+                                                    false},
+                                         BesideCase{"NarrowedOnTheRight", 0, 52, true, true, false},
+                                         BesideCase{"NoRoomAnywhere", 12, 75, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

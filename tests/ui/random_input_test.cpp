@@ -48,10 +48,10 @@
 
 #include "model/structure_file.h"
 #include "simulation/fault.h"
-#include "ui/about_box.h"
-#include "ui/edit_dlg.h"
 #include "structures.h"
 #include "temp_folder.h"
+#include "ui/about_box.h"
+#include "ui/edit_dlg.h"
 #include "window_test.h"
 
 #if defined(__SANITIZE_ADDRESS__)

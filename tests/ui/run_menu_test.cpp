@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QLogValueAxis>
-#include <QValueAxis>
 #include <QImage>
 #include <QLabel>
+#include <QLogValueAxis>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QValueAxis>
 #include <cmath>
 #include <sstream>
 

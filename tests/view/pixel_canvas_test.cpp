@@ -66,8 +66,8 @@ TEST(PixelCanvas, ClippedLineMatchesTheSameLineOnALargerSurface) {
   struct Seg {
     int x0, y0, x1, y1;
   };
-  for (const Seg s : {Seg{-7, -3, 25, 12}, Seg{25, 12, -7, -3}, Seg{3, -9, 11, 30}, Seg{19, 25, -4, -2},
-                      Seg{-5, 10, 30, 10}, Seg{8, -20, 8, 40}}) {
+  for (const Seg s : {Seg{-7, -3, 25, 12}, Seg{25, 12, -7, -3}, Seg{3, -9, 11, 30},
+                      Seg{19, 25, -4, -2}, Seg{-5, 10, 30, 10}, Seg{8, -20, 8, 40}}) {
     constexpr int Off = 40;
     MemoryCanvas small(20, 20, Colors::Black), large(100, 100, Colors::Black);
     small.SetPen(Colors::Lime);

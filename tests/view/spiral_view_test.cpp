@@ -78,8 +78,9 @@ TEST_F(SpiralView, EdgesAreRedWithWhiteSpineAndLinesLeaveOutTheirEnds) {
   EXPECT_EQ(canvas.Pixel(317, 124), Colors::Red);   // inside 3–1
   EXPECT_EQ(canvas.Pixel(332, 130), Colors::Red);   // inside 3–4
   // Nothing but the edges: every lit pixel is red or white.
-  EXPECT_EQ(canvas.CountOf(Colors::Black) + canvas.CountOf(Colors::Red) + canvas.CountOf(Colors::White),
-            604 * 196);
+  EXPECT_EQ(
+      canvas.CountOf(Colors::Black) + canvas.CountOf(Colors::Red) + canvas.CountOf(Colors::White),
+      604 * 196);
   EXPECT_GT(canvas.CountOf(Colors::White), 100);
   EXPECT_GT(canvas.CountOf(Colors::Red), 400);
 }

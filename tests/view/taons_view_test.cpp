@@ -90,11 +90,10 @@ TEST_F(TaonsView, ScreenPointsRoundHalvesToEvenAfterScaleAndShift) {
     long double x, z, scale, shiftX, shiftY;
     int sx, sy;
   };
-  for (const Case& c : {Case{1, 1, 1, 0, 0, 302, 98},     // 302.5, 98.5
-                        Case{3, 3, 1, 0, 0, 304, 100},    // 303.5, 99.5
+  for (const Case& c : {Case{1, 1, 1, 0, 0, 302, 98},          // 302.5, 98.5
+                        Case{3, 3, 1, 0, 0, 304, 100},         // 303.5, 99.5
                         Case{1, -0.5L, -120, 0, 0, 242, 128},  // a negative scale mirrors
-                        Case{1, 1, 1, 0.25L, -0.25L, 303, 98},
-                        Case{0, 0, 120, -5, 5, 297, 103}}) {
+                        Case{1, 1, 1, 0.25L, -0.25L, 303, 98}, Case{0, 0, 120, -5, 5, 297, 103}}) {
     Model fresh = FirstViewModel();
     m = fresh;
     m.Scale = c.scale;
@@ -168,7 +167,8 @@ TEST_F(TaonsView, ALaterDotCoversAnEarlierSegment) {
     m.ScreenY[far] = -1000;
   }
   DrawTaons(m, canvas, v);
-  // 7–8: midpoint (101, 51), quarter points (100.5, 50.5) → (100, 50) and (101.5, 51.5) → (102, 52).
+  // 7–8: midpoint (101, 51), quarter points (100.5, 50.5) → (100, 50) and (101.5, 51.5) → (102,
+  // 52).
   EXPECT_EQ(Lit(canvas), (std::vector<Pixel>{{100, 50, Colors::Yellow},
                                              {101, 50, Colors::Lime},
                                              {100, 51, Colors::Lime},
@@ -206,10 +206,12 @@ TEST_F(Contour, RingSpokesAndAxisHaveTheirColours) {
   PlaceFigure();
   DrawTaons(m, canvas, v);
   const Segment segments[] = {
-      {7, 8, Colors::Yellow},  {8, 9, Colors::Yellow},  {9, 10, Colors::Yellow}, {10, 11, Colors::Yellow},
-      {7, 11, Colors::Yellow}, {6, 7, Colors::Red},     {6, 8, Colors::Red},     {6, 9, Colors::Red},
-      {6, 10, Colors::Red},    {6, 11, Colors::Red},    {47, 7, Colors::Aqua},   {47, 8, Colors::Aqua},
-      {47, 9, Colors::Aqua},   {47, 10, Colors::Aqua},  {47, 11, Colors::Aqua},  {47, 6, Colors::White},
+      {7, 8, Colors::Yellow},   {8, 9, Colors::Yellow},  {9, 10, Colors::Yellow},
+      {10, 11, Colors::Yellow}, {7, 11, Colors::Yellow}, {6, 7, Colors::Red},
+      {6, 8, Colors::Red},      {6, 9, Colors::Red},     {6, 10, Colors::Red},
+      {6, 11, Colors::Red},     {47, 7, Colors::Aqua},   {47, 8, Colors::Aqua},
+      {47, 9, Colors::Aqua},    {47, 10, Colors::Aqua},  {47, 11, Colors::Aqua},
+      {47, 6, Colors::White},
   };
   for (const Segment& s : segments) EXPECT_EQ(Midpoint(s.i, s.j), s.color) << s.i << "-" << s.j;
   EXPECT_EQ(canvas.CountOf(Colors::Yellow), 5 * 3);

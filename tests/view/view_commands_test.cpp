@@ -329,7 +329,6 @@ TEST(FitCenter, HalvesRoundToEven) {
   }
 }
 
-
 TEST_F(ViewCommands, PaintInTaonsModeRestoresTheStartNameAndAsksForTheListing) {
   m.FileName = "This is a stabil structur of taons";
   m.StartFileName = "";

@@ -12,7 +12,8 @@ constexpr long double HalfPi = std::numbers::pi_v<long double> / 2;
 
 void ExpectMatrix(const Model& m, const long double (&e)[9]) {
   const long double got[9] = {m.M11, m.M12, m.M13, m.M21, m.M22, m.M23, m.M31, m.M32, m.M33};
-  for (int i = 0; i < 9; ++i) EXPECT_NEAR(static_cast<double>(got[i]), static_cast<double>(e[i]), 1e-15) << i;
+  for (int i = 0; i < 9; ++i)
+    EXPECT_NEAR(static_cast<double>(got[i]), static_cast<double>(e[i]), 1e-15) << i;
 }
 
 TEST(ViewMatrix, ZeroAnglesGiveTheIdentity) {
@@ -62,7 +63,8 @@ TEST(ViewMatrix, ProductOfTheThreeRotations) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
       for (int k = 0; k < 3; ++k) p[i][j] += xy[i][k] * rz[k][j];
-  ExpectMatrix(m, {p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]});
+  ExpectMatrix(m,
+               {p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]});
 }
 
 TEST(Projection, DepthTakesNoPartAndScaleMirrors) {
