@@ -19,19 +19,26 @@ void Session::PressGo() {
 void Session::RunLoop() {
   int count = m_.Time;
   RunControls used;
-  RunSteps(
-      m_, count,
-      [this, &used] {
-        used = screen_.CurrentRunControls();
-        return used;
-      },
-      [this, &used] {
-        RecordStep(used);
-        DrawTaons(m_, canvas_, View());
-        // Every other command, the second press of Go included, runs in here, between steps.
-        screen_.AfterStep();
-        return !m_.Stopped;
-      });
+  try {
+    RunSteps(
+        m_, count,
+        [this, &used] {
+          used = screen_.CurrentRunControls();
+          return used;
+        },
+        [this, &used] {
+          RecordStep(used);
+          if (screen_.FrameDue()) DrawTaons(m_, canvas_, View());
+          // Every other command, the second press of Go included, runs in here, between steps.
+          screen_.AfterStep();
+          return !m_.Stopped;
+        });
+  } catch (...) {
+    DrawTaons(m_, canvas_, View());
+    throw;
+  }
+  // The state the run stopped at, whether or not its frame was due.
+  DrawTaons(m_, canvas_, View());
 }
 
 void Session::StepOnce() {

@@ -31,6 +31,9 @@ class Screen {
   virtual void RefreshListing() = 0;
   // What the run's controls say now: read afresh at every step.
   virtual RunControls CurrentRunControls() = 0;
+  // Whether a picture drawn now would reach the screen: the run loop leaves the steps between
+  // two frames of the display undrawn, since nobody could see them.
+  virtual bool FrameDue() { return true; }
   // The window's part of one turn of the run loop after the step and the picture: the listing,
   // the live step count, and every pending event (other commands run there).
   virtual void AfterStep() = 0;

@@ -18,6 +18,8 @@ class DrawingArea : public QWidget {
   // picture after every step, and nobody sees more of them than the screen shows.
   void UpdateAtDisplayPace();
   static constexpr int FrameMs = 16;
+  // Whether an update now would be painted at once: never painted, or a frame since the last.
+  bool FrameDue() const { return !sincePainted_.isValid() || sincePainted_.elapsed() >= FrameMs; }
 
   std::function<void(MouseButton, int x, int y)> OnMouseDown;
   std::function<void(MouseButton, int x, int y)> OnMouseUp;

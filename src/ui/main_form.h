@@ -256,6 +256,7 @@ class TMainForm : public QMainWindow, private Screen {
   void ShowCommentary(const std::vector<std::string>& lines) override;
   void StructureLoaded() override;
   RunControls CurrentRunControls() override;
+  bool FrameDue() override;
   void AfterStep() override;
   void SyncView(ViewState& view) override;
   void ShowRecordingStopped(const std::string& why) override;
