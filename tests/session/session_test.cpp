@@ -11,6 +11,7 @@
 #include "structures.h"
 #include "temp_folder.h"
 #include "view/memory_canvas.h"
+#include "view/taons_view.h"
 
 namespace {
 
@@ -251,6 +252,27 @@ TEST_F(SessionTest, GoRunsUntilGoIsPressedAgainBetweenSteps) {
   screen.duringStep = [&] { session.PressGo(); };
   session.PressGo();
   EXPECT_EQ(m.Time, 6);
+}
+
+// Between two frames of the display the run draws nothing; the state it stops at is drawn.
+TEST_F(SessionTest, ARunDrawsOnlyWhenAFrameIsDueAndAlwaysWhereItStops) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  screen.frameDue = false;
+  const auto before = canvas.PixelsNot(Colors::Black);
+  std::vector<bool> unchanged;
+  screen.duringStep = [&] {
+    unchanged.push_back(canvas.PixelsNot(Colors::Black) == before);
+    if (screen.steps == 3) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(unchanged, std::vector<bool>(3, true));
+  MemoryCanvas expected{604, 196, Colors::White};
+  DrawTaons(m, expected, session.View());
+  EXPECT_EQ(canvas.PixelsNot(Colors::Black), expected.PixelsNot(Colors::Black));
+  EXPECT_NE(canvas.PixelsNot(Colors::Black), before) << "the taons moved";
 }
 
 TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {

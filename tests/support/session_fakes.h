@@ -57,6 +57,8 @@ class RecordingScreen : public Screen {
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
+  // Whether the display would show a picture drawn now.
+  bool frameDue = true;
 
   void ShowFileName(const std::string& text) override { fileName = text; }
   void ShowTimeStep(const std::string& text) override { timeStep = text; }
@@ -69,6 +71,7 @@ class RecordingScreen : public Screen {
   void RefreshListing() override { ++listingRefills; }
   void StructureLoaded() override { ++structuresLoaded; }
   RunControls CurrentRunControls() override { return controls; }
+  bool FrameDue() override { return frameDue; }
   void AfterStep() override {
     ++steps;
     if (duringStep) duringStep();
