@@ -302,7 +302,9 @@ void TMainForm::ShowCommentary(const std::vector<std::string>& lines) {
   ::ShowCommentary(ui_, lines);
 }
 
-bool TMainForm::FrameDue() { return ui_.Area->FrameDue(); }
+bool TMainForm::FrameDue() {
+  return ui_.Area->FrameDue();
+}
 
 void TMainForm::AfterStep() {
   if (runPanel_->LiveTime()) ShowTime(m_.Time);
