@@ -1,54 +1,116 @@
 // What tells whether a structure settles: its energies, its accelerations and its centre.
 #include "simulation/diagnostics.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "model/real_text.h"
 #include "simulation/fault.h"
 #include "simulation/pair_terms.h"
 #include "simulation/run_step.h"
+#include "simulation/thread_count.h"
+#include "simulation/worker_pool.h"
 
 namespace {
 
-// The accelerations of the present taons and, from the same pair factors at no further
-// logarithm or exponential, the potential.
+// One diagnosis split among the threads of the shared pool: each taon's acceleration and its
+// terms of the potential, from the same pair factors at no further logarithm or exponential.
+// Each taon is summed on one thread in increasing j, and the potential's terms are added by the
+// caller in the order of one thread, so every thread count gives the same bits.
+struct Diagnosis {
+  const Model* m;
+  Formula f;
+  TaonArray<pair_terms::Source> sources{};
+  int present[MaxTaons];
+  int count = 0;
+  Accelerations* out;
+  // terms[a][j]: A_j F_j(r) of taon present[a] from taon j.
+  TaonArray<long double> terms[MaxTaons];
+  unsigned short controlWord;
+  alignas(64) std::atomic<int> next{0};
+  alignas(64) int flags[WorkerPool::MaxParts] = {};
+};
+
 template <Formula F>
-__attribute__((noinline)) void AccelerationsAndPotential(const Model& m, Accelerations* out,
-                                                         long double* potential) {
+__attribute__((noinline)) void DiagnoseTaon(Diagnosis* w, int a) {
   using namespace pair_terms;
-  TaonArray<Source> sources{};
-  for (int j = 1; j <= Model::TaonCount; ++j)
-    if (m.DaoPresent[j]) sources[j] = MakeSource(m, j, F);
-  long double sum = 0;
-  for (int i = 1; i <= Model::TaonCount; ++i) {
-    if (!m.DaoPresent[i]) continue;
-    out->X[i] = out->Y[i] = out->Z[i] = 0;
-    for (int j = 1; j <= Model::TaonCount; ++j) {
-      if (j == i || !m.DaoPresent[j]) continue;
-      const Source& s = sources[j];
-      const PairGeometry g = Geometry(m, i, j);
-      long double uPower = 0;
-      const long double factor = PairFactor<F>(g, s, Quotient<F>(g, s), &uPower);
-      AddTerm<F>(Term<F>(g, s, factor, g.nx), out->X[i]);
-      AddTerm<F>(Term<F>(g, s, factor, g.ny), out->Y[i]);
-      AddTerm<F>(Term<F>(g, s, factor, g.nz), out->Z[i]);
-      sum += s.A * PairFunctionOf<F>(factor, uPower);
-    }
+  const Model& m = *w->m;
+  const int i = w->present[a];
+  long double x = 0, y = 0, z = 0;
+  for (int b = 0; b < w->count; ++b) {
+    const int j = w->present[b];
+    if (j == i) continue;
+    const Source& s = w->sources[j];
+    const PairGeometry g = Geometry(m, i, j);
+    long double uPower = 0;
+    const long double factor = PairFactor<F>(g, s, Quotient<F>(g, s), &uPower);
+    AddTerm<F>(Term<F>(g, s, factor, g.nx), x);
+    AddTerm<F>(Term<F>(g, s, factor, g.ny), y);
+    AddTerm<F>(Term<F>(g, s, factor, g.nz), z);
+    w->terms[a][j] = s.A * PairFunctionOf<F>(factor, uPower);
   }
-  *potential = -sum / 2;
+  w->out->X[i] = x;
+  w->out->Y[i] = y;
+  w->out->Z[i] = z;
 }
 
-void AccelerationsAndPotentialOf(const Model& m, Formula f, Accelerations* out,
-                                 long double* potential) {
-  switch (f) {
-    case Formula::E:
-      return AccelerationsAndPotential<Formula::E>(m, out, potential);
-    case Formula::PE:
-      return AccelerationsAndPotential<Formula::PE>(m, out, potential);
-    case Formula::PES:
-      return AccelerationsAndPotential<Formula::PES>(m, out, potential);
+// Taons claimed one at a time until none is left; this part's flags kept apart.
+void DiagnosisPart(void* context, int part) {
+  Diagnosis* w = static_cast<Diagnosis*>(context);
+  if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
+  ClearFaultFlags();
+  for (int a; (a = w->next.fetch_add(1, std::memory_order_relaxed)) < w->count;) {
+    switch (w->f) {
+      case Formula::E:
+        DiagnoseTaon<Formula::E>(w, a);
+        break;
+      case Formula::PE:
+        DiagnoseTaon<Formula::PE>(w, a);
+        break;
+      case Formula::PES:
+        DiagnoseTaon<Formula::PES>(w, a);
+        break;
+    }
   }
+  w->flags[part] |= RaisedFaultFlags();
+}
+
+// The accelerations of the present taons and the potential, on `threads` threads (fewer when
+// another thread holds the pool); the fault flags of every thread raised on the calling one.
+void AccelerationsAndPotentialOf(const Model& m, Formula f, int threads, Accelerations* out,
+                                 long double* potential) {
+  const auto w = std::make_unique<Diagnosis>();
+  w->m = &m;
+  w->f = f;
+  w->out = out;
+  for (int j = 1; j <= Model::TaonCount; ++j) {
+    if (!m.DaoPresent[j]) continue;
+    w->present[w->count++] = j;
+    w->sources[j] = pair_terms::MakeSource(m, j, f);
+  }
+  w->controlWord = ControlWord();
+  const int callerFlags = RaisedFaultFlags();
+  WorkerPool& pool = WorkerPool::Shared();
+  const auto hold = pool.TryHold();
+  const int parts =
+      hold.owns_lock() ? std::clamp(std::min(threads, w->count), 1, WorkerPool::MaxParts) : 1;
+  static const int cores = UsableCores();
+  if (parts > 1) {
+    pool.Run(parts, DiagnosisPart, w.get(), parts <= cores);
+  } else {
+    DiagnosisPart(w.get(), 0);
+  }
+  int flags = callerFlags;
+  for (int p = 0; p < parts; ++p) flags |= w->flags[p];
+  RaiseFaultFlags(flags);
+  long double sum = 0;
+  for (int a = 0; a < w->count; ++a)
+    for (int b = 0; b < w->count; ++b)
+      if (b != a) sum += w->terms[a][w->present[b]];
+  *potential = -sum / 2;
 }
 
 Diagnostics Invalid(Diagnostics d) {
@@ -95,7 +157,7 @@ Diagnostics Diagnose(const Model& m, Formula f) {
 
   Accelerations acc;
   ClearFaultFlags();
-  AccelerationsAndPotentialOf(m, f, &acc, &d.potential);
+  AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f}), &acc, &d.potential);
   if (FaultFlagsRaised() || !std::isfinite(d.potential)) return Invalid(d);
   long double squares = 0;
   for (int i = 1; i <= Model::TaonCount; ++i) {
