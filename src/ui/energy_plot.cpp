@@ -46,15 +46,25 @@ double NiceInterval(double span, double atLeast) {
   return std::max(10 * decade, atLeast);
 }
 
-// Fixed ticks while the range and the interval change: with dynamic ticks each change lays the
-// axis out at once, and a new range under the old interval can mean millions of ticks.
+// Each change of an axis lays it out again, so an axis that already ticks dynamically keeps
+// doing so where its interval still gives a few ticks over the new range; otherwise ticks are
+// fixed while the range and the interval change: a new range under the old interval can mean
+// millions of ticks.
 void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast) {
+  const bool round = std::isfinite(high - low) && high > low;
+  const double interval = round ? NiceInterval(high - low, atLeast) : 0;
+  if (round && axis->tickType() == QValueAxis::TicksDynamic && axis->tickAnchor() == 0 &&
+      (high - low) / axis->tickInterval() <= 50) {
+    if (axis->min() != low || axis->max() != high) axis->setRange(low, high);
+    if (axis->tickInterval() != interval) axis->setTickInterval(interval);
+    return;
+  }
   axis->setTickType(QValueAxis::TicksFixed);
   axis->setRange(low, high);
   // A span beyond doubles keeps the axis's own few ticks.
-  if (!std::isfinite(high - low) || !(high > low)) return;
+  if (!round) return;
   axis->setTickAnchor(0);
-  axis->setTickInterval(NiceInterval(high - low, atLeast));
+  axis->setTickInterval(interval);
   axis->setTickType(QValueAxis::TicksDynamic);
 }
 
@@ -114,7 +124,7 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addLayout(buttons);
   flush_ = new QTimer(this);
   flush_->setSingleShot(true);
-  flush_->setInterval(250);
+  flush_->setInterval(RedrawMs);
   connect(flush_, &QTimer::timeout, this, [this] { Flush(); });
   Clear();
 }

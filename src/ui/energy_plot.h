@@ -21,6 +21,9 @@ class EnergyPlot : public QWidget {
   explicit EnergyPlot(QWidget* parent = nullptr);
   // Narrower, its legend and axis labels no longer fit.
   static constexpr int NarrowestWidth = 320;
+  // The charts take in new samples at most this often: each redraw lays out both charts and
+  // their labels again, which in a run costs the run loop's time.
+  static constexpr int RedrawMs = 500;
 
   // At most this many samples are kept: past it every other one goes and from then on only
   // every other offer is taken, so that a run of hours keeps an even spread of its course and

@@ -14,8 +14,9 @@
 
 namespace {
 
-// A sample may cost at most this share of the run's time, and comes at most once a frame.
-constexpr qint64 SampleShare = 80;
+// Samples come at most once a frame, and at least this many times their own cost apart, so
+// that they take at most half a percent of the run's time.
+constexpr qint64 SampleShare = 200;
 constexpr qint64 FrameNs = 16'000'000;
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(EnergyPlot, ALongRunKeepsABoundedEvenSpreadFromItsStart) {
   plot.Append(SampleAt(offers), true);
   EXPECT_EQ(plot.Samples().back().step, offers);
 
-  QTest::qWait(400);
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
   QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
   for (QAbstractSeries* s : energies->series())
     EXPECT_EQ(static_cast<QLineSeries*>(s)->count(), static_cast<int>(plot.Samples().size()));
@@ -57,7 +57,7 @@ TEST(EnergyPlot, AClearAfterARestLaysOutAFewTicks) {
   rest.maxAcceleration = 0;
   plot.Append(rest);
   plot.Append(rest);
-  QTest::qWait(400);
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
   plot.Clear();
   QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
   auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));

@@ -161,7 +161,7 @@ TEST_F(RunMenuTest, ThePlotsAxesTickAtRoundValues) {
   Start(TwoTaons());
   Press(QKeySequence(Qt::Key_F10));
   for (int k = 0; k < 3; ++k) Press(QKeySequence(Qt::Key_F9));
-  QTest::qWait(400);
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
   const auto isRound = [](double interval) {
     const double mantissa = interval / std::pow(10.0, std::floor(std::log10(interval)));
     return std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
