@@ -68,6 +68,9 @@ void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast) {
   axis->setTickType(QValueAxis::TicksDynamic);
 }
 
+// More labels than this on the acceleration axis do not fit its height.
+constexpr int MaxDecadeLabels = 6;
+
 // Where a write fails, the error box says so and the old file stays.
 void WriteOrShow(QWidget* parent, const QString& name, const QByteArray& bytes) {
   try {
@@ -203,14 +206,24 @@ void EnergyPlot::Rescale() {
       any_ ? std::max({(high_ - low_) * 0.05, std::max(-low_, high_) * 1e-6, 1e-12}) : 1;
   const double low = any_ ? low_ - margin : -1, high = any_ ? high_ + margin : 1;
   SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6);
-  // Whole decades, so that the axis always names two powers of ten.
-  double decadeLow = 1e-3, decadeHigh = 1;
+  // Whole decades, so that the axis always names two powers of ten; over many decades a label
+  // every few of them, which leaves the labels room to be read.
+  int lowExponent = -3, highExponent = 0;
   if (anyAcceleration_) {
-    decadeLow = std::pow(10.0, std::floor(std::log10(lowAcceleration_)));
-    decadeHigh = std::max(std::pow(10.0, std::ceil(std::log10(highAcceleration_))), decadeLow * 10);
-    decadeHigh = std::min(decadeHigh, std::numeric_limits<double>::max());
+    lowExponent = static_cast<int>(std::floor(std::log10(lowAcceleration_)));
+    highExponent =
+        std::max(static_cast<int>(std::ceil(std::log10(highAcceleration_))), lowExponent + 1);
   }
-  accelerationValues_->setRange(decadeLow, decadeHigh);
+  const int every =
+      std::max(1, (highExponent - lowExponent + MaxDecadeLabels - 1) / MaxDecadeLabels);
+  lowExponent = every * static_cast<int>(std::floor(lowExponent / static_cast<double>(every)));
+  highExponent = every * static_cast<int>(std::ceil(highExponent / static_cast<double>(every)));
+  accelerationValues_->setBase(std::pow(10.0, every));
+  // Minor ticks only between neighbouring decades: past that they would fill the chart.
+  accelerationValues_->setMinorTickCount(every == 1 ? -1 : 0);
+  accelerationValues_->setRange(
+      std::pow(10.0, lowExponent),
+      std::min(std::pow(10.0, highExponent), std::numeric_limits<double>::max()));
 }
 
 std::string EnergyPlot::DataAsCsv() const {

@@ -6,8 +6,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 
 namespace {
 
@@ -64,6 +66,24 @@ TEST(EnergyPlot, AClearAfterARestLaysOutAFewTicks) {
   EXPECT_EQ(axis->min(), -1);
   EXPECT_EQ(axis->max(), 1);
   EXPECT_GE(axis->tickInterval(), 0.2);
+}
+
+// Over many decades the acceleration axis names every few of them, so its labels stay readable.
+TEST(EnergyPlot, ManyDecadesOfAccelerationGetAFewLabels) {
+  EnergyPlot plot;
+  for (int k = 0; k <= 10; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.maxAcceleration = std::pow(10.0L, 2 - k);
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* chart = plot.findChild<QChartView*>("AccelerationChart")->chart();
+  auto* axis = static_cast<QLogValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  EXPECT_LE(axis->min(), 1e-8);
+  EXPECT_GE(axis->max(), 100);
+  const double labels = std::log(axis->max() / axis->min()) / std::log(axis->base());
+  EXPECT_LE(labels, 6.0001) << axis->base();
+  EXPECT_DOUBLE_EQ(std::log10(axis->base()), std::round(std::log10(axis->base())));
 }
 
 }  // namespace
