@@ -62,19 +62,10 @@ void DiagnosisPart(void* context, int part) {
   Diagnosis* w = static_cast<Diagnosis*>(context);
   if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
   ClearFaultFlags();
-  for (int a; (a = w->next.fetch_add(1, std::memory_order_relaxed)) < w->count;) {
-    switch (w->f) {
-      case Formula::E:
-        DiagnoseTaon<Formula::E>(w, a);
-        break;
-      case Formula::PE:
-        DiagnoseTaon<Formula::PE>(w, a);
-        break;
-      case Formula::PES:
-        DiagnoseTaon<Formula::PES>(w, a);
-        break;
-    }
-  }
+  pair_terms::WithLaw(w->f, [&]<Formula F> {
+    for (int a; (a = w->next.fetch_add(1, std::memory_order_relaxed)) < w->count;)
+      DiagnoseTaon<F>(w, a);
+  });
   w->flags[part] |= RaisedFaultFlags();
 }
 

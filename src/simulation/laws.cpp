@@ -24,14 +24,7 @@ __attribute__((noinline)) void AddPairTerm(const Model& m, int i, int j, Axis ax
 }
 
 void AddPairTermOf(Formula f, const Model& m, int i, int j, Axis axis, long double* sum) {
-  switch (f) {
-    case Formula::E:
-      return AddPairTerm<Formula::E>(m, i, j, axis, sum);
-    case Formula::PE:
-      return AddPairTerm<Formula::PE>(m, i, j, axis, sum);
-    case Formula::PES:
-      return AddPairTerm<Formula::PES>(m, i, j, axis, sum);
-  }
+  WithLaw(f, [&]<Formula F> { AddPairTerm<F>(m, i, j, axis, sum); });
 }
 
 long double Acceleration(const Model& m, int i, Axis axis, Formula f) {
@@ -143,12 +136,5 @@ long double AccelerationZ(const Model& m, int i, Formula f) {
 __attribute__((noinline)) void ComputeAccelerations(const Model& m, int first, int last, bool xOnly,
                                                     Formula f, Accelerations* out, int threads) {
   if (threads > 1 && ParallelSweep(m, first, last, xOnly, f, threads, out)) return;
-  switch (f) {
-    case Formula::E:
-      return Sweep<Formula::E>(m, first, last, xOnly, *out);
-    case Formula::PE:
-      return Sweep<Formula::PE>(m, first, last, xOnly, *out);
-    case Formula::PES:
-      return Sweep<Formula::PES>(m, first, last, xOnly, *out);
-  }
+  WithLaw(f, [&]<Formula F> { Sweep<F>(m, first, last, xOnly, *out); });
 }

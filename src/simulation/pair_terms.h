@@ -138,4 +138,18 @@ inline void AddTerm(long double term, long double& sum) {
   }
 }
 
+// body.template operator()<F>() with F the law f: the one place that turns the checked law into
+// the template argument of a sweep.
+template <class Body>
+inline void WithLaw(Formula f, Body&& body) {
+  switch (f) {
+    case Formula::E:
+      return body.template operator()<Formula::E>();
+    case Formula::PE:
+      return body.template operator()<Formula::PE>();
+    case Formula::PES:
+      return body.template operator()<Formula::PES>();
+  }
+}
+
 }  // namespace pair_terms

@@ -201,17 +201,7 @@ void RunPart(void* context, int part) {
   Sweep* w = static_cast<Sweep*>(context);
   if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
   ClearFaultFlags();
-  switch (w->formula) {
-    case Formula::E:
-      DoPart<Formula::E>(w, part);
-      break;
-    case Formula::PE:
-      DoPart<Formula::PE>(w, part);
-      break;
-    case Formula::PES:
-      DoPart<Formula::PES>(w, part);
-      break;
-  }
+  WithLaw(w->formula, [&]<Formula F> { DoPart<F>(w, part); });
   w->flags[part] |= RaisedFaultFlags();
 }
 

@@ -169,10 +169,14 @@ void EnergyPlot::Thin() {
   for (std::size_t k = 0; k < samples_.size(); k += 2) kept.push_back(samples_[k]);
   samples_ = std::move(kept);
   stride_ *= 2;
+  ClearCharts();
+  for (const Diagnostics& d : samples_) AddPoints(d);
+}
+
+void EnergyPlot::ClearCharts() {
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
   for (auto& points : pending_) points.clear();
   any_ = anyAcceleration_ = false;
-  for (const Diagnostics& d : samples_) AddPoints(d);
 }
 
 void EnergyPlot::Flush() {
@@ -192,9 +196,7 @@ void EnergyPlot::Clear() {
   samples_.clear();
   stride_ = 1;
   offers_ = 0;
-  for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
-  for (auto& points : pending_) points.clear();
-  any_ = anyAcceleration_ = false;
+  ClearCharts();
   Rescale();
 }
 
@@ -218,12 +220,17 @@ void EnergyPlot::Rescale() {
       std::max(1, (highExponent - lowExponent + MaxDecadeLabels - 1) / MaxDecadeLabels);
   lowExponent = every * static_cast<int>(std::floor(lowExponent / static_cast<double>(every)));
   highExponent = every * static_cast<int>(std::ceil(highExponent / static_cast<double>(every)));
-  accelerationValues_->setBase(std::pow(10.0, every));
+  // Each change lays the axis out again: only what changed is set.
+  const double base = std::pow(10.0, every);
+  if (accelerationValues_->base() != base) accelerationValues_->setBase(base);
   // Minor ticks only between neighbouring decades: past that they would fill the chart.
-  accelerationValues_->setMinorTickCount(every == 1 ? -1 : 0);
-  accelerationValues_->setRange(
-      std::pow(10.0, lowExponent),
-      std::min(std::pow(10.0, highExponent), std::numeric_limits<double>::max()));
+  const int minorTicks = every == 1 ? -1 : 0;
+  if (accelerationValues_->minorTickCount() != minorTicks)
+    accelerationValues_->setMinorTickCount(minorTicks);
+  const double bottom = std::pow(10.0, lowExponent);
+  const double top = std::min(std::pow(10.0, highExponent), std::numeric_limits<double>::max());
+  if (accelerationValues_->min() != bottom || accelerationValues_->max() != top)
+    accelerationValues_->setRange(bottom, top);
 }
 
 std::string EnergyPlot::DataAsCsv() const {

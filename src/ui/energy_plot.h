@@ -47,6 +47,8 @@ class EnergyPlot : public QWidget {
   void Rescale();
   void AddPoints(const Diagnostics& d);
   void Thin();
+  // Empties the series and the points not yet drawn.
+  void ClearCharts();
   // The points gathered since the charts were last drawn go into their series: a chart redraws
   // whole at every change, so it changes at most a few times a second.
   void Flush();
