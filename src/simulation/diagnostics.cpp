@@ -11,7 +11,7 @@
 #include "simulation/fault.h"
 #include "simulation/pair_terms.h"
 #include "simulation/run_step.h"
-#include "simulation/thread_count.h"
+#include "simulation/split_run.h"
 #include "simulation/worker_pool.h"
 
 namespace {
@@ -29,9 +29,7 @@ struct Diagnosis {
   Accelerations* out;
   // terms[a][j]: A_j F_j(r) of taon present[a] from taon j.
   TaonArray<long double> terms[MaxTaons];
-  unsigned short controlWord;
   alignas(64) std::atomic<int> next{0};
-  alignas(64) int flags[WorkerPool::MaxParts] = {};
 };
 
 template <Formula F>
@@ -57,16 +55,13 @@ __attribute__((noinline)) void DiagnoseTaon(Diagnosis* w, int a) {
   w->out->Z[i] = z;
 }
 
-// Taons claimed one at a time until none is left; this part's flags kept apart.
-void DiagnosisPart(void* context, int part) {
+// Taons claimed one at a time until none is left.
+void DiagnosisPart(void* context, int) {
   Diagnosis* w = static_cast<Diagnosis*>(context);
-  if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
-  ClearFaultFlags();
   pair_terms::WithLaw(w->f, [&]<Formula F> {
     for (int a; (a = w->next.fetch_add(1, std::memory_order_relaxed)) < w->count;)
       DiagnoseTaon<F>(w, a);
   });
-  w->flags[part] |= RaisedFaultFlags();
 }
 
 // The accelerations of the present taons and the potential, on `threads` threads (fewer when
@@ -82,21 +77,10 @@ void AccelerationsAndPotentialOf(const Model& m, Formula f, int threads, Acceler
     w->present[w->count++] = j;
     w->sources[j] = pair_terms::MakeSource(m, j, f);
   }
-  w->controlWord = ControlWord();
-  const int callerFlags = RaisedFaultFlags();
   WorkerPool& pool = WorkerPool::Shared();
   const auto hold = pool.TryHold();
-  const int parts =
-      hold.owns_lock() ? std::clamp(std::min(threads, w->count), 1, WorkerPool::MaxParts) : 1;
-  static const int cores = UsableCores();
-  if (parts > 1) {
-    pool.Run(parts, DiagnosisPart, w.get(), parts <= cores);
-  } else {
-    DiagnosisPart(w.get(), 0);
-  }
-  int flags = callerFlags;
-  for (int p = 0; p < parts; ++p) flags |= w->flags[p];
-  RaiseFaultFlags(flags);
+  const int parts = hold.owns_lock() ? std::min(threads, w->count) : 1;
+  RunSplit(pool, parts, DiagnosisPart, w.get());
   long double sum = 0;
   for (int a = 0; a < w->count; ++a)
     for (int b = 0; b < w->count; ++b)

@@ -15,9 +15,8 @@
 #include <memory>
 #include <thread>
 
-#include "simulation/fault.h"
 #include "simulation/pair_terms.h"
-#include "simulation/thread_count.h"
+#include "simulation/split_run.h"
 #include "simulation/worker_pool.h"
 
 namespace {
@@ -59,11 +58,9 @@ struct Sweep {
   Terms* terms;
   OwnTerms* const* own;  // by part
   Accelerations* out;
-  unsigned short controlWord;
 
   // Each on lines of its own: every thread writes them.
   alignas(64) std::atomic<int> next{0};
-  alignas(64) int flags[WorkerPool::MaxParts] = {};
   // Row a's terms are all in scratch; set once, by the thread of the row.
   alignas(64) std::atomic<bool> rowDone[MaxTaons] = {};
 
@@ -196,13 +193,9 @@ void DoPart(Sweep* w, int part) {
 // One thread's share: rows, a row at a time, the longest first, claimed until none is left, so
 // that a thread the system holds back leaves its work to the others, and the sums of its rows.
 // A sum only waits for rows claimed before its own, which wait for nothing, so every wait ends.
-// Its flags are kept apart.
 void RunPart(void* context, int part) {
   Sweep* w = static_cast<Sweep*>(context);
-  if (ControlWord() != w->controlWord) SetControlWord(w->controlWord);
-  ClearFaultFlags();
   WithLaw(w->formula, [&]<Formula F> { DoPart<F>(w, part); });
-  w->flags[part] |= RaisedFaultFlags();
 }
 
 // Only the holder of the pool touches them.
@@ -246,18 +239,10 @@ bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, i
   w.xOnly = xOnly;
   w.terms = &Scratch();
   w.out = out;
-  w.controlWord = ControlWord();
   Prepare(m, first, last, w);
-  // The sources' own faults, raised here before the parts clear the flags.
-  const int callerFlags = RaisedFaultFlags();
-
-  static const int cores = UsableCores();
-  int flags = 0;
   // A row at a time, the longest first, so that the last claims are short.
   const int parts = std::clamp(std::min(threads, w.Rows()), 1, WorkerPool::MaxParts);
   w.own = OwnScratch(parts);
-  pool.Run(parts, RunPart, &w, parts <= cores);
-  for (int p = 0; p < parts; ++p) flags |= w.flags[p];
-  RaiseFaultFlags(callerFlags | flags);
+  RunSplit(pool, parts, RunPart, &w);
   return true;
 }
