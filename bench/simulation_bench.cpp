@@ -2,8 +2,11 @@
 // its transcendental calls and a NumPy peer; the ratios are measured side by side in one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "simulation/thread_count.h"
+#include "simulation/worker_pool.h"
 #include "structures.h"
 
 namespace {
@@ -151,9 +155,11 @@ FloorArguments FloorOf(Formula f, const Model& m) {
   return a;
 }
 
-__attribute__((noinline)) long double CallFloor(const FloorArguments& a) {
+// The calls of pairs first to last − 1; all of them by default.
+__attribute__((noinline)) long double CallFloor(const FloorArguments& a, std::size_t first = 0,
+                                                std::size_t last = SIZE_MAX) {
   long double sum = 0;
-  for (std::size_t k = 0; k < a.r.size(); ++k) {
+  for (std::size_t k = first; k < std::min(last, a.r.size()); ++k) {
     const long double lnR = logl(a.r[k]);
     sum += expl(-2 * lnR) + expl(a.quotient[2 * k] * lnR) + expl(a.quotient[2 * k + 1] * lnR);
     if (a.formula != Formula::PES) continue;
@@ -190,6 +196,57 @@ void BM_StepOverFloor(benchmark::State& state) {
     state.SetIterationTime(t);
   }
   state.counters["vs_floor"] = step / floor;
+  state.SetLabel(NameOf(formula));
+}
+
+// What this machine gives work that shares nothing: the pair floor's calls split among the
+// pool's threads, claimed in rows of pairs from one counter as the split step claims its rows,
+// against the same calls on one thread, in alternating batches. On a shared or virtual machine
+// the cores' speeds differ from moment to moment; this is the ceiling of BM_Speedup's ratio in
+// the same run.
+struct CeilingWork {
+  const FloorArguments* arguments;
+  std::atomic<std::size_t> next{0};
+  struct alignas(64) Sum {
+    long double value = 0;
+  } sums[WorkerPool::MaxParts];
+};
+
+void CallFloorPart(void* context, int part) {
+  auto* work = static_cast<CeilingWork*>(context);
+  constexpr std::size_t Row = 24;  // the mean row of the split step at 48 taons
+  for (;;) {
+    const std::size_t first = work->next.fetch_add(Row, std::memory_order_relaxed);
+    if (first >= work->arguments->r.size()) return;
+    work->sums[part].value += CallFloor(*work->arguments, first, first + Row);
+  }
+}
+
+void BM_MachineSpeedup(benchmark::State& state) {
+  const auto formula = static_cast<Formula>(state.range(0));
+  const Model m = Present(48);
+  const FloorArguments arguments = FloorOf(formula, m);
+  const int threads = state.range(1) > 0 ? static_cast<int>(state.range(1))
+                                         : StepThreadCount(m, Controls(formula, false, 0));
+  WorkerPool& pool = WorkerPool::Shared();
+  constexpr int Batch = 40;
+  double alone = 0, shared = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int k = 0; k < Batch; ++k) benchmark::DoNotOptimize(CallFloor(arguments));
+    alone += std::chrono::duration<double>(Clock::now() - t0).count();
+    t0 = Clock::now();
+    for (int k = 0; k < Batch; ++k) {
+      CeilingWork work{&arguments, {}, {}};
+      pool.Run(threads, CallFloorPart, &work, threads <= UsableCores());
+      benchmark::DoNotOptimize(work.sums[0].value);
+    }
+    const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+    shared += t;
+    state.SetIterationTime(t / Batch);
+  }
+  state.counters["speedup"] = alone / shared;
+  state.counters["threads"] = threads;
   state.SetLabel(NameOf(formula));
 }
 
@@ -251,6 +308,12 @@ BENCHMARK(BM_ReferenceStep)
     ->ArgNames({"formula", "P", "threads"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Speedup)
+    ->ArgsProduct({{PE, PES}, {2, 4, 0}})
+    ->ArgNames({"formula", "threads"})
+    ->UseManualTime()
+    ->Iterations(25)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachineSpeedup)
     ->ArgsProduct({{PE, PES}, {2, 4, 0}})
     ->ArgNames({"formula", "threads"})
     ->UseManualTime()
