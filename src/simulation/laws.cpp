@@ -119,10 +119,6 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
 
 }  // namespace
 
-long double Power(long double base, long double exponent) {
-  return expl(exponent * logl(base));
-}
-
 long double AccelerationX(const Model& m, int i, Formula f) {
   return Acceleration(m, i, Axis::X, f);
 }

@@ -24,13 +24,17 @@
 // FloatingPointFault.
 #pragma once
 
+#include <cmath>
+
 #include "model/model.h"
 
 enum class Formula { PE, E, PES };  // "PE-Gravons", "E-Gravons", "PES-Gravons"
 
 // exp(exponent · ln base) and nothing else: no shortcut for integer exponents, a base of 1
-// or a zero exponent.
-long double Power(long double base, long double exponent);
+// or a zero exponent. Inline, so that the sweeps' calls of it pass no arguments through memory.
+inline long double Power(long double base, long double exponent) {
+  return expl(exponent * logl(base));
+}
 
 // Acceleration of taon i along one axis; i itself need not be present. Throws
 // FloatingPointFault at the first pair term (in increasing j) that faults.
