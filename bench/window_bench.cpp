@@ -84,6 +84,15 @@ class WindowRig {
     Ui().Go->click();
   }
 
+  // Presses Go, and presses it again from inside the loop once `time` has passed, by a timer
+  // that costs the steps before it nothing; returns the steps made.
+  int RunFor(std::chrono::milliseconds time) {
+    const int start = m_.Time;
+    QTimer::singleShot(time, [this] { Ui().Go->click(); });
+    Ui().Go->click();
+    return m_.Time - start;
+  }
+
  private:
   QTemporaryDir dir_;
   Model m_;
@@ -95,7 +104,7 @@ std::string& StructurePath() {
   return path;
 }
 
-constexpr int StepsPerRun = 200;
+constexpr std::chrono::milliseconds RunTime{10};
 
 void BM_BareRunStep(benchmark::State& state) {
   Model m = LoadStructure(StructurePath());
@@ -136,7 +145,7 @@ void BM_DeliverPendingEvents(benchmark::State& state) {
 }
 BENCHMARK(BM_DeliverPendingEvents);
 
-// Runs of the window's loop, each timed beside as many bare steps on a twin model: vs_bare is
+// Runs of the window's loop, each followed by as many bare steps on a twin model: vs_bare is
 // the window's step rate over the bare one, measured in the same moments.
 void BM_WindowRunLoop(benchmark::State& state) {
   const bool showList = state.range(0) != 0;
@@ -146,18 +155,20 @@ void BM_WindowRunLoop(benchmark::State& state) {
   Model twin = LoadStructure(StructurePath());
   const RunControls controls = BenchControls();
   int twinCount = 0;
+  long steps = 0;
   Clock::duration bare{}, window{};
   for (auto _ : state) {
+    const auto w0 = Clock::now();
+    const int made = rig.RunFor(RunTime);
+    window += Clock::now() - w0;
+    steps += made;
     state.PauseTiming();
     const auto b0 = Clock::now();
-    RunSteps(twin, twinCount, controls, StepsPerRun);
+    RunSteps(twin, twinCount, controls, made);
     bare += Clock::now() - b0;
     state.ResumeTiming();
-    const auto w0 = Clock::now();
-    rig.Run(StepsPerRun);
-    window += Clock::now() - w0;
   }
-  state.SetItemsProcessed(state.iterations() * StepsPerRun);
+  state.SetItemsProcessed(steps);
   state.counters["vs_bare"] =
       std::chrono::duration<double>(bare).count() / std::chrono::duration<double>(window).count();
 }
