@@ -104,7 +104,7 @@ std::string& StructurePath() {
   return path;
 }
 
-constexpr std::chrono::milliseconds RunTime{10};
+constexpr std::chrono::milliseconds RunTime{40};
 
 void BM_BareRunStep(benchmark::State& state) {
   Model m = LoadStructure(StructurePath());
