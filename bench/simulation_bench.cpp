@@ -155,17 +155,39 @@ FloorArguments FloorOf(Formula f, const Model& m) {
   return a;
 }
 
-// The calls of pairs first to last − 1; all of them by default.
+// The calls of pairs first to last − 1; all of them by default. In rows of pairs, as the step
+// makes them, each call's argument written to memory a round before the call, so that no call
+// waits for the store of its argument (libm reads it back in two halves).
 __attribute__((noinline)) long double CallFloor(const FloorArguments& a, std::size_t first = 0,
                                                 std::size_t last = SIZE_MAX) {
+  constexpr std::size_t Row = MaxTaons - 1;
+  const bool pes = a.formula == Formula::PES;
+  long double exponent[Row][3], perDirection[Row][2][4];
   long double sum = 0;
-  for (std::size_t k = first; k < std::min(last, a.r.size()); ++k) {
-    const long double lnR = logl(a.r[k]);
-    sum += expl(-2 * lnR) + expl(a.quotient[2 * k] * lnR) + expl(a.quotient[2 * k + 1] * lnR);
-    if (a.formula != Formula::PES) continue;
-    for (std::size_t d = 2 * k; d < 2 * k + 2; ++d) {
-      const long double lnU = logl(a.u[d]), lnW = logl(a.w[d]);
-      sum += expl(20 * lnU) + expl(18 * lnU) + expl(-lnW) + expl(a.H[d] * lnU);
+  last = std::min(last, a.r.size());
+  for (std::size_t k0 = first; k0 < last; k0 += Row) {
+    const std::size_t n = std::min(Row, last - k0);
+    for (std::size_t k = 0; k < n; ++k) {
+      const long double lnR = logl(a.r[k0 + k]);
+      exponent[k][0] = -2 * lnR;
+      exponent[k][1] = a.quotient[2 * (k0 + k)] * lnR;
+      exponent[k][2] = a.quotient[2 * (k0 + k) + 1] * lnR;
+      for (std::size_t d = 0; pes && d < 2; ++d) {
+        const std::size_t o = 2 * (k0 + k) + d;
+        const long double lnU = logl(a.u[o]), lnW = logl(a.w[o]);
+        long double* e = perDirection[k][d];
+        e[0] = 20 * lnU;
+        e[1] = 18 * lnU;
+        e[2] = -lnW;
+        e[3] = a.H[o] * lnU;
+      }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      sum += expl(exponent[k][0]) + expl(exponent[k][1]) + expl(exponent[k][2]);
+      for (std::size_t d = 0; pes && d < 2; ++d) {
+        const long double* e = perDirection[k][d];
+        sum += expl(e[0]) + expl(e[1]) + expl(e[2]) + expl(e[3]);
+      }
     }
   }
   return sum;

@@ -6,6 +6,7 @@
 #include "simulation/fault.h"
 #include "simulation/pair_terms.h"
 #include "simulation/parallel_sweep.h"
+#include "simulation/row_factors.h"
 
 namespace {
 
@@ -74,15 +75,10 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
         row[b].quotient[0] = Quotient<F>(row[b], sources[j]);
         if (j <= last) row[b].quotient[1] = Quotient<F>(row[b], si);
       }
-      for (int b = a + 1; b < presentCount; ++b) {
-        const int j = present[b];
-        const Source& sj = sources[j];
-        PairGeometry& g = row[b];
-        Logs(g);
-        factor[b] = PairFactor<F>(g, sj, g.quotient[0]);
-        if (j <= last)
-          back[b] = SameFactor(si, sj) ? factor[b] : PairFactor<F>(g, si, g.quotient[1]);
-      }
+      RowFactors<F>(
+          row, a + 1, presentCount, si, true,
+          [&](int b) -> const Source& { return sources[present[b]]; },
+          [&](int b) { return present[b] <= last; }, factor, back);
       long double x = out.X[i], y = out.Y[i], z = out.Z[i];
       for (int b = a + 1; b < presentCount; ++b) {
         const int j = present[b];

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "simulation/pair_terms.h"
+#include "simulation/row_factors.h"
 #include "simulation/split_run.h"
 #include "simulation/worker_pool.h"
 
@@ -107,14 +108,10 @@ __attribute__((noinline)) void DoRows(Sweep* w, int a0, int a1, OwnTerms* own) {
       if (ahead) row[b].quotient[0] = Quotient<F>(row[b], w->sources[j]);
       if (w->IsTarget(b)) row[b].quotient[1] = Quotient<F>(row[b], si);
     }
-    for (int b = begin; b < end; ++b) {
-      const Source& sj = w->sources[w->present[b]];
-      PairGeometry& g = row[b];
-      Logs(g);
-      if (ahead) factor[b] = PairFactor<F>(g, sj, g.quotient[0]);
-      if (w->IsTarget(b))
-        back[b] = ahead && SameFactor(si, sj) ? factor[b] : PairFactor<F>(g, si, g.quotient[1]);
-    }
+    RowFactors<F>(
+        row, begin, end, si, ahead,
+        [w](int b) -> const Source& { return w->sources[w->present[b]]; },
+        [w](int b) { return w->IsTarget(b); }, factor, back);
     for (int b = begin; b < end; ++b) {
       const Source& sj = w->sources[w->present[b]];
       if (ahead) StoreTerms<F>(row[b], sj, factor[b], false, xOnly, own->own[a][b]);
