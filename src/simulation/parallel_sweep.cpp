@@ -15,6 +15,10 @@
 #include <memory>
 #include <thread>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include "simulation/pair_terms.h"
 #include "simulation/row_factors.h"
 #include "simulation/split_run.h"
@@ -27,6 +31,27 @@ using namespace pair_terms;
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
+#endif
+}
+
+// Whether PrefetchForWrite may run: x86 processors without PREFETCHW (Intel's before 2014)
+// fault on it.
+bool CanPrefetchForWrite() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned a, b, c, d;
+  return __get_cpuid(0x80000001, &a, &b, &c, &d) && (c & bit_PRFCHW) != 0;
+#else
+  return true;
+#endif
+}
+
+// Asks for the line at p to be written: its copies in other threads' caches go while the
+// calls of the row run, rather than when its terms are stored.
+inline void PrefetchForWrite(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  __asm__ volatile("prefetchw %0" ::"m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p, 1);
 #endif
 }
 
@@ -59,6 +84,7 @@ struct Sweep {
   Terms* terms;
   OwnTerms* const* own;  // by part
   Accelerations* out;
+  bool prefetch;  // CanPrefetchForWrite()
 
   // Each on lines of its own: every thread writes them.
   alignas(64) std::atomic<int> next{0};
@@ -104,6 +130,7 @@ __attribute__((noinline)) void DoRows(Sweep* w, int a0, int a1, OwnTerms* own) {
     const Source si = w->sources[i];
     for (int b = begin; b < end; ++b) {
       const int j = w->present[b];
+      if (w->prefetch && w->IsTarget(b)) PrefetchForWrite(&terms.taken[b][a]);
       Distance(m, i, j, row[b]);
       if (ahead) row[b].quotient[0] = Quotient<F>(row[b], w->sources[j]);
       if (w->IsTarget(b)) row[b].quotient[1] = Quotient<F>(row[b], si);
@@ -236,6 +263,8 @@ bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, i
   w.xOnly = xOnly;
   w.terms = &Scratch();
   w.out = out;
+  static const bool prefetch = CanPrefetchForWrite();
+  w.prefetch = prefetch;
   Prepare(m, first, last, w);
   // A row at a time, the longest first, so that the last claims are short.
   const int parts = std::clamp(std::min(threads, w.Rows()), 1, WorkerPool::MaxParts);
