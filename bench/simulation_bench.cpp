@@ -221,26 +221,26 @@ void BM_StepOverFloor(benchmark::State& state) {
   state.SetLabel(NameOf(formula));
 }
 
-// What this machine gives work that shares nothing: the pair floor's calls split among the
-// pool's threads, claimed in rows of pairs from one counter as the split step claims its rows,
-// against the same calls on one thread, in alternating batches. On a shared or virtual machine
-// the cores' speeds differ from moment to moment; this is the ceiling of BM_Speedup's ratio in
-// the same run.
+// What this machine gives threads that share nothing: each of the pool's threads makes the
+// pair floor's calls over and over until a deadline, beside one thread alone for as long, in
+// alternating batches; speedup is the calls made by all over the calls made by one. On a shared
+// or virtual machine the cores' speeds differ from moment to moment; this is the ceiling of
+// BM_Speedup's ratio in the same run.
 struct CeilingWork {
   const FloorArguments* arguments;
-  std::atomic<std::size_t> next{0};
-  struct alignas(64) Sum {
-    long double value = 0;
-  } sums[WorkerPool::MaxParts];
+  Clock::time_point deadline;
+  struct alignas(64) Count {
+    long rounds = 0;
+    long double sum = 0;
+  } counts[WorkerPool::MaxParts];
 };
 
-void CallFloorPart(void* context, int part) {
+void CallFloorUntilDeadline(void* context, int part) {
   auto* work = static_cast<CeilingWork*>(context);
-  constexpr std::size_t Row = 24;  // the mean row of the split step at 48 taons
-  for (;;) {
-    const std::size_t first = work->next.fetch_add(Row, std::memory_order_relaxed);
-    if (first >= work->arguments->r.size()) return;
-    work->sums[part].value += CallFloor(*work->arguments, first, first + Row);
+  CeilingWork::Count& count = work->counts[part];
+  while (Clock::now() < work->deadline) {
+    count.sum += CallFloor(*work->arguments);
+    ++count.rounds;
   }
 }
 
@@ -251,23 +251,18 @@ void BM_MachineSpeedup(benchmark::State& state) {
   const int threads = state.range(1) > 0 ? static_cast<int>(state.range(1))
                                          : StepThreadCount(m, Controls(formula, false, 0));
   WorkerPool& pool = WorkerPool::Shared();
-  constexpr int Batch = 40;
-  double alone = 0, shared = 0;
+  constexpr auto Batch = std::chrono::milliseconds(10);
+  long alone = 0, shared = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    for (int k = 0; k < Batch; ++k) benchmark::DoNotOptimize(CallFloor(arguments));
-    alone += std::chrono::duration<double>(Clock::now() - t0).count();
-    t0 = Clock::now();
-    for (int k = 0; k < Batch; ++k) {
-      CeilingWork work{&arguments, {}, {}};
-      pool.Run(threads, CallFloorPart, &work, threads <= UsableCores());
-      benchmark::DoNotOptimize(work.sums[0].value);
-    }
-    const double t = std::chrono::duration<double>(Clock::now() - t0).count();
-    shared += t;
-    state.SetIterationTime(t / Batch);
+    CeilingWork one{&arguments, Clock::now() + Batch, {}};
+    CallFloorUntilDeadline(&one, 0);
+    alone += one.counts[0].rounds;
+    CeilingWork all{&arguments, Clock::now() + Batch, {}};
+    pool.Run(threads, CallFloorUntilDeadline, &all, threads <= UsableCores());
+    for (int p = 0; p < threads; ++p) shared += all.counts[p].rounds;
+    benchmark::DoNotOptimize(one.counts[0].sum + all.counts[0].sum);
   }
-  state.counters["speedup"] = alone / shared;
+  state.counters["speedup"] = static_cast<double>(shared) / static_cast<double>(alone);
   state.counters["threads"] = threads;
   state.SetLabel(NameOf(formula));
 }
@@ -338,9 +333,8 @@ BENCHMARK(BM_Speedup)
 BENCHMARK(BM_MachineSpeedup)
     ->ArgsProduct({{PE, PES}, {2, 4, 0}})
     ->ArgNames({"formula", "threads"})
-    ->UseManualTime()
     ->Iterations(25)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->Arg(48)->ArgName("P")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairFloor)
     ->ArgsProduct({{PE, PES}})
