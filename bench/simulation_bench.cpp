@@ -75,26 +75,40 @@ double TimeSteps(Model& m, int& count, const RunControls& c, int steps) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Steps on one thread and on `threads` threads, in alternating batches on one lattice of 48
-// (Blockade off): speedup is the one-thread time over the split time, measured in the same
-// moments.
+// Steps on one thread and on `threads` threads, in alternating batches of equal time on one
+// lattice of 48 (Blockade off): speedup is the split step rate over the one-thread rate,
+// measured in the same moments.
 void BM_Speedup(benchmark::State& state) {
   const auto formula = static_cast<Formula>(state.range(0));
   const RunControls one = Controls(formula, false, 1);
   const RunControls split = Controls(formula, false, static_cast<int>(state.range(1)));
   Model m = Present(48);
   int count = 0;
+  long aloneSteps = 0, sharedSteps = 0;
   double alone = 0, shared = 0;
-  // Batches long enough that the workers' first wake-up after the one-thread batch, as after
-  // any pause of a run, weighs little: a long run keeps them awake.
-  constexpr int Batch = 40;
+  // Steps until `time` has passed: how many, and in how many seconds.
+  const auto stepsFor = [&](const RunControls& c, std::chrono::milliseconds time) {
+    const auto t0 = Clock::now();
+    int steps = 0;
+    RunSteps(
+        m, count, [&] { return c; }, [&] { return ++steps, Clock::now() - t0 < time; });
+    return std::pair{steps, std::chrono::duration<double>(Clock::now() - t0).count()};
+  };
+  // The workers fall asleep during the one-thread batch, and a virtual machine may give them
+  // their cores back slowly and cold: the split batch starts after a few milliseconds of split
+  // steps, as a long run keeps them awake.
+  constexpr std::chrono::milliseconds Batch(25), WakeUp(5);
   for (auto _ : state) {
-    alone += TimeSteps(m, count, one, Batch);
-    const double t = TimeSteps(m, count, split, Batch);
+    const auto [n1, t1] = stepsFor(one, Batch);
+    stepsFor(split, WakeUp);
+    const auto [n, t] = stepsFor(split, Batch);
+    aloneSteps += n1;
+    alone += t1;
+    sharedSteps += n;
     shared += t;
-    state.SetIterationTime(t / Batch);
+    state.SetIterationTime(t / n);
   }
-  state.counters["speedup"] = alone / shared;
+  state.counters["speedup"] = (sharedSteps / shared) / (aloneSteps / alone);
   state.counters["threads"] = StepThreadCount(m, split);
   state.SetLabel(NameOf(formula));
 }
@@ -328,7 +342,7 @@ BENCHMARK(BM_Speedup)
     ->ArgsProduct({{PE, PES}, {2, 4, 0}})
     ->ArgNames({"formula", "threads"})
     ->UseManualTime()
-    ->Iterations(25)
+    ->Iterations(10)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MachineSpeedup)
     ->ArgsProduct({{PE, PES}, {2, 4, 0}})
