@@ -12,8 +12,8 @@ namespace {
 
 // What a pair costs on one thread, measured, and the share of a step below which a thread
 // costs more to hand out and join than it saves.
-constexpr double PairNanoseconds[] = {/* PE */ 270, /* E */ 220, /* PES */ 950};
-constexpr double ShareNanoseconds = 8000;
+constexpr double PairNanoseconds[] = {/* PE */ 190, /* E */ 180, /* PES */ 790};
+constexpr double ShareNanoseconds = 5600;
 
 }  // namespace
 
