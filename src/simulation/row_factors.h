@@ -3,7 +3,7 @@
 // Every call takes an argument that was written to memory a round before it. An argument
 // computed just before its call goes to the call as one 80-bit store, which libm's expl and
 // logl read back in two halves: the load has to wait until the store is done, and those waits
-// cost a third of a PE step. So each round stores what the next one's calls take.
+// cost about a quarter of a PE step. So each round stores what the next one's calls take.
 #pragma once
 
 #include <cmath>
@@ -17,9 +17,9 @@ namespace pair_terms {
 // What PES computes for one direction of a pair between its calls; the products are those of
 // PairFactor, in its order.
 struct PesDirection {
-  long double u, wr;               // u and w · r
-  long double lnU, u20, u18, lnW;  // ln u; the exponents 20 ln u, 18 ln u, −1 · ln(w · r)
-  long double K, uH;               // K, and the exponent H · ln u
+  long double u, wr;                  // u and w · r
+  long double lnU, u20, u18, negLnW;  // ln u; the exponents 20 ln u, 18 ln u, −1 · ln(w · r)
+  long double K, uH;                  // K, and the exponent H · ln u
 };
 
 // PES's factors of the directions d of pairs begin to end, where want(b, d); source(b, d)
@@ -42,7 +42,7 @@ inline void PesFactors(PairGeometry* row, int begin, int end, SourceOf source, W
       e.lnU = logl(e.u);
       e.u20 = 20.0L * e.lnU;
       e.u18 = 18.0L * e.lnU;
-      e.lnW = -1.0L * logl(e.wr);
+      e.negLnW = -1.0L * logl(e.wr);
     }
   for (int b = begin; b < end; ++b)
     for (int d = 0; d < 2; ++d) {
@@ -51,7 +51,7 @@ inline void PesFactors(PairGeometry* row, int begin, int end, SourceOf source, W
       PesDirection& e = p[b][d];
       const long double G = 2.5L - expl(e.u20);
       e.K = s.inverseW * row[b].inverseSquare * G * (1.0L - e.lnU) - expl(e.u18) * s.kScale * e.lnU;
-      const long double H = G * expl(e.lnW);
+      const long double H = G * expl(e.negLnW);
       e.uH = H * e.lnU;
     }
   for (int b = begin; b < end; ++b)
