@@ -10,6 +10,7 @@
 #include "model/real_text.h"
 #include "simulation/fault.h"
 #include "simulation/pair_terms.h"
+#include "simulation/row_factors.h"
 #include "simulation/run_step.h"
 #include "simulation/split_run.h"
 #include "simulation/worker_pool.h"
@@ -37,18 +38,27 @@ __attribute__((noinline)) void DiagnoseTaon(Diagnosis* w, int a) {
   using namespace pair_terms;
   const Model& m = *w->m;
   const int i = w->present[a];
+  const auto sourceOf = [w](int b) -> const Source& { return w->sources[w->present[b]]; };
+  PairGeometry row[MaxTaons];
+  long double factor[MaxTaons], uPower[MaxTaons] = {};
+  for (int b = 0; b < w->count; ++b) {
+    if (b == a) continue;
+    Distance(m, i, w->present[b], row[b]);
+    row[b].quotient[0] = Quotient<F>(row[b], sourceOf(b));
+  }
+  // The calls in the rounds of the sweeps; taon i itself is not among its partners.
+  const auto none = [](int) { return false; };
+  RowFactors<F>(row, 0, a, w->sources[i], true, sourceOf, none, factor, nullptr, uPower);
+  RowFactors<F>(row, a + 1, w->count, w->sources[i], true, sourceOf, none, factor, nullptr, uPower);
   long double x = 0, y = 0, z = 0;
   for (int b = 0; b < w->count; ++b) {
-    const int j = w->present[b];
-    if (j == i) continue;
-    const Source& s = w->sources[j];
-    const PairGeometry g = Geometry(m, i, j);
-    long double uPower = 0;
-    const long double factor = PairFactor<F>(g, s, Quotient<F>(g, s), &uPower);
-    AddTerm<F>(Term<F>(g, s, factor, g.nx), x);
-    AddTerm<F>(Term<F>(g, s, factor, g.ny), y);
-    AddTerm<F>(Term<F>(g, s, factor, g.nz), z);
-    w->terms[a][j] = s.A * PairFunctionOf<F>(factor, uPower);
+    if (b == a) continue;
+    const Source& s = sourceOf(b);
+    const PairGeometry& g = row[b];
+    AddTerm<F>(Term<F>(g, s, factor[b], g.nx), x);
+    AddTerm<F>(Term<F>(g, s, factor[b], g.ny), y);
+    AddTerm<F>(Term<F>(g, s, factor[b], g.nz), z);
+    w->terms[a][w->present[b]] = s.A * PairFunctionOf<F>(factor[b], uPower[b]);
   }
   w->out->X[i] = x;
   w->out->Y[i] = y;

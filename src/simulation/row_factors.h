@@ -23,10 +23,10 @@ struct PesDirection {
 };
 
 // PES's factors of the directions d of pairs begin to end, where want(b, d); source(b, d)
-// acts in direction d. `g.inverseSquare` must be done.
+// acts in direction d. `g.inverseSquare` must be done. With `uPower`, also direction 0's u^H.
 template <class SourceOf, class Want>
 inline void PesFactors(PairGeometry* row, int begin, int end, SourceOf source, Want want,
-                       long double* const factor[2]) {
+                       long double* const factor[2], long double* uPower) {
   PesDirection p[MaxTaons][2];
   for (int b = begin; b < end; ++b)
     for (int d = 0; d < 2; ++d) {
@@ -55,17 +55,22 @@ inline void PesFactors(PairGeometry* row, int begin, int end, SourceOf source, W
       e.uH = H * e.lnU;
     }
   for (int b = begin; b < end; ++b)
-    for (int d = 0; d < 2; ++d)
-      if (want(b, d)) factor[d][b] = -0.637L * p[b][d].K * expl(p[b][d].uH);
+    for (int d = 0; d < 2; ++d) {
+      if (!want(b, d)) continue;
+      const long double power = expl(p[b][d].uH);
+      if (uPower && d == 0) uPower[b] = power;
+      factor[d][b] = -0.637L * p[b][d].K * power;
+    }
 }
 
 // The calls of pairs begin to end of a row: ln r and r^−2 of each, the factor of the acting
 // taon of each pair where `ahead`, and the factor of the row's taon si where wantBack(b) (the
-// same factor again where the two have one B).
+// same factor again where the two have one B). With `uPower`, PES also gives the u^H of each
+// pair's acting taon (PairFunctionOf).
 template <Formula F, class SourceOf, class WantBack>
 inline void RowFactors(PairGeometry* row, int begin, int end, const Source& si, bool ahead,
-                       SourceOf sourceOf, WantBack wantBack, long double* factor,
-                       long double* back) {
+                       SourceOf sourceOf, WantBack wantBack, long double* factor, long double* back,
+                       long double* uPower = nullptr) {
   const auto ownBack = [&](int b) {
     return wantBack(b) && !(ahead && SameFactor(si, sourceOf(b)));
   };
@@ -95,7 +100,7 @@ inline void RowFactors(PairGeometry* row, int begin, int end, const Source& si, 
     long double* const factors[2] = {factor, back};
     PesFactors(
         row, begin, end, [&](int b, int d) -> const Source& { return d == 0 ? sourceOf(b) : si; },
-        [&](int b, int d) { return d == 0 ? ahead : ownBack(b); }, factors);
+        [&](int b, int d) { return d == 0 ? ahead : ownBack(b); }, factors, uPower);
   }
   for (int b = begin; b < end; ++b)
     if (wantBack(b) && !ownBack(b)) back[b] = factor[b];
