@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QLogValueAxis>
@@ -36,10 +37,10 @@ Axis* Attach(QChart* chart, Axis* axis, Qt::Alignment where, const QString& titl
   return axis;
 }
 
-// The smallest of 1, 2 and 5 times a power of ten that cuts `span` into at most five parts, and
-// not below `atLeast`: ticks at round values, and whole steps on a step axis.
-double NiceInterval(double span, double atLeast) {
-  const double rough = std::max(span / 5, atLeast);
+// The smallest of 1, 2 and 5 times a power of ten that cuts `span` into at most `parts` parts,
+// and not below `atLeast`: ticks at round values, and whole steps on a step axis.
+double NiceInterval(double span, double atLeast, int parts = 5) {
+  const double rough = std::max(span / parts, atLeast);
   const double decade = std::pow(10.0, std::floor(std::log10(rough)));
   for (double m : {1.0, 2.0, 5.0})
     if (m * decade >= rough) return std::max(m * decade, atLeast);
@@ -50,9 +51,9 @@ double NiceInterval(double span, double atLeast) {
 // doing so where its interval still gives a few ticks over the new range; otherwise ticks are
 // fixed while the range and the interval change: a new range under the old interval can mean
 // millions of ticks.
-void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast) {
+void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast, int parts = 5) {
   const bool round = std::isfinite(high - low) && high > low;
-  const double interval = round ? NiceInterval(high - low, atLeast) : 0;
+  const double interval = round ? NiceInterval(high - low, atLeast, parts) : 0;
   if (round && axis->tickType() == QValueAxis::TicksDynamic && axis->tickAnchor() == 0 &&
       (high - low) / axis->tickInterval() <= 50) {
     if (axis->min() != low || axis->max() != high) axis->setRange(low, high);
@@ -66,6 +67,27 @@ void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast) {
   axis->setTickAnchor(0);
   axis->setTickInterval(interval);
   axis->setTickType(QValueAxis::TicksDynamic);
+}
+
+// The parts of a step axis of `chart` up to `last` whose labels leave a gap of two digits
+// between them, at most five.
+int StepParts(const QChart* chart, const QValueAxis* axis, double last) {
+  const double width = chart->plotArea().width();
+  const int label =
+      QFontMetrics(axis->labelsFont()).horizontalAdvance(QString::number(last, 'f', 0) + "00");
+  if (!(width > 0) || label <= 0) return 5;
+  return std::clamp(static_cast<int>(width / label), 1, 5);
+}
+
+// Labels with as many significant digits as tell ticks `interval` apart over [low, high], and
+// whole numbers in full: Qt's own labels print the decimals of the interval, which for energies
+// that hardly change are more than the axis has room for.
+QString EnergyLabelFormat(double low, double high, double interval) {
+  const double magnitude = std::max(std::abs(low), std::abs(high));
+  if (!(interval > 0) || !(magnitude > 0) || !std::isfinite(magnitude / interval)) return "%g";
+  const int apart = static_cast<int>(std::ceil(std::log10(magnitude / interval))) + 1;
+  const int whole = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  return QString("%.%1g").arg(std::clamp(std::max(apart, whole), 1, 15));
 }
 
 // More labels than this on the acceleration axis do not fit its height.
@@ -87,15 +109,17 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle("Energy Plot");
   resize(640, 520);
 
-  auto* energies = new QChart;
+  auto* energies = energyChart_ = new QChart;
   kinetic_ = AddSeries(energies, "kinetic K");
   potential_ = AddSeries(energies, "potential \u03A6");
   total_ = AddSeries(energies, "total K + \u03A6");
   energySteps_ = Attach(energies, new QValueAxis, Qt::AlignBottom, "step");
   energySteps_->setLabelFormat("%.0f");
   energyValues_ = Attach(energies, new QValueAxis, Qt::AlignLeft, "energy");
+  // Its labels are as long as they need to be; the chart makes room for them.
+  energyValues_->setTruncateLabels(false);
 
-  auto* accelerations = new QChart;
+  auto* accelerations = accelerationChart_ = new QChart;
   acceleration_ = AddSeries(accelerations, "largest acceleration");
   accelerationSteps_ = Attach(accelerations, new QValueAxis, Qt::AlignBottom, "step");
   accelerationSteps_->setLabelFormat("%.0f");
@@ -129,6 +153,8 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   flush_->setSingleShot(true);
   flush_->setInterval(RedrawMs);
   connect(flush_, &QTimer::timeout, this, [this] { Flush(); });
+  for (QChart* chart : {energies, accelerations})
+    connect(chart, &QChart::plotAreaChanged, this, [this] { RescaleSteps(); });
   Clear();
 }
 
@@ -200,14 +226,29 @@ void EnergyPlot::Clear() {
   Rescale();
 }
 
-void EnergyPlot::Rescale() {
+void EnergyPlot::RescaleSteps() {
   const double first = samples_.empty() ? 0 : samples_.front().step;
   const double last = samples_.empty() ? 1 : std::max<double>(samples_.back().step, first + 1);
-  for (QValueAxis* steps : {energySteps_, accelerationSteps_}) SetRoundTicks(steps, first, last, 1);
+  const std::pair<const QChart*, QValueAxis*> axes[] = {{energyChart_, energySteps_},
+                                                        {accelerationChart_, accelerationSteps_}};
+  for (const auto& [chart, steps] : axes) {
+    const int parts = StepParts(chart, steps, last);
+    // Unchanged, it is not laid out again.
+    if (steps->min() == first && steps->max() == last &&
+        steps->tickInterval() == NiceInterval(last - first, 1, parts))
+      continue;
+    SetRoundTicks(steps, first, last, 1, parts);
+  }
+}
+
+void EnergyPlot::Rescale() {
+  RescaleSteps();
   const double margin =
       any_ ? std::max({(high_ - low_) * 0.05, std::max(-low_, high_) * 1e-6, 1e-12}) : 1;
   const double low = any_ ? low_ - margin : -1, high = any_ ? high_ + margin : 1;
   SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6);
+  const QString format = EnergyLabelFormat(low, high, energyValues_->tickInterval());
+  if (energyValues_->labelFormat() != format) energyValues_->setLabelFormat(format);
   // Whole decades, so that the axis always names two powers of ten; over many decades a label
   // every few of them, which leaves the labels room to be read.
   int lowExponent = -3, highExponent = 0;

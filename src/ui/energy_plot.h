@@ -45,6 +45,8 @@ class EnergyPlot : public QWidget {
 
  private:
   void Rescale();
+  // The step axes, with as many ticks as their labels have room for in the charts' width.
+  void RescaleSteps();
   void AddPoints(const Diagnostics& d);
   void Thin();
   // Empties the series and the points not yet drawn.
@@ -54,6 +56,8 @@ class EnergyPlot : public QWidget {
   void Flush();
 
   std::vector<Diagnostics> samples_;
+  QChart* energyChart_;
+  QChart* accelerationChart_;
   QLineSeries* kinetic_;
   QLineSeries* potential_;
   QLineSeries* total_;

@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QTest>
@@ -84,6 +85,59 @@ TEST(EnergyPlot, ManyDecadesOfAccelerationGetAFewLabels) {
   const double labels = std::log(axis->max() / axis->min()) / std::log(axis->base());
   EXPECT_LE(labels, 6.0001) << axis->base();
   EXPECT_DOUBLE_EQ(std::log10(axis->base()), std::round(std::log10(axis->base())));
+}
+
+// The plot as it sits beside the main window at its narrowest, after a run whose energies
+// hardly change over 200,000 steps: a few taons nearly at rest, whose energies are all close to
+// 0, or a large potential that moves in its tenth digit.
+struct FlatRun {
+  long double kinetic, potential, wobble;
+};
+
+class NarrowPlotOfAFlatRun : public testing::TestWithParam<FlatRun> {
+ protected:
+  void SetUp() override {
+    const FlatRun& run = GetParam();
+    plot_.resize(EnergyPlot::NarrowestWidth, 520);
+    plot_.show();
+    for (int k = 0; k <= 100; ++k) {
+      Diagnostics d = SampleAt(2000 * k);
+      d.kinetic = run.kinetic + run.wobble * (k % 3);
+      d.potential = run.potential + run.wobble * (k % 5);
+      d.total = d.kinetic + d.potential;
+      plot_.Append(d);
+    }
+    QTest::qWait(EnergyPlot::RedrawMs + 200);
+  }
+  QValueAxis* Axis(const char* chart, Qt::Orientation o) {
+    return static_cast<QValueAxis*>(plot_.findChild<QChartView*>(chart)->chart()->axes(o).at(0));
+  }
+  EnergyPlot plot_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, NarrowPlotOfAFlatRun,
+                         testing::Values(FlatRun{1e-10L, -3e-10L, 1e-13L},
+                                         FlatRun{1e-9L, -9033.6285025615L, 1e-9L}));
+
+TEST_P(NarrowPlotOfAFlatRun, TheEnergyLabelsAreWholeAndTellTheTicksApart) {
+  QValueAxis* axis = Axis("EnergyChart", Qt::Vertical);
+  EXPECT_FALSE(axis->labelsTruncated());
+  const QString format = axis->labelFormat();
+  ASSERT_FALSE(format.isEmpty()) << "Qt's own labels print a fixed number of decimals";
+  const double first = std::ceil(axis->min() / axis->tickInterval()) * axis->tickInterval();
+  const QString a = QString::asprintf(format.toLatin1().constData(), first);
+  const QString b = QString::asprintf(format.toLatin1().constData(), first + axis->tickInterval());
+  EXPECT_NE(a, b) << format.toStdString();
+}
+
+TEST_P(NarrowPlotOfAFlatRun, TheStepLabelsLeaveRoomBetweenThem) {
+  for (const char* chart : {"EnergyChart", "AccelerationChart"}) {
+    QValueAxis* axis = Axis(chart, Qt::Horizontal);
+    const double width = plot_.findChild<QChartView*>(chart)->chart()->plotArea().width();
+    const double pixelsPerTick = axis->tickInterval() * width / (axis->max() - axis->min());
+    const int label = QFontMetrics(axis->labelsFont()).horizontalAdvance("200000");
+    EXPECT_GT(pixelsPerTick, label) << chart;
+  }
 }
 
 }  // namespace
