@@ -76,6 +76,37 @@ inline long double Quotient(const PairGeometry& g, const Source& s) {
   }
 }
 
+// One direction of a PES pair factor in the rounds of its calls: each round stores what the
+// next one's calls take (row_factors.h), and the products are the law's, in its order.
+struct PesDirection {
+  long double u, wr;                  // u and w · r
+  long double lnU, u20, u18, negLnW;  // ln u; the exponents 20 ln u, 18 ln u, −1 · ln(w · r)
+  long double K, uH;                  // K, and the exponent H · ln u
+
+  void Scale(const Source& s, long double r) {
+    u = s.uScale * r;
+    wr = s.wScale * r;
+  }
+  void Logs() {
+    lnU = logl(u);
+    u20 = 20.0L * lnU;
+    u18 = 18.0L * lnU;
+    negLnW = -1.0L * logl(wr);  // Power(w · r, −1) is expl of it
+  }
+  void Powers(const Source& s, long double inverseSquare) {
+    const long double G = 2.5L - expl(u20);
+    K = s.inverseW * inverseSquare * G * (1.0L - lnU) - expl(u18) * s.kScale * lnU;
+    const long double H = G * expl(negLnW);
+    uH = H * lnU;
+  }
+  // With `uPower`, also u^H.
+  long double Factor(long double* uPower) const {
+    const long double power = expl(uH);
+    if (uPower) *uPower = power;
+    return -0.637L * K * power;
+  }
+};
+
 // The part of a pair term that is the same along every axis, from the quotient of its
 // acting taon s. With `uPower`, PES also gives its u^H, where H = 10 · (2.5 − u^20) / u.
 template <Formula F>
@@ -86,15 +117,11 @@ inline long double PairFactor(const PairGeometry& g, const Source& s, long doubl
   } else if constexpr (F == Formula::PE) {
     return expl(quotient * g.lnR);  // Power(r, B / r)
   } else {
-    const long double u = s.uScale * g.r;
-    const long double lnU = logl(u);
-    const long double G = 2.5L - expl(20.0L * lnU);
-    const long double K =
-        s.inverseW * g.inverseSquare * G * (1.0L - lnU) - expl(18.0L * lnU) * s.kScale * lnU;
-    const long double H = G * Power(s.wScale * g.r, -1.0L);
-    const long double power = expl(H * lnU);
-    if (uPower) *uPower = power;
-    return -0.637L * K * power;
+    PesDirection d;
+    d.Scale(s, g.r);
+    d.Logs();
+    d.Powers(s, g.inverseSquare);
+    return d.Factor(uPower);
   }
 }
 

@@ -231,14 +231,8 @@ void EnergyPlot::RescaleSteps() {
   const double last = samples_.empty() ? 1 : std::max<double>(samples_.back().step, first + 1);
   const std::pair<const QChart*, QValueAxis*> axes[] = {{energyChart_, energySteps_},
                                                         {accelerationChart_, accelerationSteps_}};
-  for (const auto& [chart, steps] : axes) {
-    const int parts = StepParts(chart, steps, last);
-    // Unchanged, it is not laid out again.
-    if (steps->min() == first && steps->max() == last &&
-        steps->tickInterval() == NiceInterval(last - first, 1, parts))
-      continue;
-    SetRoundTicks(steps, first, last, 1, parts);
-  }
+  for (const auto& [chart, steps] : axes)
+    SetRoundTicks(steps, first, last, 1, StepParts(chart, steps, last));
 }
 
 void EnergyPlot::Rescale() {
