@@ -27,7 +27,7 @@ void Session::RunLoop() {
           return used;
         },
         [this, &used] {
-          RecordStep(used);
+          AfterStep(used);
           if (screen_.FrameDue()) DrawTaons(m_, canvas_, View());
           // Every other command, the second press of Go included, runs in here, between steps.
           screen_.AfterStep();
@@ -48,7 +48,7 @@ void Session::StepOnce() {
   int count = m_.Time;
   const RunControls controls = screen_.CurrentRunControls();
   RunStep(m_, count, controls);
-  RecordStep(controls);
+  AfterStep(controls);
   DrawTaons(m_, canvas_, View());
   screen_.RefreshListing();
   screen_.ShowTime(m_.Time);
@@ -57,7 +57,9 @@ void Session::StepOnce() {
 }
 
 Diagnostics Session::DiagnoseNow() {
-  return Diagnose(m_, screen_.CurrentRunControls().formula);
+  Diagnostics d = Diagnose(m_, screen_.CurrentRunControls().formula);
+  d.time = clock_.Now(m_);
+  return d;
 }
 
 void Session::CommitTimeStep(const std::string& text) {
@@ -67,11 +69,12 @@ void Session::CommitTimeStep(const std::string& text) {
 void Session::StartRecording(const std::string& name) {
   recorder_.reset();
   auto recorder = std::make_unique<TrajectoryRecorder>(name, 1);
-  recorder->Start(m_, screen_.CurrentRunControls());
+  recorder->Start(m_, screen_.CurrentRunControls(), clock_);
   recorder_ = std::move(recorder);
 }
 
-void Session::RecordStep(const RunControls& controls) {
+void Session::AfterStep(const RunControls& controls) {
+  clock_.AfterStep(m_);
   if (!recorder_) return;
   try {
     recorder_->AfterStep(m_, controls);

@@ -65,7 +65,8 @@ class Session {
   // One turn of the run loop while idle: one step, the picture, the listing and the count; a
   // fault leaves the running look, as in a run.
   void StepOnce();
-  // The energies, accelerations and centre of the state now, under the formula checked now.
+  // The energies, accelerations and centre of the state now, under the formula checked now,
+  // and its simulated time.
   Diagnostics DiagnoseNow();
   // The time step box lost the focus: its text becomes the time step.
   void CommitTimeStep(const std::string& text);
@@ -107,8 +108,9 @@ class Session {
   void LoadCommentaryOf(const std::string& structureName);
   void SaveStructureAsChosen();
   void RunLoop();
-  // A failed write ends the recording, never the run, and the screen says why.
-  void RecordStep(const RunControls& controls);
+  // After every step: the clock, and the recording; a failed write ends the recording, never
+  // the run, and the screen says why.
+  void AfterStep(const RunControls& controls);
 
   Model& m_;
   Canvas& canvas_;
@@ -122,6 +124,8 @@ class Session {
   std::string openDialogName_;
   std::string saveDialogName_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
+  // The simulated time, through every change of the time step.
+  RunClock clock_;
 };
 
 // The structure just read or written becomes the one the next start loads.

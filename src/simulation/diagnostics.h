@@ -21,7 +21,7 @@
 
 struct Diagnostics {
   int step = 0;          // the step count of the state described
-  long double time = 0;  // step · Dt
+  long double time = 0;  // step · Dt, as if the time step had never changed
   long double kinetic = 0, potential = 0, total = 0;
   long double maxAcceleration = 0, rmsAcceleration = 0;  // of the accelerations' lengths
   long double centreX = 0, centreY = 0, centreZ = 0;     // the mean position

@@ -19,37 +19,15 @@ const char* FormulaName(Formula f) {
 TrajectoryRecorder::TrajectoryRecorder(const std::string& name, int every)
     : file_(name), every_(every < 1 ? 1 : every) {}
 
-void TrajectoryRecorder::Start(const Model& m, const RunControls& controls) {
+void TrajectoryRecorder::Start(const Model& m, const RunControls& controls, const RunClock& clock) {
   stepsSinceStart_ = 0;
-  StartClock(m);
-  Write(m, controls, stretchStart_);
-}
-
-void TrajectoryRecorder::StartClock(const Model& m) {
-  // Nothing tells how long a loaded state has run: as if at today's time step throughout.
-  stretchStart_ = m.Time * m.Dt;
-  stretchDt_ = m.Dt;
-  stretchFirstStep_ = lastStep_ = m.Time;
-}
-
-long double TrajectoryRecorder::TimeOf(const Model& m) {
-  // A load between two steps counts the steps afresh, and the clock with them.
-  if (m.Time <= lastStep_) {
-    StartClock(m);
-    return stretchStart_;
-  }
-  if (m.Dt != stretchDt_) {
-    stretchStart_ += (lastStep_ - stretchFirstStep_) * stretchDt_;
-    stretchFirstStep_ = lastStep_;
-    stretchDt_ = m.Dt;
-  }
-  lastStep_ = m.Time;
-  return stretchStart_ + (m.Time - stretchFirstStep_) * stretchDt_;
+  clock_ = clock;
+  Write(m, controls, clock_.Now(m));
 }
 
 void TrajectoryRecorder::AfterStep(const Model& m, const RunControls& controls) {
   ++stepsSinceStart_;
-  const long double time = TimeOf(m);
+  const long double time = clock_.AfterStep(m);
   if (stepsSinceStart_ % every_ == 0) Write(m, controls, time);
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/growing_file.h"
 #include "model/model.h"
+#include "simulation/run_clock.h"
 #include "simulation/run_step.h"
 
 // "PE-Gravons", "E-Gravons", "PES-Gravons".
@@ -16,8 +17,9 @@ class TrajectoryRecorder {
   // Creates or empties the file; `every` ≥ 1. Throws FileError.
   TrajectoryRecorder(const std::string& name, int every);
 
-  // The state now is the first frame. Throws FileError.
-  void Start(const Model& m, const RunControls& controls);
+  // The state now is the first frame, its time that of `clock`, which the recording's clock
+  // then goes on from. Throws FileError.
+  void Start(const Model& m, const RunControls& controls, const RunClock& clock = {});
   // After a step with these controls: the frame of every `every`-th step since Start. Throws
   // FileError; the file then holds the frames before it.
   void AfterStep(const Model& m, const RunControls& controls);
@@ -27,15 +29,10 @@ class TrajectoryRecorder {
 
  private:
   void Write(const Model& m, const RunControls& controls, long double time);
-  void StartClock(const Model& m);
-  // The simulated time of the state after a step: the time step may change between steps, so
-  // the clock runs in stretches of one time step, each counted on from where the last ended.
-  long double TimeOf(const Model& m);
 
   GrowingFile file_;
   int every_;
   long long stepsSinceStart_ = 0;
   int frames_ = 0;
-  long double stretchStart_ = 0, stretchDt_ = 0;
-  int stretchFirstStep_ = 0, lastStep_ = 0;
+  RunClock clock_;
 };

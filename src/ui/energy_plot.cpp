@@ -1,5 +1,5 @@
 // The energy plot: kinetic, potential and total energy against the step count, and the
-// largest acceleration on a logarithmic axis, beside the main window while a run goes on.
+// largest acceleration on a scale of decades, beside the main window while a run goes on.
 #include "ui/energy_plot.h"
 
 #include <QBuffer>
@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineSeries>
-#include <QLogValueAxis>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -124,10 +123,11 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   accelerationSteps_ = Attach(accelerations, new QValueAxis, Qt::AlignBottom, "step");
   accelerationSteps_->setLabelFormat("%.0f");
   accelerations->legend()->hide();
-  auto* log = new QLogValueAxis;
-  log->setLabelFormat("%g");
-  log->setMinorTickCount(-1);
-  accelerationValues_ = Attach(accelerations, log, Qt::AlignLeft, "largest acceleration");
+  // The decades of the accelerations on a plain axis: Qt's logarithmic axis loses its ticks
+  // and labels below about 1e-12, where a run that settles spends most of its time.
+  accelerationDecades_ =
+      Attach(accelerations, new QValueAxis, Qt::AlignLeft, "largest acceleration");
+  accelerationDecades_->setLabelFormat("1e%.0f");
 
   auto* saveData = new QPushButton("Save Data...", this);
   saveData->setObjectName("SaveData");
@@ -179,9 +179,10 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
     high_ = any_ ? std::max(high_, hi) : hi;
     any_ = true;
   }
-  // A logarithmic axis has no place for 0: a structure at rest shows no point there.
-  const double a = static_cast<double>(d.maxAcceleration);
-  if (std::isfinite(a) && a > 0) {
+  // 0 has no decade: a structure at rest shows no point there. The decade is taken in extended
+  // precision, so accelerations beyond the doubles' range still get theirs.
+  if (std::isfinite(d.maxAcceleration) && d.maxAcceleration > 0) {
+    const double a = static_cast<double>(log10l(d.maxAcceleration));
     pending_[3].append(QPointF(step, a));
     lowAcceleration_ = anyAcceleration_ ? std::min(lowAcceleration_, a) : a;
     highAcceleration_ = anyAcceleration_ ? std::max(highAcceleration_, a) : a;
@@ -244,28 +245,27 @@ void EnergyPlot::Rescale() {
   const QString format = EnergyLabelFormat(low, high, energyValues_->tickInterval());
   if (energyValues_->labelFormat() != format) energyValues_->setLabelFormat(format);
   // Whole decades, so that the axis always names two powers of ten; over many decades a label
-  // every few of them, which leaves the labels room to be read.
+  // every few of them, which leaves the labels room to be read, and a minor tick at each decade.
   int lowExponent = -3, highExponent = 0;
   if (anyAcceleration_) {
-    lowExponent = static_cast<int>(std::floor(std::log10(lowAcceleration_)));
-    highExponent =
-        std::max(static_cast<int>(std::ceil(std::log10(highAcceleration_))), lowExponent + 1);
+    lowExponent = static_cast<int>(std::floor(lowAcceleration_));
+    highExponent = std::max(static_cast<int>(std::ceil(highAcceleration_)), lowExponent + 1);
   }
   const int every =
       std::max(1, (highExponent - lowExponent + MaxDecadeLabels - 1) / MaxDecadeLabels);
   lowExponent = every * static_cast<int>(std::floor(lowExponent / static_cast<double>(every)));
   highExponent = every * static_cast<int>(std::ceil(highExponent / static_cast<double>(every)));
   // Each change lays the axis out again: only what changed is set.
-  const double base = std::pow(10.0, every);
-  if (accelerationValues_->base() != base) accelerationValues_->setBase(base);
-  // Minor ticks only between neighbouring decades: past that they would fill the chart.
-  const int minorTicks = every == 1 ? -1 : 0;
-  if (accelerationValues_->minorTickCount() != minorTicks)
-    accelerationValues_->setMinorTickCount(minorTicks);
-  const double bottom = std::pow(10.0, lowExponent);
-  const double top = std::min(std::pow(10.0, highExponent), std::numeric_limits<double>::max());
-  if (accelerationValues_->min() != bottom || accelerationValues_->max() != top)
-    accelerationValues_->setRange(bottom, top);
+  QValueAxis* const axis = accelerationDecades_;
+  if (axis->min() != lowExponent || axis->max() != highExponent)
+    axis->setRange(lowExponent, highExponent);
+  if (axis->tickType() != QValueAxis::TicksDynamic || axis->tickAnchor() != 0 ||
+      axis->tickInterval() != every) {
+    axis->setTickAnchor(0);
+    axis->setTickInterval(every);
+    axis->setTickType(QValueAxis::TicksDynamic);
+  }
+  if (axis->minorTickCount() != every - 1) axis->setMinorTickCount(every - 1);
 }
 
 std::string EnergyPlot::DataAsCsv() const {

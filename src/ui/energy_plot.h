@@ -1,5 +1,5 @@
 // The energy plot: kinetic, potential and total energy against the step count, and the
-// largest acceleration on a logarithmic axis, beside the main window while a run goes on.
+// largest acceleration on a scale of decades, beside the main window while a run goes on.
 #pragma once
 
 #include <QList>
@@ -12,7 +12,6 @@
 
 class QChart;
 class QLineSeries;
-class QLogValueAxis;
 class QPushButton;
 class QValueAxis;
 
@@ -65,8 +64,9 @@ class EnergyPlot : public QWidget {
   QValueAxis* energySteps_;
   QValueAxis* energyValues_;
   QValueAxis* accelerationSteps_;
-  QLogValueAxis* accelerationValues_;
-  double low_ = 0, high_ = 0, lowAcceleration_ = 0, highAcceleration_ = 0;
+  QValueAxis* accelerationDecades_;  // log10 of the accelerations
+  double low_ = 0, high_ = 0;
+  double lowAcceleration_ = 0, highAcceleration_ = 0;  // decades
   bool any_ = false, anyAcceleration_ = false;
   QList<QPointF> pending_[4];
   std::size_t stride_ = 1;         // the offers per sample taken

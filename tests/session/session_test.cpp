@@ -296,6 +296,33 @@ TEST_F(SessionTest, TheTimeStepBoxSetsTheTimeStepOrRefusesItsText) {
   EXPECT_EQ(m.Dt, 0.125L);
 }
 
+// The time of the plot's samples and of a recording begun mid-way counts each step at the time
+// step it was made with; a load starts it again.
+TEST_F(SessionTest, TheSimulatedTimeGoesOnThroughAChangeOfTheTimeStep) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  session.CommitTimeStep("0.5");
+  session.StepOnce();
+  session.StepOnce();
+  session.CommitTimeStep("0.25");
+  EXPECT_EQ(session.DiagnoseNow().time, 1.0L);
+  session.StepOnce();
+  EXPECT_EQ(session.DiagnoseNow().time, 1.25L);
+  session.StartRecording(folder / "t.xyz");
+  session.StepOnce();
+  session.StopRecording();
+  const std::string xyz = ReadBytes(folder / "t.xyz");
+  EXPECT_NE(xyz.find("step=3 time=1.25 "), std::string::npos) << xyz;
+  EXPECT_NE(xyz.find("step=4 time=1.5 "), std::string::npos) << xyz;
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  EXPECT_EQ(session.DiagnoseNow().time, 0.0L);
+  session.StepOnce();
+  EXPECT_EQ(session.DiagnoseNow().time, 0.05L);
+}
+
 // --- The editor's commits ------------------------------------------------------------------
 
 TEST(EditorCommands, YesStoresEachValueUntilOneDoesNotConvert) {

@@ -7,7 +7,6 @@
 #include <QChartView>
 #include <QFontMetrics>
 #include <QLineSeries>
-#include <QLogValueAxis>
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
@@ -79,12 +78,40 @@ TEST(EnergyPlot, ManyDecadesOfAccelerationGetAFewLabels) {
   }
   QTest::qWait(EnergyPlot::RedrawMs + 200);
   QChart* chart = plot.findChild<QChartView*>("AccelerationChart")->chart();
-  auto* axis = static_cast<QLogValueAxis*>(chart->axes(Qt::Vertical).at(0));
-  EXPECT_LE(axis->min(), 1e-8);
-  EXPECT_GE(axis->max(), 100);
-  const double labels = std::log(axis->max() / axis->min()) / std::log(axis->base());
-  EXPECT_LE(labels, 6.0001) << axis->base();
-  EXPECT_DOUBLE_EQ(std::log10(axis->base()), std::round(std::log10(axis->base())));
+  auto* decades = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  EXPECT_LE(decades->min(), -8);
+  EXPECT_GE(decades->max(), 2);
+  EXPECT_LE((decades->max() - decades->min()) / decades->tickInterval(), 6.0001);
+  EXPECT_EQ(decades->tickInterval(), std::round(decades->tickInterval()));
+}
+
+// Whatever the size of the accelerations, the axis spans their decades and names them: Qt's
+// logarithmic axis lost its labels and misplaced the line below about 1e-12.
+class AccelerationOfOneSize : public testing::TestWithParam<long double> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AccelerationOfOneSize,
+                         testing::Values(8.8e-18L, 3e-300L, 1e-4900L, 0.5L, 7e5L));
+
+TEST_P(AccelerationOfOneSize, LiesOnTheAxisBetweenNamedDecades) {
+  EnergyPlot plot;
+  for (int k = 0; k < 3; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.maxAcceleration = GetParam() * (1 + k / 100.0L);
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* chart = plot.findChild<QChartView*>("AccelerationChart")->chart();
+  auto* decades = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  const double a = static_cast<double>(log10l(GetParam()));
+  EXPECT_LE(decades->min(), a);
+  EXPECT_GE(decades->max(), a + std::log10(1.02));
+  EXPECT_EQ(decades->tickType(), QValueAxis::TicksDynamic);
+  const QString low =
+      QString::asprintf(decades->labelFormat().toLatin1().constData(), decades->min());
+  EXPECT_EQ(low, QString("1e%1").arg(decades->min()));
+  auto* series = static_cast<QLineSeries*>(chart->series().at(0));
+  ASSERT_EQ(series->count(), 3);
+  EXPECT_NEAR(series->at(0).y(), a, 1e-9);
 }
 
 // The plot as it sits beside the main window at its narrowest, after a run whose energies

@@ -6,7 +6,6 @@
 #include <QChartView>
 #include <QImage>
 #include <QLabel>
-#include <QLogValueAxis>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -174,14 +173,16 @@ TEST_F(RunMenuTest, ThePlotsAxesTickAtRoundValues) {
     EXPECT_EQ(steps->max(), 3);
     EXPECT_GE(steps->tickInterval(), 1) << name;
     EXPECT_EQ(steps->tickInterval(), std::round(steps->tickInterval())) << name;
-    if (auto* energy = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0))) {
-      EXPECT_TRUE(isRound(energy->tickInterval())) << energy->tickInterval();
-      EXPECT_LE((energy->max() - energy->min()) / energy->tickInterval(), 5.0001);
+    auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+    ASSERT_NE(values, nullptr);
+    if (chart->series().size() == 3) {
+      EXPECT_TRUE(isRound(values->tickInterval())) << values->tickInterval();
+      EXPECT_LE((values->max() - values->min()) / values->tickInterval(), 5.0001);
     } else {
-      auto* log = qobject_cast<QLogValueAxis*>(chart->axes(Qt::Vertical).at(0));
-      ASSERT_NE(log, nullptr);
-      EXPECT_GE(log->max() / log->min(), 9.999);
-      EXPECT_TRUE(isRound(log->min()) && isRound(log->max())) << log->min() << " " << log->max();
+      // The acceleration's axis: whole decades, at least one.
+      EXPECT_GE(values->max() - values->min(), 1);
+      EXPECT_EQ(values->min(), std::round(values->min()));
+      EXPECT_EQ(values->max(), std::round(values->max()));
     }
   }
 }
