@@ -216,6 +216,9 @@ void EnergyPlot::Flush() {
     series[k]->replace(points);
     pending_[k].clear();
   }
+  // A line of one point shows nothing: the start of a run is a dot until the next sample.
+  for (QLineSeries* s : series)
+    if (s->pointsVisible() != (s->count() == 1)) s->setPointsVisible(s->count() == 1);
   Rescale();
 }
 
