@@ -90,7 +90,7 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
     } else if (a == "--steps") {
       if ((v = ValueOf(args, k, o.steps >= 0, problem))) {
         const auto n = StepCount(*v);
-        if (!n) return refuse(BadValue(a, *v, "a whole number, 0 or more"));
+        if (!n) return refuse(BadValue(a, *v, "a whole number from 0 to 2147483647"));
         o.steps = *n;
       }
     } else if (a == "--formula") {
@@ -124,7 +124,7 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
     } else if (a == "--every") {
       if ((v = ValueOf(args, k, o.every != 0, problem))) {
         const auto n = StepCount(*v);
-        if (!n || *n == 0) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        if (!n || *n == 0) return refuse(BadValue(a, *v, "a whole number from 1 to 2147483647"));
         o.every = *n;
       }
     } else if (a == "--until-settled") {

@@ -167,8 +167,10 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
   const std::pair<std::vector<std::string>, std::string> usage[] = {
       {{"run", in}, "run needs --steps N"},
       {{"run", "--steps", "3"}, "run needs a structure file"},
-      {{"run", in, "--steps", "-1"}, "--steps: '-1' is not a whole number, 0 or more"},
-      {{"run", in, "--steps", "3x"}, "--steps: '3x' is not a whole number, 0 or more"},
+      {{"run", in, "--steps", "-1"}, "--steps: '-1' is not a whole number from 0 to 2147483647"},
+      {{"run", in, "--steps", "3x"}, "--steps: '3x' is not a whole number from 0 to 2147483647"},
+      {{"run", in, "--steps", "2147483648"},
+       "--steps: '2147483648' is not a whole number from 0 to 2147483647"},
       {{"run", in, "--steps", "3", "--formula", "PEX"}, "--formula: 'PEX' is not PE, E or PES"},
       {{"run", in, "--steps", "3", "--dt", "0,5"}, "--dt: '0,5' is not a number"},
       {{"run", in, "--steps", "3", "--cool", "--cool"}, "--cool is given twice"},

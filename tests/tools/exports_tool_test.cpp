@@ -113,7 +113,8 @@ TEST(RunExports, BadUsagePrintsTheUsage) {
   TempFolder dir;
   const std::string file = WriteThree(dir);
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--trajectory", "t.xyz", "--every", "0"}, "--every: '0' is not a whole number, 1 or more"},
+      {{"--trajectory", "t.xyz", "--every", "0"},
+       "--every: '0' is not a whole number from 1 to 2147483647"},
       {{"--trajectory", "t.xyz", "--trajectory", "u.xyz"}, "--trajectory is given twice"},
       {{"--trajectory", "t.xyz", "--numbers"}, "the view options choose the view of --frames DIR"},
       {{"--frames", "f", "--size", "0x10"}, "--size: '0x10' is not WxH, each from 1 to 16384"},
