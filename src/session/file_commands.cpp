@@ -83,6 +83,13 @@ void Session::OpenStructure() {
   LoadCommentaryOf(m_.FileName);
 }
 
+std::string Session::NameBesideStructure(const std::string& ending) const {
+  if (m_.SpiralMode || m_.FileName.empty()) return "";
+  const std::string& name = m_.FileName;
+  const bool gwo = name.size() > 4 && name.compare(name.size() - 4, 4, ".gwo") == 0;
+  return name.substr(0, gwo ? name.size() - 4 : name.size()) + ending;
+}
+
 void Session::SaveStructure() {
   if (m_.SpiralMode) return;
   WriteStructureFile(m_, m_.FileName);

@@ -71,6 +71,10 @@ class Session {
   // The time step box lost the focus: its text becomes the time step.
   void CommitTimeStep(const std::string& text);
 
+  // The name of the structure file without ".gwo", followed by `ending` ("-energy.csv"): what
+  // the export dialogs offer first. Empty in spiral mode, where no structure is loaded.
+  std::string NameBesideStructure(const std::string& ending) const;
+
   // --- The trajectory -----------------------------------------------------------------------
   // Records the state now and after every step of the runs and single steps that follow into
   // `name`, as extended XYZ, replacing a recording in progress. Throws FileError.

@@ -223,6 +223,8 @@ void EnergyPlot::Flush() {
 }
 
 void EnergyPlot::Clear() {
+  dataName_.clear();
+  pictureName_.clear();
   samples_.clear();
   stride_ = 1;
   offers_ = 0;
@@ -271,6 +273,11 @@ void EnergyPlot::Rescale() {
   if (axis->minorTickCount() != every - 1) axis->setMinorTickCount(every - 1);
 }
 
+QString EnergyPlot::Offered(const QString& chosen, const std::string& ending) const {
+  if (!chosen.isEmpty() || !NameBeside) return chosen;
+  return ToQt(NameBeside(ending));
+}
+
 std::string EnergyPlot::DataAsCsv() const {
   std::string csv = DiagnosticsCsvHeader() + "\n";
   for (const Diagnostics& d : samples_) csv += DiagnosticsCsvRow(d) + "\n";
@@ -278,17 +285,20 @@ std::string EnergyPlot::DataAsCsv() const {
 }
 
 void EnergyPlot::SaveDataClick() {
-  const auto name =
-      Seams().ChooseSaveFile(this, {"Comma-separated values (*.csv)|*.csv", "csv", {}});
+  const auto name = Seams().ChooseSaveFile(
+      this, {"Comma-separated values (*.csv)|*.csv", "csv", Offered(dataName_, "-energy.csv")});
   if (!name) return;
+  dataName_ = *name;
   const std::string csv = DataAsCsv();
   WriteOrShow(this, *name, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 
 void EnergyPlot::SavePictureClick() {
   Flush();
-  const auto name = Seams().ChooseSaveFile(this, {"PNG pictures (*.png)|*.png", "png", {}});
+  const auto name = Seams().ChooseSaveFile(
+      this, {"PNG pictures (*.png)|*.png", "png", Offered(pictureName_, "-energy.png")});
   if (!name) return;
+  pictureName_ = *name;
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);

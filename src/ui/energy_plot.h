@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "simulation/diagnostics.h"
@@ -35,7 +37,12 @@ class EnergyPlot : public QWidget {
   void Clear();
   const std::vector<Diagnostics>& Samples() const { return samples_; }
 
-  // Both write through the save seam; a write error is shown and leaves no half file.
+  // What the save dialogs offer before a name is chosen in them: the name beside the structure
+  // with an ending ("-energy.csv"), or nothing.
+  std::function<std::string(const std::string& ending)> NameBeside;
+
+  // Both write through the save seam, offering the name chosen last since the last Clear; a
+  // write error is shown and leaves no half file.
   void SaveDataClick();
   void SavePictureClick();
 
@@ -53,6 +60,7 @@ class EnergyPlot : public QWidget {
   // The points gathered since the charts were last drawn go into their series: a chart redraws
   // whole at every change, so it changes at most a few times a second.
   void Flush();
+  QString Offered(const QString& chosen, const std::string& ending) const;
 
   std::vector<Diagnostics> samples_;
   QChart* energyChart_;
@@ -72,4 +80,5 @@ class EnergyPlot : public QWidget {
   std::size_t stride_ = 1;         // the offers per sample taken
   unsigned long long offers_ = 0;  // since the last Clear
   QTimer* flush_;
+  QString dataName_, pictureName_;  // chosen since the last Clear
 };

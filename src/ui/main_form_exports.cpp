@@ -37,9 +37,13 @@ QString TMainForm::DefaultManualPath() {
   return installed;
 }
 
+std::string TMainForm::OfferedName(const std::string& chosen, const std::string& ending) const {
+  return chosen.empty() ? session_.NameBesideStructure(ending) : chosen;
+}
+
 void TMainForm::ExportPicture1Click() {
-  const auto name =
-      person_.ChooseFileToSave({"Pictures (*.png *.svg)|*.png *.svg", "png", pictureDialogName_});
+  const auto name = person_.ChooseFileToSave(
+      {"Pictures (*.png *.svg)|*.png *.svg", "png", OfferedName(pictureDialogName_, ".png")});
   if (!name) return;
   pictureDialogName_ = *name;
   if (IsSvgName(*name)) {
@@ -63,8 +67,8 @@ void TMainForm::RecordTrajectory1Click() {
     ui_.RecordTrajectory1->setChecked(false);
     return;
   }
-  const auto name = person_.ChooseFileToSave(
-      {"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz", trajectoryDialogName_});
+  const auto name = person_.ChooseFileToSave({"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz",
+                                              OfferedName(trajectoryDialogName_, ".xyz")});
   if (!name) return;
   trajectoryDialogName_ = *name;
   session_.StartRecording(*name);

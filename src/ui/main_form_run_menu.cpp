@@ -73,6 +73,9 @@ void TMainForm::Step1Click() {
 void TMainForm::EnergyPlot1Click() {
   if (!plot_) {
     plot_ = new EnergyPlot(this);
+    plot_->NameBeside = [this](const std::string& ending) {
+      return session_.NameBesideStructure(ending);
+    };
     PlaceBeside(plot_, this, EnergyPlot::NarrowestWidth);
   }
   plot_->show();
@@ -85,6 +88,9 @@ void TMainForm::updateStepEnabled() {
 }
 
 void TMainForm::StructureLoaded() {
+  // The export dialogs offer names beside the new structure.
+  pictureDialogName_.clear();
+  trajectoryDialogName_.clear();
   if (plot_) plot_->Clear();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include "model/real_text.h"
 #include "run_tool.h"
 #include "ui/drawing_area.h"
+#include "ui/energy_plot.h"
 #include "window_test.h"
 
 namespace {
@@ -157,6 +159,30 @@ TEST_F(ExportsTest, APictureNameOfAnotherKindIsRefused) {
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_TRUE(errors_[0].contains(".png or .svg"));
   EXPECT_FALSE(folder_.Entries().count("shown.jpg"));
+}
+
+// Each export dialog first offers a name beside the structure, then the name chosen in it, until
+// another structure is loaded.
+TEST_F(ExportsTest, TheDialogsOfferNamesBesideTheStructure) {
+  Start(ContourTaons());
+  Trigger("EnergyPlot1");
+  Trigger("ExportPicture1");  // cancelled
+  Trigger("RecordTrajectory1");
+  form_->Plot()->SaveDataClick();
+  form_->Plot()->SavePictureClick();
+  Export("mine.svg");
+  Trigger("ExportPicture1");
+  WriteStructure("other.gwo", ContourTaons());
+  opens_ = {QPath("other.gwo")};
+  Trigger("Open1");
+  Trigger("ExportPicture1");
+  form_->Plot()->SaveDataClick();
+  QStringList offered;
+  for (const FileChoice& c : saveChoices_) offered << QFileInfo(c.initial).fileName();
+  EXPECT_EQ(offered, (QStringList{"s.png", "s.xyz", "s-energy.csv", "s-energy.png", "s.png",
+                                  "mine.svg", "other.png", "other-energy.csv"}));
+  EXPECT_EQ(QFileInfo(saveChoices_.at(0).initial).absolutePath(),
+            QFileInfo(QPath("s.gwo")).absolutePath());
 }
 
 TEST_F(ExportsTest, ARecordingTakesTheStateAtItsStartAndAfterEveryStepUntilItEnds) {
