@@ -3,7 +3,7 @@
 for each law, number of present taons and thread count (0 is the automatic count).
 
     ./build/default/bench/orvendel-bench --benchmark_filter='BM_Step/' \
-        --benchmark_format=json > /tmp/step.json
+        [--benchmark_repetitions=3] --benchmark_format=json > /tmp/step.json
     bench/step_table.py /tmp/step.json
 """
 import json
@@ -17,9 +17,13 @@ def main(path):
     with open(path) as f:
         run = json.load(f)
     cells = {}  # (law, p, threads) -> (microseconds, threads used)
+    repeated = any(b.get("run_type") == "aggregate" for b in run["benchmarks"])
     for b in run["benchmarks"]:
-        m = re.fullmatch(r"BM_Step/formula:(\d)/P:(\d+)/threads:(\d+)", b["name"])
-        if not m or b.get("run_type") == "aggregate":
+        m = re.fullmatch(r"BM_Step/formula:(\d)/P:(\d+)/threads:(\d+)", b.get("run_name", b["name"]))
+        # With --benchmark_repetitions, the median of each; otherwise the one run.
+        if not m or (b.get("run_type") == "aggregate") != repeated:
+            continue
+        if repeated and b.get("aggregate_name") != "median":
             continue
         law, p, threads = (int(g) for g in m.groups())
         cells[(law, p, threads)] = (b["real_time"], int(b.get("threads", threads)))

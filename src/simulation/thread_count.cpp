@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -46,7 +47,15 @@ int ThreadsThatPay(int presentTaons, Formula f, int cores) {
 int AutomaticThreadCount(int presentTaons, Formula f) {
   static const std::optional<int> asked = [] {
     const char* value = std::getenv("ORVENDEL_THREADS");
-    return value ? ParseThreadCount(value) : std::nullopt;
+    if (!value) return std::optional<int>();
+    const auto n = ParseThreadCount(value);
+    // Said once, where a person who set it looks: a typo would otherwise pass unnoticed.
+    if (!n)
+      std::fprintf(stderr,
+                   "ORVENDEL_THREADS: '%s' is not a whole number, 1 or more; the thread count is "
+                   "chosen automatically\n",
+                   value);
+    return n;
   }();
   static const int cores = UsableCores();
   if (asked) return std::min(*asked, MaxStepThreads);

@@ -22,5 +22,6 @@ std::optional<int> ParseThreadCount(std::string_view text);
 int ThreadsThatPay(int presentTaons, Formula f, int cores);
 
 // ORVENDEL_THREADS when it holds a thread count, else ThreadsThatPay on UsableCores(). Both the
-// variable and the cores are read once, at the first call.
+// variable and the cores are read once, at the first call; a variable that holds no count is
+// said on standard error then.
 int AutomaticThreadCount(int presentTaons, Formula f);

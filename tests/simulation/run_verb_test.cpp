@@ -141,16 +141,20 @@ TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
     std::string file;
     std::vector<std::string> env;
     const char* threads;
+    bool refused;  // the variable's text is said to be no count
   } cases[] = {
-      {dir / "in.gwo", {"ORVENDEL_THREADS=2"}, " on 2 threads\n"},
-      {dir / "four.gwo", {"ORVENDEL_THREADS=5"}, " on 5 threads\n"},
-      {dir / "four.gwo", {"ORVENDEL_THREADS"}, " on 1 thread\n"},
-      {dir / "four.gwo", {"ORVENDEL_THREADS=none"}, " on 1 thread\n"},
+      {dir / "in.gwo", {"ORVENDEL_THREADS=2"}, " on 2 threads\n", false},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=5"}, " on 5 threads\n", false},
+      {dir / "four.gwo", {"ORVENDEL_THREADS"}, " on 1 thread\n", false},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=none"}, " on 1 thread\n", true},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=0"}, " on 1 thread\n", true},
   };
   for (const auto& c : cases) {
     const Result r = RunTool(dir, {"run", c.file, "--steps", "3", "--time"}, c.env);
     EXPECT_EQ(r.status, 0) << c.env[0];
     EXPECT_NE(r.err.find(c.threads), std::string::npos) << c.env[0] << ": " << r.err;
+    EXPECT_EQ(r.err.find("ORVENDEL_THREADS: '") != std::string::npos, c.refused)
+        << c.env[0] << ": " << r.err;
   }
   const Result asked =
       RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--time", "--threads", "4"},
