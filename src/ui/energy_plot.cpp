@@ -13,7 +13,6 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "model/file_io.h"
 #include "ui/seams.h"
