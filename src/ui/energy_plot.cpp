@@ -7,7 +7,9 @@
 #include <QChartView>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -135,7 +137,11 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   savePicture->setObjectName("SavePicture");
   connect(savePicture, &QPushButton::clicked, this, [this] { SavePictureClick(); });
 
+  // The run's step count goes on here while "Time:" keeps what it showed.
+  progress_ = new QLabel(this);
+  progress_->setObjectName("Progress");
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(progress_);
   buttons->addStretch();
   buttons->addWidget(saveData);
   buttons->addWidget(savePicture);
@@ -154,10 +160,15 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(flush_, &QTimer::timeout, this, [this] { Flush(); });
   for (QChart* chart : {energies, accelerations})
     connect(chart, &QChart::plotAreaChanged, this, [this] { RescaleSteps(); });
+  clock_.start();
   Clear();
 }
 
 void EnergyPlot::Append(const Diagnostics& d, bool keep) {
+  latestStep_ = d.step;
+  latestNs_ = clock_.nsecsElapsed();
+  anyOffer_ = true;
+  if (!flush_->isActive()) flush_->start();
   if (offers_++ % stride_ != 0 && !keep) return;
   if (samples_.size() >= MaxSamples) Thin();
   samples_.push_back(d);
@@ -219,9 +230,30 @@ void EnergyPlot::Flush() {
   for (QLineSeries* s : series)
     if (s->pointsVisible() != (s->count() == 1)) s->setPointsVisible(s->count() == 1);
   Rescale();
+  ShowProgress();
+}
+
+void EnergyPlot::ShowProgress() {
+  if (!anyOffer_) {
+    progress_->clear();
+    return;
+  }
+  const QLocale locale;
+  QString text = "step " + locale.toString(latestStep_);
+  // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken
+  // stretch of a run, not across a pause between two.
+  const double seconds = (latestNs_ - rateNs_) / 1e9;
+  if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 && seconds < 4 * RedrawMs / 1000.0)
+    text += QString(" %1 ").arg(QChar(0x00B7)) +
+            locale.toString(qRound64((latestStep_ - rateStep_) / seconds)) + " steps/s";
+  rateStep_ = latestStep_;
+  rateNs_ = latestNs_;
+  if (progress_->text() != text) progress_->setText(text);
 }
 
 void EnergyPlot::Clear() {
+  anyOffer_ = false;
+  rateNs_ = -1;
   dataName_.clear();
   pictureName_.clear();
   samples_.clear();
@@ -229,6 +261,7 @@ void EnergyPlot::Clear() {
   offers_ = 0;
   ClearCharts();
   Rescale();
+  ShowProgress();
 }
 
 void EnergyPlot::RescaleSteps() {

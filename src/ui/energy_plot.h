@@ -2,6 +2,7 @@
 // largest acceleration on a scale of decades, beside the main window while a run goes on.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "simulation/diagnostics.h"
 
 class QChart;
+class QLabel;
 class QLineSeries;
 class QPushButton;
 class QValueAxis;
@@ -61,6 +63,8 @@ class EnergyPlot : public QWidget {
   // whole at every change, so it changes at most a few times a second.
   void Flush();
   QString Offered(const QString& chosen, const std::string& ending) const;
+  // The step of the latest sample offered and the steps a second since the one shown before.
+  void ShowProgress();
 
   std::vector<Diagnostics> samples_;
   QChart* energyChart_;
@@ -81,4 +85,9 @@ class EnergyPlot : public QWidget {
   unsigned long long offers_ = 0;  // since the last Clear
   QTimer* flush_;
   QString dataName_, pictureName_;  // chosen since the last Clear
+  QLabel* progress_;
+  bool anyOffer_ = false;              // since the last Clear
+  int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before
+  qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_
+  QElapsedTimer clock_;
 };

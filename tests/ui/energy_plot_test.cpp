@@ -6,7 +6,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
@@ -83,6 +85,23 @@ TEST(EnergyPlot, ManyDecadesOfAccelerationGetAFewLabels) {
   EXPECT_GE(decades->max(), 2);
   EXPECT_LE((decades->max() - decades->min()) / decades->tickInterval(), 6.0001);
   EXPECT_EQ(decades->tickInterval(), std::round(decades->tickInterval()));
+}
+
+// The plot says how far the run is and how fast it goes, whether or not a sample was kept.
+TEST(EnergyPlot, SaysTheStepAndTheRate) {
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->text(), "");
+  for (int step = 0; step <= 3 * static_cast<int>(EnergyPlot::MaxSamples); ++step)
+    plot.Append(SampleAt(step));
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  EXPECT_EQ(progress->text(), "step " + QLocale().toString(30000)) << progress->text().toStdString();
+  plot.Append(SampleAt(30500));
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  EXPECT_TRUE(progress->text().endsWith(" steps/s")) << progress->text().toStdString();
+  plot.Clear();
+  EXPECT_EQ(progress->text(), "");
 }
 
 // Whatever the size of the accelerations, the axis spans their decades and names them: Qt's
