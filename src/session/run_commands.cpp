@@ -27,7 +27,7 @@ void Session::RunLoop() {
           return used;
         },
         [this, &used] {
-          AfterStep(used);
+          StepMade(used);
           if (screen_.FrameDue()) DrawTaons(m_, canvas_, View());
           // Every other command, the second press of Go included, runs in here, between steps.
           screen_.AfterStep();
@@ -48,7 +48,7 @@ void Session::StepOnce() {
   int count = m_.Time;
   const RunControls controls = screen_.CurrentRunControls();
   RunStep(m_, count, controls);
-  AfterStep(controls);
+  StepMade(controls);
   DrawTaons(m_, canvas_, View());
   screen_.RefreshListing();
   screen_.ShowTime(m_.Time);
@@ -73,7 +73,7 @@ void Session::StartRecording(const std::string& name) {
   recorder_ = std::move(recorder);
 }
 
-void Session::AfterStep(const RunControls& controls) {
+void Session::StepMade(const RunControls& controls) {
   clock_.AfterStep(m_);
   if (!recorder_) return;
   try {

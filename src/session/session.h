@@ -114,7 +114,7 @@ class Session {
   void RunLoop();
   // After every step: the clock, and the recording; a failed write ends the recording, never
   // the run, and the screen says why.
-  void AfterStep(const RunControls& controls);
+  void StepMade(const RunControls& controls);
 
   Model& m_;
   Canvas& canvas_;
