@@ -1,7 +1,10 @@
 // orvendel-sim run: a structure file run for a number of steps, as the window's Go would run it.
+#include <signal.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -148,6 +151,38 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
   return o;
 }
 
+volatile std::sig_atomic_t interrupted = 0;
+
+// The first Ctrl+C ends the run after the step in progress; a second ends the program at once,
+// as Ctrl+C does elsewhere.
+extern "C" void OnInterrupt(int) {
+  if (interrupted) {
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+  }
+  interrupted = 1;
+}
+
+// While it lives, Ctrl+C asks the run to stop, so that an impatient hand still gets the state
+// reached written out: hours of a long run are not lost to one key.
+class InterruptEndsTheRun {
+ public:
+  InterruptEndsTheRun() {
+    interrupted = 0;
+    struct sigaction a = {};
+    a.sa_handler = OnInterrupt;
+    a.sa_flags = SA_RESTART;
+    sigemptyset(&a.sa_mask);
+    sigaction(SIGINT, &a, &saved_);
+  }
+  ~InterruptEndsTheRun() { sigaction(SIGINT, &saved_, nullptr); }
+  InterruptEndsTheRun(const InterruptEndsTheRun&) = delete;
+  InterruptEndsTheRun& operator=(const InterruptEndsTheRun&) = delete;
+
+ private:
+  struct sigaction saved_ = {};
+};
+
 }  // namespace
 
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
@@ -182,6 +217,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
     }
   }
   bool settled = o->settleBelow && IsSettled(m, o->controls.formula, *o->settleBelow);
+  const InterruptEndsTheRun interruptible;
   const auto start = std::chrono::steady_clock::now();
   try {
     if (o->steps > 0 && !settled)
@@ -199,7 +235,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
               return false;
             }
             if (o->settleBelow) settled = IsSettled(m, o->controls.formula, *o->settleBelow);
-            return !settled && count < o->steps;
+            return !settled && count < o->steps && !interrupted;
           });
     if (exportFailed) return ExitOutputError;
     if (report) report->Finish(m, o->controls.formula);
@@ -233,6 +269,10 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
         << " steps/s on " << fewestThreads;
     if (mostThreads != fewestThreads) err << " to " << mostThreads;
     err << (mostThreads == 1 ? " thread\n" : " threads\n");
+  }
+  if (interrupted) {
+    err << "interrupted at step " << count << '\n';
+    return ExitInterrupted;
   }
   if (o->settleBelow) {
     if (!settled) {

@@ -1,7 +1,12 @@
 // orvendel-sim run, run as a separate process.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tools/run_tool.h"
@@ -116,6 +121,38 @@ TEST(RunVerbTool, AFaultNamesItsStepWritesNothingAndExitsOne) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(dir.Entries().count("out.gwo"), 0u);
   }
+}
+
+// Ctrl+C ends a long run after the step in progress, and it finishes as a run of that many steps:
+// the same structure written out, the report's last row, the listing.
+TEST(RunVerbTool, CtrlCEndsTheRunAndWritesTheStateReached) {
+  TempFolder dir;
+  Model sample = Sample();
+  WriteStructureFile(sample, dir / "in.gwo");
+  const pid_t pid = StartTool(dir, {"run", dir / "in.gwo", "--steps", "2000000000", "--out",
+                                    dir / "out.gwo", "--report", dir / "r.csv", "--every", "100"});
+  ASSERT_GT(pid, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(dir / "r.csv") ||
+         std::filesystem::file_size(dir / "r.csv") < 1000) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGINT);
+  const Result r = FinishTool(dir, pid);
+  EXPECT_EQ(r.status, 130);
+  int steps = 0;
+  ASSERT_EQ(std::sscanf(r.err.c_str(), "interrupted at step %d", &steps), 1) << r.err;
+  EXPECT_GT(steps, 0);
+  const std::string report = ReadBytes(dir / "r.csv");
+  const std::string lastRow = report.substr(report.rfind('\n', report.size() - 2) + 1);
+  EXPECT_EQ(lastRow.substr(0, lastRow.find(',')), std::to_string(steps));
+
+  const Result same = RunTool(
+      dir, {"run", dir / "in.gwo", "--steps", std::to_string(steps), "--out", dir / "same.gwo"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(r.out, same.out);
+  EXPECT_EQ(ReadBytes(dir / "out.gwo"), ReadBytes(dir / "same.gwo"));
 }
 
 TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {

@@ -17,10 +17,11 @@ struct ToolResult {
   std::string err;
 };
 
-// The tool's path comes from the build as ORVENDEL_SIM. env changes the environment the tool
-// sees: "NAME=VALUE" sets a variable, a bare "NAME" removes it.
-inline ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
-                          const std::vector<std::string>& env = {}) {
+// Starts the tool, its output and errors going to "stdout" and "stderr" in dir; FinishTool waits
+// for it. The tool's path comes from the build as ORVENDEL_SIM. env changes the environment the
+// tool sees: "NAME=VALUE" sets a variable, a bare "NAME" removes it.
+inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env = {}) {
   const std::string outPath = dir / "stdout", errPath = dir / "stderr";
   std::vector<std::string> words{ORVENDEL_SIM};
   words.insert(words.end(), args.begin(), args.end());
@@ -51,11 +52,21 @@ inline ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>&
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  return pid;
+}
+
+// The exit status (-1 for an end by a signal), the output and the errors.
+inline ToolResult FinishTool(const TempFolder& dir, pid_t pid) {
   ToolResult r;
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
     r.status = WEXITSTATUS(status);
-  r.out = ReadBytes(outPath);
-  r.err = ReadBytes(errPath);
+  r.out = ReadBytes(dir / "stdout");
+  r.err = ReadBytes(dir / "stderr");
   return r;
+}
+
+inline ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env = {}) {
+  return FinishTool(dir, StartTool(dir, args, env));
 }
