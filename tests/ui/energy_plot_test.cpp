@@ -96,7 +96,8 @@ TEST(EnergyPlot, SaysTheStepAndTheRate) {
   for (int step = 0; step <= 3 * static_cast<int>(EnergyPlot::MaxSamples); ++step)
     plot.Append(SampleAt(step));
   QTest::qWait(EnergyPlot::RedrawMs + 200);
-  EXPECT_EQ(progress->text(), "step " + QLocale().toString(30000)) << progress->text().toStdString();
+  EXPECT_EQ(progress->text(), "step " + QLocale().toString(30000))
+      << progress->text().toStdString();
   plot.Append(SampleAt(30500));
   QTest::qWait(EnergyPlot::RedrawMs + 200);
   EXPECT_TRUE(progress->text().endsWith(" steps/s")) << progress->text().toStdString();
