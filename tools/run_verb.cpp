@@ -1,5 +1,6 @@
 // orvendel-sim run: a structure file run for a number of steps, as the window's Go would run it.
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "model/file_error.h"
 #include "model/listing.h"
@@ -33,6 +35,7 @@ struct RunOptions {
   std::optional<std::string> report;       // diagnostics as CSV, a row every `every` steps
   int every = 0;                           // 0: not given, which means 1
   std::optional<long double> settleBelow;  // stop once the largest acceleration is below it
+  std::optional<long double> progress;     // seconds between two lines of progress
   ExportOptions exports;                   // the trajectory and the film, also every `every` steps
 };
 
@@ -136,6 +139,12 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
         if (!o.settleBelow || !(*o.settleBelow > 0))
           return refuse(BadValue(a, *v, "a number above 0"));
       }
+    } else if (a == "--progress") {
+      if ((v = ValueOf(args, k, o.progress.has_value(), problem))) {
+        o.progress = RealOf(*v);
+        if (!o.progress || !(*o.progress > 0) || !(*o.progress < 1e6L))
+          return refuse(BadValue(a, *v, "a number of seconds above 0"));
+      }
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       o.file = a;
       haveFile = true;
@@ -183,6 +192,51 @@ class InterruptEndsTheRun {
   struct sigaction saved_ = {};
 };
 
+// "step K of N, R steps/s, about T s left" every so often during a long run: on a terminal one
+// line written over, elsewhere a line each time.
+class Progress {
+ public:
+  Progress(std::ostream& err, int steps, long double seconds)
+      : err_(err),
+        steps_(steps),
+        every_(std::chrono::duration<double>(static_cast<double>(seconds))),
+        overwrite_(&err == &std::cerr && isatty(STDERR_FILENO)),
+        start_(std::chrono::steady_clock::now()),
+        next_(start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(every_)) {}
+  ~Progress() {
+    if (shown_ && overwrite_) err_ << '\n' << std::flush;
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  void AfterStep(int count) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(every_);
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double rate = seconds > 0 ? count / seconds : 0;
+    std::ostringstream line;
+    line << "step " << count << " of " << steps_ << ", " << static_cast<long long>(rate + 0.5)
+         << " steps/s";
+    if (rate > 0)
+      line << ", about " << static_cast<long long>((steps_ - count) / rate + 0.5) << " s left";
+    if (overwrite_) {
+      err_ << '\r' << line.str() << "\x1b[K" << std::flush;
+    } else {
+      err_ << line.str() << '\n' << std::flush;
+    }
+    shown_ = true;
+  }
+
+ private:
+  std::ostream& err_;
+  int steps_;
+  std::chrono::duration<double> every_;
+  bool overwrite_;
+  std::chrono::steady_clock::time_point start_, next_;
+  bool shown_ = false;
+};
+
 }  // namespace
 
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
@@ -218,6 +272,8 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   bool settled = o->settleBelow && IsSettled(m, o->controls.formula, *o->settleBelow);
   const InterruptEndsTheRun interruptible;
+  std::optional<Progress> progress;
+  if (o->progress) progress.emplace(err, o->steps, *o->progress);
   const auto start = std::chrono::steady_clock::now();
   try {
     if (o->steps > 0 && !settled)
@@ -235,6 +291,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
               return false;
             }
             if (o->settleBelow) settled = IsSettled(m, o->controls.formula, *o->settleBelow);
+            if (progress) progress->AfterStep(count);
             return !settled && count < o->steps && !interrupted;
           });
     if (exportFailed) return ExitOutputError;
@@ -247,6 +304,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
     return ExitOutputError;
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  progress.reset();  // its line ends before the others begin
 
   if (o->out) {
     try {

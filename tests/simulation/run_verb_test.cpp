@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +154,28 @@ TEST(RunVerbTool, CtrlCEndsTheRunAndWritesTheStateReached) {
   EXPECT_EQ(same.status, 0);
   EXPECT_EQ(r.out, same.out);
   EXPECT_EQ(ReadBytes(dir / "out.gwo"), ReadBytes(dir / "same.gwo"));
+}
+
+// --progress says how far a long run is, on standard error, and changes nothing else.
+TEST(RunVerbTool, ProgressLinesSayTheStepReached) {
+  TempFolder dir;
+  Model sample = Sample();
+  WriteStructureFile(sample, dir / "in.gwo");
+  const Result r = RunTool(dir, {"run", dir / "in.gwo", "--steps", "3000", "--progress", "0.01"});
+  EXPECT_EQ(r.status, 0);
+  std::istringstream lines(r.err);
+  std::string line;
+  int shown = 0, last = 0;
+  while (std::getline(lines, line)) {
+    int step = 0, rate = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "step %d of 3000, %d steps/s", &step, &rate), 2) << line;
+    EXPECT_GT(step, last);
+    last = step;
+    ++shown;
+  }
+  EXPECT_GE(shown, 1) << r.err;
+  EXPECT_EQ(r.out, RunTool(dir, {"run", dir / "in.gwo", "--steps", "3000"}).out);
+  EXPECT_EQ(RunTool(dir, {"run", dir / "in.gwo", "--steps", "1", "--progress", "-1"}).status, 2);
 }
 
 TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {
