@@ -83,8 +83,8 @@ void Session::OpenStructure() {
   LoadCommentaryOf(m_.FileName);
 }
 
-std::string Session::NameBesideStructure(const std::string& ending) const {
-  if (m_.SpiralMode || m_.FileName.empty()) return "";
+std::string Session::OfferedExportName(const std::string& chosen, const std::string& ending) const {
+  if (!chosen.empty() || m_.SpiralMode || m_.FileName.empty()) return chosen;
   const std::string& name = m_.FileName;
   const bool gwo = name.size() > 4 && name.compare(name.size() - 4, 4, ".gwo") == 0;
   return name.substr(0, gwo ? name.size() - 4 : name.size()) + ending;

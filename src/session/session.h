@@ -71,9 +71,10 @@ class Session {
   // The time step box lost the focus: its text becomes the time step.
   void CommitTimeStep(const std::string& text);
 
-  // The name of the structure file without ".gwo", followed by `ending` ("-energy.csv"): what
-  // the export dialogs offer first. Empty in spiral mode, where no structure is loaded.
-  std::string NameBesideStructure(const std::string& ending) const;
+  // What an export dialog offers: `chosen`, the name last chosen in it, or before that the name
+  // of the structure file without ".gwo" followed by `ending` ("-energy.csv"); in spiral mode,
+  // where no structure is loaded, nothing but `chosen`.
+  std::string OfferedExportName(const std::string& chosen, const std::string& ending) const;
 
   // --- The trajectory -----------------------------------------------------------------------
   // Records the state now and after every step of the runs and single steps that follow into

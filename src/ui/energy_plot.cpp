@@ -173,7 +173,6 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   if (samples_.size() >= MaxSamples) Thin();
   samples_.push_back(d);
   AddPoints(d);
-  if (!flush_->isActive()) flush_->start();
 }
 
 void EnergyPlot::AddPoints(const Diagnostics& d) {
@@ -306,8 +305,7 @@ void EnergyPlot::Rescale() {
 }
 
 QString EnergyPlot::Offered(const QString& chosen, const std::string& ending) const {
-  if (!chosen.isEmpty() || !NameBeside) return chosen;
-  return ToQt(NameBeside(ending));
+  return OfferName ? ToQt(OfferName(FromQt(chosen), ending)) : chosen;
 }
 
 std::string EnergyPlot::DataAsCsv() const {

@@ -39,9 +39,9 @@ class EnergyPlot : public QWidget {
   void Clear();
   const std::vector<Diagnostics>& Samples() const { return samples_; }
 
-  // What the save dialogs offer before a name is chosen in them: the name beside the structure
-  // with an ending ("-energy.csv"), or nothing.
-  std::function<std::string(const std::string& ending)> NameBeside;
+  // What the save dialogs offer, from the name last chosen in them and an ending
+  // ("-energy.csv") for a name beside the structure; without it, the name last chosen.
+  std::function<std::string(const std::string& chosen, const std::string& ending)> OfferName;
 
   // Both write through the save seam, offering the name chosen last since the last Clear; a
   // write error is shown and leaves no half file.

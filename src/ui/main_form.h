@@ -303,8 +303,6 @@ class TMainForm : public QMainWindow, private Screen {
   QString manualPath_;
   // The names last chosen in the export dialogs since the last load.
   std::string pictureDialogName_, trajectoryDialogName_;
-  // `chosen`, or before a choice the name beside the structure with `ending`.
-  std::string OfferedName(const std::string& chosen, const std::string& ending) const;
   bool formPaintPending_ = false;
   bool watchingExposes_ = false;
   std::vector<QWidget*> coveringDialogs_;

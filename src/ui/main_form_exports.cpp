@@ -37,13 +37,10 @@ QString TMainForm::DefaultManualPath() {
   return installed;
 }
 
-std::string TMainForm::OfferedName(const std::string& chosen, const std::string& ending) const {
-  return chosen.empty() ? session_.NameBesideStructure(ending) : chosen;
-}
-
 void TMainForm::ExportPicture1Click() {
-  const auto name = person_.ChooseFileToSave(
-      {"Pictures (*.png *.svg)|*.png *.svg", "png", OfferedName(pictureDialogName_, ".png")});
+  const auto name =
+      person_.ChooseFileToSave({"Pictures (*.png *.svg)|*.png *.svg", "png",
+                                session_.OfferedExportName(pictureDialogName_, ".png")});
   if (!name) return;
   pictureDialogName_ = *name;
   if (IsSvgName(*name)) {
@@ -67,8 +64,9 @@ void TMainForm::RecordTrajectory1Click() {
     ui_.RecordTrajectory1->setChecked(false);
     return;
   }
-  const auto name = person_.ChooseFileToSave({"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz",
-                                              OfferedName(trajectoryDialogName_, ".xyz")});
+  const auto name =
+      person_.ChooseFileToSave({"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz",
+                                session_.OfferedExportName(trajectoryDialogName_, ".xyz")});
   if (!name) return;
   trajectoryDialogName_ = *name;
   session_.StartRecording(*name);

@@ -73,8 +73,8 @@ void TMainForm::Step1Click() {
 void TMainForm::EnergyPlot1Click() {
   if (!plot_) {
     plot_ = new EnergyPlot(this);
-    plot_->NameBeside = [this](const std::string& ending) {
-      return session_.NameBesideStructure(ending);
+    plot_->OfferName = [this](const std::string& chosen, const std::string& ending) {
+      return session_.OfferedExportName(chosen, ending);
     };
     PlaceBeside(plot_, this, EnergyPlot::NarrowestWidth);
   }
