@@ -196,12 +196,13 @@ class InterruptEndsTheRun {
 // line written over, elsewhere a line each time.
 class Progress {
  public:
-  Progress(std::ostream& err, int steps, long double seconds)
+  Progress(std::ostream& err, int steps, long double seconds,
+           std::chrono::steady_clock::time_point start)
       : err_(err),
         steps_(steps),
         every_(std::chrono::duration<double>(static_cast<double>(seconds))),
         overwrite_(&err == &std::cerr && isatty(STDERR_FILENO)),
-        start_(std::chrono::steady_clock::now()),
+        start_(start),
         next_(start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(every_)) {}
   ~Progress() {
     if (shown_ && overwrite_) err_ << '\n' << std::flush;
@@ -272,9 +273,9 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   bool settled = o->settleBelow && IsSettled(m, o->controls.formula, *o->settleBelow);
   const InterruptEndsTheRun interruptible;
-  std::optional<Progress> progress;
-  if (o->progress) progress.emplace(err, o->steps, *o->progress);
   const auto start = std::chrono::steady_clock::now();
+  std::optional<Progress> progress;
+  if (o->progress) progress.emplace(err, o->steps, *o->progress, start);
   try {
     if (o->steps > 0 && !settled)
       RunSteps(
