@@ -167,7 +167,6 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
 void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   latestStep_ = d.step;
   latestNs_ = clock_.nsecsElapsed();
-  anyOffer_ = true;
   if (!flush_->isActive()) flush_->start();
   if (offers_++ % stride_ != 0 && !keep) return;
   if (samples_.size() >= MaxSamples) Thin();
@@ -233,7 +232,7 @@ void EnergyPlot::Flush() {
 }
 
 void EnergyPlot::ShowProgress() {
-  if (!anyOffer_) {
+  if (offers_ == 0) {
     progress_->clear();
     return;
   }
@@ -251,7 +250,6 @@ void EnergyPlot::ShowProgress() {
 }
 
 void EnergyPlot::Clear() {
-  anyOffer_ = false;
   rateNs_ = -1;
   dataName_.clear();
   pictureName_.clear();

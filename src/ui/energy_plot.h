@@ -86,7 +86,6 @@ class EnergyPlot : public QWidget {
   QTimer* flush_;
   QString dataName_, pictureName_;  // chosen since the last Clear
   QLabel* progress_;
-  bool anyOffer_ = false;              // since the last Clear
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before
   qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_
   QElapsedTimer clock_;
