@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "simulation/fault.h"
 #include "simulation/pair_rule.h"
@@ -120,22 +121,24 @@ void MotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c,
   CheckedMotionPass(m, first, last, xOnly, c);
 }
 
+// A copy of the value's bytes: through the floating-point stack it costs a slow 80-bit store.
+inline void Copy(const long double& from, long double& to) {
+  std::memcpy(&to, &from, sizeof to);
+}
+
 void CommitPass(Model& m, int first, int last, bool xOnly) {
   for (int i = first; i <= last; ++i) {
     if (!m.DaoPresent[i]) continue;
-    m.DaoX[i] = m.NewX[i];
-    m.DaoV[i] = m.NewV[i];
-    if (!xOnly) {
-      m.DaoY[i] = m.NewY[i];
-      m.DaoU[i] = m.NewU[i];
-      m.DaoZ[i] = m.NewZ[i];
-      m.DaoW[i] = m.NewW[i];
-    }
-    m.ViewX[i] = m.NewX[i];
-    if (!xOnly) {
-      m.ViewY[i] = m.NewY[i];
-      m.ViewZ[i] = m.NewZ[i];
-    }
+    Copy(m.NewX[i], m.DaoX[i]);
+    Copy(m.NewV[i], m.DaoV[i]);
+    Copy(m.NewX[i], m.ViewX[i]);
+    if (xOnly) continue;
+    Copy(m.NewY[i], m.DaoY[i]);
+    Copy(m.NewU[i], m.DaoU[i]);
+    Copy(m.NewZ[i], m.DaoZ[i]);
+    Copy(m.NewW[i], m.DaoW[i]);
+    Copy(m.NewY[i], m.ViewY[i]);
+    Copy(m.NewZ[i], m.ViewZ[i]);
   }
 }
 
