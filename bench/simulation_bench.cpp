@@ -94,10 +94,11 @@ void BM_Speedup(benchmark::State& state) {
         m, count, [&] { return c; }, [&] { return ++steps, Clock::now() - t0 < time; });
     return std::pair{steps, std::chrono::duration<double>(Clock::now() - t0).count()};
   };
-  // The workers fall asleep during the one-thread batch, and a virtual machine may give them
-  // their cores back slowly and cold: the split batch starts after a few milliseconds of split
-  // steps, as a long run keeps them awake.
-  constexpr std::chrono::milliseconds Batch(25), WakeUp(5);
+  // The workers fall asleep during the one-thread batch, and a virtual machine gives them their
+  // cores back slowly and cold, over tens of milliseconds: after 5 ms of split steps the next
+  // 25 ms still ran about a tenth below a long run's rate at 4 threads. So the split batch
+  // starts after 50 ms of split steps, as a long run keeps them awake.
+  constexpr std::chrono::milliseconds Batch(200), WakeUp(50);
   for (auto _ : state) {
     const auto [n1, t1] = stepsFor(one, Batch);
     stepsFor(split, WakeUp);
