@@ -1,4 +1,4 @@
-// orvendel-sim: looks at structure files from a terminal, one verb per task.
+// orvendel-sim: looks at, runs and changes structure files from a terminal, one verb per task.
 #include <cstring>
 #include <iostream>
 
@@ -19,6 +19,7 @@ constexpr Verb Verbs[] = {
      "FILE|--spiral --out OUT.png|OUT.svg [--size WxH] [--teta A] [--psi B] [--phi C] "
      "[--scale S] [--shift DX,DY] [--center X,Y] [--numbers] [--no-contour]",
      PictureVerb},
+    {"set", "FILE NAME=VALUE... --out OUT.gwo", SetVerb},
 };
 
 }  // namespace

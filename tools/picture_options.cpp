@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "model/real_text.h"
+#include "number_words.h"
 #include "refusals.h"
 
 namespace {
@@ -17,12 +17,9 @@ bool ParseWhole(std::string_view text, int& n) {
 }
 
 bool ParseAngle(const std::string& text, long double& x) {
-  try {
-    x = ParseReal(text, '.');
-    return true;
-  } catch (const ConversionError&) {
-    return false;
-  }
+  const auto real = RealOf(text);
+  if (real) x = *real;
+  return real.has_value();
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include "image/picture_files.h"
 #include "model/file_error.h"
 #include "model/file_io.h"
-#include "model/structure_file.h"
 #include "picture_options.h"
 #include "refusals.h"
+#include "structure_io.h"
 #include "verbs.h"
 
 int PictureVerb(const Words& args, std::ostream&, std::ostream& err) {
@@ -45,14 +45,7 @@ int PictureVerb(const Words& args, std::ostream&, std::ostream& err) {
   view.setup.spiral = spiral;
 
   Model m;
-  if (!spiral) {
-    try {
-      m = LoadStructure(file);
-    } catch (const FileError& e) {
-      err << "orvendel-sim: " << e.what() << '\n';
-      return ExitFileError;
-    }
-  }
+  if (!spiral && !LoadSaying(file, m, err)) return ExitFileError;
   try {
     if (IsSvgName(out))
       WriteFileAtomically(out, PictureSvg(m, view.setup));

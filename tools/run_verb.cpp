@@ -12,8 +12,7 @@
 
 #include "model/file_error.h"
 #include "model/listing.h"
-#include "model/real_text.h"
-#include "model/structure_file.h"
+#include "number_words.h"
 #include "refusals.h"
 #include "report.h"
 #include "run_exports.h"
@@ -21,6 +20,7 @@
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "simulation/thread_count.h"
+#include "structure_io.h"
 #include "verbs.h"
 
 namespace {
@@ -65,14 +65,6 @@ const std::string* ValueOf(const Words& args, std::size_t& k, bool seen, std::st
     return &args[++k];
   }
   return nullptr;
-}
-
-std::optional<long double> RealOf(const std::string& text) {
-  try {
-    return ParseReal(text, '.');
-  } catch (const ConversionError&) {
-    return std::nullopt;
-  }
 }
 
 // Each option at most once; the values follow their option as the next word. Nothing, with
@@ -246,12 +238,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   if (!o) return Refuse(err, problem);
 
   Model m;
-  try {
-    m = LoadStructure(o->file);
-  } catch (const FileError& e) {
-    err << "orvendel-sim: " << e.what() << '\n';
-    return ExitFileError;
-  }
+  if (!LoadSaying(o->file, m, err)) return ExitFileError;
   if (o->dt) m.Dt = *o->dt;
 
   RunExports exports(o->exports, o->every);
@@ -307,14 +294,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   progress.reset();  // its line ends before the others begin
 
-  if (o->out) {
-    try {
-      WriteStructureFile(m, *o->out);
-    } catch (const FileError& e) {
-      err << "orvendel-sim: " << e.what() << '\n';
-      return ExitOutputError;
-    }
-  }
+  if (o->out && !SaveSaying(m, *o->out, err)) return ExitOutputError;
   ListingGrid grid;
   FillListing(m, false, grid);
   out << ListingAsText(grid, '.') << std::flush;

@@ -1,11 +1,10 @@
 // orvendel-sim show: the listing of a structure file, as the main window would show it.
 #include <iostream>
 
-#include "model/file_error.h"
 #include "model/listing.h"
 #include "model/real_text.h"
-#include "model/structure_file.h"
 #include "refusals.h"
+#include "structure_io.h"
 #include "verbs.h"
 
 namespace {
@@ -46,12 +45,7 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   if (!haveFile) return Refuse(err, "show needs a structure file");
 
   Model m;
-  try {
-    m = LoadStructure(file);
-  } catch (const FileError& e) {
-    err << "orvendel-sim: " << e.what() << '\n';
-    return ExitFileError;
-  }
+  if (!LoadSaying(file, m, err)) return ExitFileError;
   ListingGrid grid;
   FillListing(m, velocities, grid);
   out << (exact ? ExactListing(grid) : ListingAsText(grid, '.')) << std::flush;

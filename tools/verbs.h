@@ -36,3 +36,6 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err);
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err);
 // picture FILE|--spiral --out OUT.png|OUT.svg [...]: the picture of the window's view.
 int PictureVerb(const Words& args, std::ostream& out, std::ostream& err);
+// set FILE NAME=VALUE... --out OUT.gwo: the structure file with values changed, such as 5.B=1.6,
+// all.V=0, 7.present=no, dt=0.02 or pair-rule=yes.
+int SetVerb(const Words& args, std::ostream& out, std::ostream& err);

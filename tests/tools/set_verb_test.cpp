@@ -1,0 +1,116 @@
+// orvendel-sim set: a structure file with values changed, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "model/extended.h"
+#include "model/structure_file.h"
+#include "model/taon_record.h"
+#include "run_tool.h"
+#include "structures.h"
+#include "temp_folder.h"
+
+namespace {
+
+TTaonFileRecord RecordOf(const std::string& bytes) {
+  TTaonFileRecord r;
+  std::memcpy(&r, bytes.data(), sizeof r);
+  return r;
+}
+
+std::string BytesOf(const TTaonFileRecord& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// Three taons, with fill bytes and a presence byte of 2 that only a byte-for-byte copy keeps.
+std::string WriteOddSample(const TempFolder& dir) {
+  Model m = ThreeTaons();
+  const std::string path = dir / "three.gwo";
+  WriteStructureFile(m, path);
+  TTaonFileRecord r = RecordOf(ReadBytes(path));
+  std::memcpy(r.Fill, "abc", 3);
+  r.Present[0] = 2;
+  WriteBytes(path, BytesOf(r));
+  return path;
+}
+
+TEST(Set, ChangesTheNamedValuesAndNoOtherByte) {
+  TempFolder dir;
+  const std::string file = WriteOddSample(dir);
+  const std::string out = dir / "changed.gwo";
+  const ToolResult r =
+      RunTool(dir, {"set", file, "all.A=1", "3.A=-2.5", "2.B=1e2", "all.W=-0.25", "48.present=yes",
+                    "2.present=no", "dt=0.125", "pair-rule=no", "pair-distance=0.5", "--out", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+
+  TTaonFileRecord want = RecordOf(ReadBytes(file));
+  for (auto& a : want.A) EncodeExtended(1, a);
+  EncodeExtended(-2.5L, want.A[2]);  // a later assignment wins
+  EncodeExtended(100, want.B[1]);
+  for (auto& w : want.W) EncodeExtended(-0.25L, w);
+  want.Present[47] = 1;
+  want.Present[1] = 0;
+  EncodeExtended(0.125L, want.Dt);
+  want.PairRemoval = 0;
+  EncodeExtended(0.5L, want.PairRemovalDistance);
+  EXPECT_EQ(ReadBytes(out), BytesOf(want));
+}
+
+TEST(Set, TheOutputMayReplaceTheInput) {
+  TempFolder dir;
+  const std::string file = WriteOddSample(dir);
+  const ToolResult r = RunTool(dir, {"set", file, "1.X=7", "--out", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(LoadStructure(file).DaoX[1], 7);
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"three.gwo", "stdout", "stderr"}));
+}
+
+TEST(Set, AWordThatDoesNotReadIsRefusedAndNothingIsWritten) {
+  TempFolder dir;
+  const std::string file = WriteOddSample(dir);
+  const std::string out = dir / "changed.gwo";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"set", file, "1.A=2"}, "set needs --out OUT.gwo"},
+      {{"set", file, "--out", out}, "set needs at least one NAME=VALUE"},
+      {{"set", "--out", out}, "set needs a structure file"},
+      {{"set", file, "1.A=2", "--out"}, "--out needs a value"},
+      {{"set", file, "1.A=2", "--out", out, "--out", out}, "--out is given twice"},
+      {{"set", file, "1.A=2", "--fast", "--out", out}, "unknown option '--fast'"},
+      {{"set", file, "1.A", "--out", out}, "'1.A' is not NAME=VALUE"},
+      {{"set", file, "1.Q=2", "--out", out}, "'Q' in '1.Q=2' is not A, B, X, Y, Z, V, U, W"},
+      {{"set", file, "49.A=2", "--out", out}, "'49.A=2' is not dt=, pair-rule="},
+      {{"set", file, "0.A=2", "--out", out}, "'0.A=2' is not dt=, pair-rule="},
+      {{"set", file, "A=2", "--out", out}, "'A=2' is not dt=, pair-rule="},
+      {{"set", file, "1.A=1,5", "--out", out}, "1.A: '1,5' is not a number"},
+      {{"set", file, "1.A=2", "dt=", "--out", out}, "dt: '' is not a number"},
+      {{"set", file, "1.present=1", "--out", out}, "1.present: '1' is not yes or no"},
+      {{"set", file, "pair-rule=on", "--out", out}, "pair-rule: 'on' is not yes or no"},
+  };
+  for (const auto& [args, why] : cases) {
+    const ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("       orvendel-sim set FILE NAME=VALUE... --out OUT.gwo\n"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out)) << why;
+  }
+}
+
+TEST(Set, FileErrorsAreSaidWithTheirStatus) {
+  TempFolder dir;
+  const std::string file = WriteOddSample(dir);
+  const std::string before = ReadBytes(file);
+  const ToolResult missing = RunTool(dir, {"set", dir / "none.gwo", "1.A=2", "--out", file});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("Cannot open file"), std::string::npos) << missing.err;
+  const ToolResult unwritable =
+      RunTool(dir, {"set", file, "1.A=2", "--out", dir / "no-folder/x.gwo"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("Cannot create file"), std::string::npos) << unwritable.err;
+  EXPECT_EQ(ReadBytes(file), before);
+}
+
+}  // namespace

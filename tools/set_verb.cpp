@@ -1,0 +1,102 @@
+// orvendel-sim set: a structure file with some of its values changed, so that a script can vary
+// a structure between runs without the editor.
+#include <charconv>
+#include <iostream>
+#include <optional>
+
+#include "model/record.h"
+#include "number_words.h"
+#include "refusals.h"
+#include "structure_io.h"
+#include "verbs.h"
+
+namespace {
+
+std::optional<bool> YesOrNo(const std::string& text) {
+  if (text == "yes") return true;
+  if (text == "no") return false;
+  return std::nullopt;
+}
+
+// "5" or "all": the taons an assignment is for, first to last.
+std::optional<std::pair<int, int>> TaonsNamed(const std::string& text) {
+  if (text == "all") return std::pair{1, Model::TaonCount};
+  int i = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, i);
+  if (text.empty() || ec != std::errc() || ptr != end || i < 1 || i > Model::TaonCount)
+    return std::nullopt;
+  return std::pair{i, i};
+}
+
+// One NAME=VALUE word into m; the problem, or nothing when it was applied.
+std::string Apply(Model& m, const std::string& word) {
+  const std::size_t equals = word.find('=');
+  const std::string name = word.substr(0, equals), value = word.substr(equals + 1);
+  const auto real = RealOf(value);
+  const auto yes = YesOrNo(value);
+  const auto badValue = [&](const std::string& wanted) { return BadValue(name, value, wanted); };
+  if (name == "dt" || name == "pair-distance") {
+    if (!real) return badValue("a number");
+    (name == "dt" ? m.Dt : m.PairRemovalDistance) = *real;
+    return "";
+  }
+  if (name == "pair-rule") {
+    if (!yes) return badValue("yes or no");
+    m.PairRemoval = *yes;
+    return "";
+  }
+  const std::size_t dot = name.find('.');
+  const auto taons = TaonsNamed(name.substr(0, dot));
+  if (dot == std::string::npos || !taons)
+    return "'" + word + "' is not dt=, pair-rule=, pair-distance= or N.FIELD= with N from 1 to " +
+           std::to_string(Model::TaonCount) + " or all";
+  const std::string field = name.substr(dot + 1);
+  if (field == "present") {
+    if (!yes) return badValue("yes or no");
+    for (int i = taons->first; i <= taons->second; ++i) SetPresent(m, i, *yes);
+    return "";
+  }
+  for (const RecordColumn& column : RecordColumns) {
+    if (field != column.name) continue;
+    if (!real) return badValue("a number");
+    for (int i = taons->first; i <= taons->second; ++i) (m.*column.values)[i] = *real;
+    return "";
+  }
+  return "'" + field + "' in '" + word + "' is not A, B, X, Y, Z, V, U, W or present";
+}
+
+}  // namespace
+
+int SetVerb(const Words& args, std::ostream&, std::ostream& err) {
+  std::string file;
+  std::optional<std::string> out;
+  Words assignments;
+  bool haveFile = false;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (a == "--out") {
+      if (out) return Refuse(err, GivenTwice(a));
+      if (k + 1 >= args.size()) return Refuse(err, NeedsValue(a));
+      out = args[++k];
+    } else if (a.size() > 1 && a.front() == '-') {
+      return Refuse(err, Unexpected(a));
+    } else if (!haveFile) {
+      file = a;
+      haveFile = true;
+    } else if (a.find('=') != std::string::npos) {
+      assignments.push_back(a);
+    } else {
+      return Refuse(err, "'" + a + "' is not NAME=VALUE");
+    }
+  }
+  if (!haveFile) return Refuse(err, "set needs a structure file");
+  if (!out) return Refuse(err, "set needs --out OUT.gwo");
+  if (assignments.empty()) return Refuse(err, "set needs at least one NAME=VALUE");
+
+  Model m;
+  if (!LoadSaying(file, m, err)) return ExitFileError;
+  for (const std::string& a : assignments)
+    if (const std::string problem = Apply(m, a); !problem.empty()) return Refuse(err, problem);
+  return SaveSaying(m, *out, err) ? 0 : ExitOutputError;
+}

@@ -1,0 +1,12 @@
+// The structure files of the verbs, their errors said the one way the tool says them.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "model/model.h"
+
+// Loads file into m; false, with "orvendel-sim: WHY" on err, when it cannot be read.
+bool LoadSaying(const std::string& file, Model& m, std::ostream& err);
+// Writes m to file; false, with "orvendel-sim: WHY" on err, when it cannot be written.
+bool SaveSaying(Model& m, const std::string& file, std::ostream& err);
