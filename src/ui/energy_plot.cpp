@@ -167,6 +167,7 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
 void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   latestStep_ = d.step;
   latestNs_ = clock_.nsecsElapsed();
+  latestKept_ = keep;
   if (!flush_->isActive()) flush_->start();
   if (offers_++ % stride_ != 0 && !keep) return;
   if (samples_.size() >= MaxSamples) Thin();
@@ -245,7 +246,7 @@ void EnergyPlot::ShowProgress() {
     text += QString(" %1 ").arg(QChar(0x00B7)) +
             locale.toString(qRound64((latestStep_ - rateStep_) / seconds)) + " steps/s";
   rateStep_ = latestStep_;
-  rateNs_ = latestNs_;
+  rateNs_ = latestKept_ ? -1 : latestNs_;
   if (progress_->text() != text) progress_->setText(text);
 }
 

@@ -34,7 +34,8 @@ class EnergyPlot : public QWidget {
   static constexpr std::size_t MaxSamples = 10000;
 
   // Offers a sample, in step order; taken when it falls on the current spread, or always when
-  // `keep` (the state a run stopped at, a single step). A sample that is not valid leaves a gap.
+  // `keep` (the state a run stopped at, a single step, the plot opened). A sample that is not
+  // valid leaves a gap. A kept sample is where no rate starts: what follows it is not yet a run.
   void Append(const Diagnostics& d, bool keep = false);
   void Clear();
   const std::vector<Diagnostics>& Samples() const { return samples_; }
@@ -87,6 +88,7 @@ class EnergyPlot : public QWidget {
   QString dataName_, pictureName_;  // chosen since the last Clear
   QLabel* progress_;
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before
-  qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_
+  qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_; -1: no rate from it
+  bool latestKept_ = false;            // whether the latest offer was to be kept
   QElapsedTimer clock_;
 };

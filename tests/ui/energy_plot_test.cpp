@@ -101,6 +101,15 @@ TEST(EnergyPlot, SaysTheStepAndTheRate) {
   plot.Append(SampleAt(30500));
   QTest::qWait(EnergyPlot::RedrawMs + 200);
   EXPECT_TRUE(progress->text().endsWith(" steps/s")) << progress->text().toStdString();
+  // After a kept sample (a run's end, a single step, the plot opened) comes no run time yet: a
+  // run started a second later showed a third of its rate.
+  plot.Append(SampleAt(30600), true);
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  EXPECT_TRUE(progress->text().endsWith(" steps/s")) << progress->text().toStdString();
+  plot.Append(SampleAt(30700));
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  EXPECT_EQ(progress->text(), "step " + QLocale().toString(30700))
+      << progress->text().toStdString();
   plot.Clear();
   EXPECT_EQ(progress->text(), "");
 }
