@@ -19,6 +19,10 @@ class Person {
   virtual std::optional<std::string> ChooseFileToOpen(const FileOffer& offer) = 0;
   // A file to write, or nothing when the person cancels.
   virtual std::optional<std::string> ChooseFileToSave(const FileOffer& offer) = 0;
+  // A line of text typed in answer to `question`, `initial` offered; nothing when the person
+  // cancels.
+  virtual std::optional<std::string> AskText(const std::string& question,
+                                             const std::string& initial) = 0;
   // Yes or No; true for Yes.
   virtual bool Confirm(const std::string& question) = 0;
   // A message with an OK button.

@@ -31,6 +31,11 @@ void Session::RunLoop() {
           if (screen_.FrameDue()) DrawTaons(m_, canvas_, View());
           // Every other command, the second press of Go included, runs in here, between steps.
           screen_.AfterStep();
+          // After the events, so that no press of Go can start a run inside this one.
+          if (!m_.Stopped && SettledNow(used)) {
+            screen_.ShowRunning(false);
+            m_.Stopped = true;
+          }
           return !m_.Stopped;
         });
   } catch (...) {
@@ -60,6 +65,34 @@ Diagnostics Session::DiagnoseNow() {
   Diagnostics d = Diagnose(m_, screen_.CurrentRunControls().formula);
   d.time = clock_.Now(m_);
   return d;
+}
+
+void Session::ToggleStopWhenSettled() {
+  if (settleBelow_) {
+    settleBelow_.reset();
+    return;
+  }
+  const auto text =
+      person_.AskText("Stop the run once the largest acceleration is below:", settleText_);
+  if (!text) return;
+  const long double below = ParseReal(*text, separator_);
+  if (!(below > 0))
+    throw ConversionError("The largest acceleration stops a run only below a number above 0, not " +
+                          *text + ".");
+  settleText_ = *text;
+  settleBelow_ = below;
+}
+
+bool Session::SettledNow(const RunControls& controls) {
+  if (!settleBelow_) return false;
+  // NaN after a fault: not settled.
+  const long double largest = LargestAcceleration(m_, controls.formula);
+  if (!(largest < *settleBelow_)) return false;
+  screen_.ShowSettled("Settled at step " + std::to_string(m_.Time) +
+                      ": the largest acceleration, " + FormatReal(largest, separator_) +
+                      ", is below " + FormatReal(*settleBelow_, separator_) + ".");
+  settleBelow_.reset();
+  return true;
 }
 
 void Session::CommitTimeStep(const std::string& text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,13 @@ class Session {
   // The time step box lost the focus: its text becomes the time step.
   void CommitTimeStep(const std::string& text);
 
+  // Asks for a limit of the largest acceleration: from the next step on, a run stops after the
+  // first step whose largest acceleration is below it and says so, which disarms it. Asked
+  // while armed, it disarms without asking. A text that is not a number above 0 throws and
+  // leaves it disarmed. While armed, each step also works out the accelerations once more.
+  void ToggleStopWhenSettled();
+  bool StopsWhenSettled() const { return settleBelow_.has_value(); }
+
   // What an export dialog offers: `chosen`, the name last chosen in it, or before that the name
   // of the structure file without ".gwo" followed by `ending` ("-energy.csv"); in spiral mode,
   // where no structure is loaded, nothing but `chosen`.
@@ -116,6 +124,8 @@ class Session {
   // After every step: the clock, and the recording; a failed write ends the recording, never
   // the run, and the screen says why.
   void StepMade(const RunControls& controls);
+  // Whether the run has to stop now since it has settled; if so, says so and disarms.
+  bool SettledNow(const RunControls& controls);
 
   Model& m_;
   Canvas& canvas_;
@@ -131,6 +141,9 @@ class Session {
   std::unique_ptr<TrajectoryRecorder> recorder_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
+  // The limit of the largest acceleration below which a run stops, and the text last typed.
+  std::optional<long double> settleBelow_;
+  std::string settleText_ = "1E-6";
 };
 
 // The structure just read or written becomes the one the next start loads.

@@ -116,6 +116,7 @@ struct MainFormControls {
   QAction* FormulaPES = nullptr;
   QAction* Step1 = nullptr;
   QAction* EnergyPlot1 = nullptr;
+  QAction* StopWhenSettled1 = nullptr;
 
   // What leaves the program: "File" > "Export Picture...", "Run" > "Record Trajectory...",
   // "Help" > "Manual".
@@ -227,6 +228,7 @@ class TMainForm : public QMainWindow, private Screen {
   // "Run" > "Step" (F9) and "Run" > "Energy Plot" (F10).
   void Step1Click();
   void EnergyPlot1Click();
+  void StopWhenSettled1Click();
   // "File" > "Export Picture...": the drawing area as PNG (its pixels) or SVG (its shapes).
   void ExportPicture1Click();
   // "Run" > "Record Trajectory...": starts a recording into a chosen file, or ends it.
@@ -260,6 +262,7 @@ class TMainForm : public QMainWindow, private Screen {
   void AfterStep() override;
   void SyncView(ViewState& view) override;
   void ShowRecordingStopped(const std::string& why) override;
+  void ShowSettled(const std::string& message) override;
 
   void createActions();
   void createMenus();

@@ -1,4 +1,5 @@
-// The main window's "Run" menu: the three laws, a single step and the energy plot.
+// The main window's "Run" menu: the three laws, a single step, the energy plot and the stop once
+// a run has settled.
 #include <QAction>
 #include <QActionGroup>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 #include "ui/energy_plot.h"
 #include "ui/main_form.h"
 #include "ui/placement.h"
+#include "ui/seams.h"
+#include "ui/text.h"
 #include "ui/window_style.h"
 
 namespace {
@@ -44,6 +47,9 @@ void TMainForm::createRunMenu(QMenuBar* bar) {
   ui_.FormulaPE->setChecked(true);
   ui_.RunMenu->addAction(make(ui_.Step1, "Step1", "Step", Qt::Key_F9));
   ui_.RunMenu->addAction(make(ui_.EnergyPlot1, "EnergyPlot1", "Energy Plot", Qt::Key_F10));
+  ui_.StopWhenSettled1 = Named(new QAction("Stop When Settled...", this), "StopWhenSettled1");
+  ui_.StopWhenSettled1->setCheckable(true);
+  ui_.RunMenu->addAction(ui_.StopWhenSettled1);
   ui_.Step1->setEnabled(false);
 }
 
@@ -62,6 +68,7 @@ void TMainForm::connectRunMenu() {
   }
   onTriggered(ui_.Step1, &TMainForm::Step1Click);
   onTriggered(ui_.EnergyPlot1, &TMainForm::EnergyPlot1Click);
+  onTriggered(ui_.StopWhenSettled1, &TMainForm::StopWhenSettled1Click);
 }
 
 void TMainForm::Step1Click() {
@@ -81,6 +88,18 @@ void TMainForm::EnergyPlot1Click() {
   plot_->show();
   plot_->raise();
   samplePlot(true);
+}
+
+void TMainForm::StopWhenSettled1Click() {
+  // The check mark says whether it is armed, whatever the click did to it or the answer was.
+  ui_.StopWhenSettled1->setChecked(session_.StopsWhenSettled());
+  session_.ToggleStopWhenSettled();
+  ui_.StopWhenSettled1->setChecked(session_.StopsWhenSettled());
+}
+
+void TMainForm::ShowSettled(const std::string& message) {
+  ui_.StopWhenSettled1->setChecked(false);
+  Seams().ShowNotice(this, ToQt(message));
 }
 
 void TMainForm::updateStepEnabled() {

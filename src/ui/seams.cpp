@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -38,6 +39,14 @@ UiSeams RealSeams() {
   };
   s.ShowInformation = [](QWidget* p, const QString& message) {
     QMessageBox::information(p, "Orvendel", message);
+  };
+  s.AskText = [](QWidget* p, const QString& question,
+                 const QString& initial) -> std::optional<QString> {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(p, "Orvendel", question, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
   };
   s.Confirm = [](QWidget* p, const QString& question) {
     return QMessageBox::question(p, "Orvendel", question, QMessageBox::Yes | QMessageBox::No) ==

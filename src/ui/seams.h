@@ -19,6 +19,10 @@ struct UiSeams {
   std::function<std::optional<QString>(QWidget* parent, const FileChoice&)> ChooseSaveFile;
   std::function<void(QWidget* parent, const QString& message)> ShowError;
   std::function<void(QWidget* parent, const QString& message)> ShowInformation;
+  // A line of text typed in answer to a question, the initial text offered; nothing on Cancel.
+  std::function<std::optional<QString>(QWidget* parent, const QString& question,
+                                       const QString& initial)>
+      AskText;
   // A confirmation with Yes and No; true for Yes.
   std::function<bool(QWidget* parent, const QString& question)> Confirm;
   // A message that leaves the window working: a run goes on under it.

@@ -29,6 +29,13 @@ std::optional<std::string> WindowPerson::ChooseFileToSave(const FileOffer& offer
   return chosen;
 }
 
+std::optional<std::string> WindowPerson::AskText(const std::string& question,
+                                                 const std::string& initial) {
+  auto text = NameOf(Seams().AskText(parent_, ToQt(question), ToQt(initial)));
+  afterDialog_();
+  return text;
+}
+
 bool WindowPerson::Confirm(const std::string& question) {
   const bool yes = Seams().Confirm(parent_, ToQt(question));
   afterDialog_();

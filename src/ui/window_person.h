@@ -14,6 +14,8 @@ class WindowPerson : public Person {
 
   std::optional<std::string> ChooseFileToOpen(const FileOffer& offer) override;
   std::optional<std::string> ChooseFileToSave(const FileOffer& offer) override;
+  std::optional<std::string> AskText(const std::string& question,
+                                     const std::string& initial) override;
   bool Confirm(const std::string& question) override;
   void Inform(const std::string& message) override;
   void ShowError(const std::string& message) override;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/commentary_file.h"
 #include "model/extended.h"
+#include "model/real_text.h"
 #include "model/structure_file.h"
 #include "session/editor_commands.h"
 #include "session_fakes.h"
@@ -287,6 +291,73 @@ TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {
   EXPECT_THROW(session.PressGo(), FloatingPointFault);
   EXPECT_EQ(screen.steps, 0);
   EXPECT_EQ(m.Time, 0);
+}
+
+// Armed with a limit, a run stops after the first step whose largest acceleration is below it,
+// says so, and is disarmed; the steps before it are those of a run that was never armed.
+TEST_F(SessionTest, AnArmedRunStopsAfterItsFirstSettledStep) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  Model alone = LoadStructure(folder / "ring.gwo");
+  const RunControls controls{Formula::PE, false, true};
+  screen.controls = controls;
+  std::vector<long double> largest;
+  for (int count = 0; count < 12;) {
+    RunStep(alone, count, controls);
+    largest.push_back(LargestAcceleration(alone, Formula::PE));
+  }
+  // Just above the smallest of the first twelve: the first step below it is the one to stop at.
+  const long double limit =
+      std::nextafter(*std::min_element(largest.begin(), largest.end()), INFINITY);
+  const int expected = static_cast<int>(
+      std::find_if(largest.begin(), largest.end(), [&](long double a) { return a < limit; }) -
+      largest.begin() + 1);
+  ASSERT_GT(expected, 1) << "a limit that the run reaches only after some steps";
+  person.textAnswers.push_back(ShortestText(limit));
+  session.ToggleStopWhenSettled();
+  ASSERT_TRUE(session.StopsWhenSettled());
+  screen.duringStep = [&] {
+    if (screen.steps == 20) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(m.Time, expected);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_FALSE(screen.running);
+  EXPECT_FALSE(session.StopsWhenSettled());
+  ASSERT_EQ(screen.settled.size(), 1u);
+  EXPECT_EQ(screen.settled[0], "Settled at step " + std::to_string(expected) +
+                                   ": the largest acceleration, " +
+                                   FormatReal(largest[expected - 1], '.') + ", is below " +
+                                   FormatReal(limit, '.') + ".");
+  // Disarmed: the next run goes on until Go.
+  screen.duringStep = [&] {
+    if (screen.steps == expected + 3) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(m.Time, expected + 3);
+  EXPECT_EQ(screen.settled.size(), 1u);
+}
+
+TEST_F(SessionTest, StopWhenSettledTakesOnlyANumberAboveZeroAndDisarmsWithoutAsking) {
+  person.textAnswers = {std::nullopt, "abc", "0", "-1E-3", "2,5"};
+  session.ToggleStopWhenSettled();  // cancelled
+  EXPECT_FALSE(session.StopsWhenSettled());
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_THROW(session.ToggleStopWhenSettled(), ConversionError) << k;
+    EXPECT_FALSE(session.StopsWhenSettled());
+  }
+  person.textAnswers = {"2.5E-4"};
+  session.ToggleStopWhenSettled();
+  EXPECT_TRUE(session.StopsWhenSettled());
+  session.ToggleStopWhenSettled();
+  EXPECT_FALSE(session.StopsWhenSettled());
+  // Asked six times, the last offer the last number taken.
+  ASSERT_EQ(person.textQuestions.size(), 6u);
+  EXPECT_EQ(person.textQuestions[0].second, "1E-6");
+  EXPECT_EQ(person.textQuestions[5].first, "Stop the run once the largest acceleration is below:");
+  session.ToggleStopWhenSettled();
+  EXPECT_EQ(person.textQuestions.back().second, "2.5E-4");
 }
 
 TEST_F(SessionTest, TheTimeStepBoxSetsTheTimeStepOrRefusesItsText) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/person.h"
@@ -13,10 +14,11 @@
 class ScriptedPerson : public Person {
  public:
   // Answers in order; an empty queue cancels every dialog and says No.
-  std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+  std::deque<std::optional<std::string>> openAnswers, saveAnswers, textAnswers;
   std::deque<bool> confirmAnswers;
   // What was asked and told.
   std::vector<FileOffer> openOffers, saveOffers;
+  std::vector<std::pair<std::string, std::string>> textQuestions;  // the question, the offer
   std::vector<std::string> questions, informations, errors;
 
   std::optional<std::string> ChooseFileToOpen(const FileOffer& offer) override {
@@ -26,6 +28,11 @@ class ScriptedPerson : public Person {
   std::optional<std::string> ChooseFileToSave(const FileOffer& offer) override {
     saveOffers.push_back(offer);
     return Next(saveAnswers);
+  }
+  std::optional<std::string> AskText(const std::string& question,
+                                     const std::string& initial) override {
+    textQuestions.emplace_back(question, initial);
+    return Next(textAnswers);
   }
   bool Confirm(const std::string& question) override {
     questions.push_back(question);
@@ -53,7 +60,7 @@ class RecordingScreen : public Screen {
   bool goEnabled = false, nullEnabled = true, velocitiesReset = false, running = false;
   std::vector<std::string> commentary{"No Comment"};
   int listingRefills = 0, steps = 0, structuresLoaded = 0;
-  std::vector<std::string> recordingStopped;
+  std::vector<std::string> recordingStopped, settled;
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
@@ -77,6 +84,7 @@ class RecordingScreen : public Screen {
     if (duringStep) duringStep();
   }
   void ShowRecordingStopped(const std::string& why) override { recordingStopped.push_back(why); }
+  void ShowSettled(const std::string& message) override { settled.push_back(message); }
   void SyncView(ViewState& view) override {
     view.AreaRight = 604;
     view.AreaBottom = 196;

@@ -43,6 +43,10 @@ void WindowTest::SetUp() {
     saveChoices_.push_back(c);
     return Next(saves_);
   };
+  Seams().AskText = [this](QWidget*, const QString& q, const QString&) {
+    textQuestions_ << q;
+    return Next(texts_);
+  };
   Seams().Confirm = [this](QWidget*, const QString& q) {
     questions_ << q;
     return Next(confirms_);

@@ -84,11 +84,11 @@ class WindowTest : public ::testing::Test {
   Model m_;
   std::unique_ptr<TMainForm> form_;
   // The person's answers, taken in order; none left is a cancel or a No.
-  std::deque<std::optional<QString>> opens_, saves_;
+  std::deque<std::optional<QString>> opens_, saves_, texts_;
   std::deque<bool> confirms_;
   // What the person was asked and told, and the help files shown.
   std::vector<FileChoice> openChoices_, saveChoices_;
-  QStringList questions_, errors_, infos_, helps_;
+  QStringList questions_, textQuestions_, errors_, infos_, helps_;
   // Messages that left the window working.
   QStringList notices_;
 

@@ -79,7 +79,8 @@ TEST_F(ExportsTest, TheNewItemsJoinTheMenusAndTheOthersKeepTheirPlaces) {
   for (const QAction* a : form_->menuBar()->actions()) menus[a->text()] = Texts(a->menu());
   EXPECT_EQ(menus["File"],
             (QStringList{"New", "Open", "Save", "Save As ...", "Export Picture...", "-", "Exit"}));
-  EXPECT_EQ(menus["Run"], (QStringList{"Formula", "Step", "Energy Plot", "Record Trajectory..."}));
+  EXPECT_EQ(menus["Run"], (QStringList{"Formula", "Step", "Energy Plot", "Stop When Settled...",
+                                       "Record Trajectory..."}));
   EXPECT_EQ(menus["Help"],
             (QStringList{"English Help", "Russian Help", "Poland Help", "About", "Manual"}));
   EXPECT_TRUE(Ui().RecordTrajectory1->isCheckable());

@@ -85,6 +85,29 @@ TEST_F(RunMenuTest, ALawChosenDuringARunTakesEffectAtTheNextStep) {
   EXPECT_EQ(m_.DaoV[1], expected.DaoV[1]);
 }
 
+// Armed from the menu, a run stops itself once settled: Go says "Go" again, a notice says why
+// and the check mark goes.
+TEST_F(RunMenuTest, StopWhenSettledEndsTheRunWithANotice) {
+  Start(TwoTaons());
+  texts_ = {"1E300"};  // every state is below it: the first step stops the run
+  Ui().StopWhenSettled1->trigger();
+  EXPECT_TRUE(Ui().StopWhenSettled1->isChecked());
+  Ui().Go->click();
+  EXPECT_EQ(m_.Time, 1);
+  EXPECT_TRUE(m_.Stopped);
+  EXPECT_EQ(Ui().Go->text(), "Go");
+  EXPECT_FALSE(Ui().StopWhenSettled1->isChecked());
+  ASSERT_EQ(notices_.size(), 1);
+  EXPECT_TRUE(notices_[0].startsWith("Settled at step 1: the largest acceleration, "))
+      << notices_[0].toStdString();
+  // A text that is no number leaves it off, with the error shown.
+  texts_ = {"soon"};
+  Ui().StopWhenSettled1->trigger();
+  EXPECT_FALSE(Ui().StopWhenSettled1->isChecked());
+  EXPECT_EQ(errors_.size(), 1);
+  EXPECT_EQ(textQuestions_.size(), 2);
+}
+
 TEST_F(RunMenuTest, StepMakesOneStepShowsItAndCounts) {
   Start(TwoTaons());
   Model expected = m_;
