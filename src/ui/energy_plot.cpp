@@ -90,6 +90,9 @@ QString EnergyLabelFormat(double low, double high, double interval) {
   return QString("%.%1g").arg(std::clamp(std::max(apart, whole), 1, 15));
 }
 
+// Around each chart, in pixels; the left one grows to line the plot areas up.
+constexpr int BaseMargin = 4;
+
 // More labels than this on the acceleration axis do not fit its height.
 constexpr int MaxDecadeLabels = 6;
 
@@ -150,7 +153,8 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   energyView->setObjectName("EnergyChart");
   auto* accelerationView = new QChartView(accelerations, this);
   accelerationView->setObjectName("AccelerationChart");
-  for (QChart* chart : {energies, accelerations}) chart->setMargins(QMargins(4, 4, 4, 4));
+  for (QChart* chart : {energies, accelerations})
+    chart->setMargins(QMargins(BaseMargin, BaseMargin, BaseMargin, BaseMargin));
   layout->addWidget(energyView, 1);
   layout->addWidget(accelerationView, 1);
   layout->addLayout(buttons);
@@ -159,7 +163,10 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   flush_->setInterval(RedrawMs);
   connect(flush_, &QTimer::timeout, this, [this] { Flush(); });
   for (QChart* chart : {energies, accelerations})
-    connect(chart, &QChart::plotAreaChanged, this, [this] { RescaleSteps(); });
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+      AlignPlotAreas();
+      RescaleSteps();
+    });
   clock_.start();
   Clear();
 }
@@ -267,8 +274,26 @@ void EnergyPlot::RescaleSteps() {
   const double last = samples_.empty() ? 1 : std::max<double>(samples_.back().step, first + 1);
   const std::pair<const QChart*, QValueAxis*> axes[] = {{energyChart_, energySteps_},
                                                         {accelerationChart_, accelerationSteps_}};
-  for (const auto& [chart, steps] : axes)
-    SetRoundTicks(steps, first, last, 1, StepParts(chart, steps, last));
+  int parts = 5;
+  for (const auto& [chart, steps] : axes) parts = std::min(parts, StepParts(chart, steps, last));
+  for (const auto& [chart, steps] : axes) SetRoundTicks(steps, first, last, 1, parts);
+}
+
+void EnergyPlot::AlignPlotAreas() {
+  QChart* const charts[] = {energyChart_, accelerationChart_};
+  // Where each plot area would begin at the base margin.
+  int natural[2], widest = 0;
+  for (int k = 0; k < 2; ++k) {
+    natural[k] = qRound(charts[k]->plotArea().left()) - (charts[k]->margins().left() - BaseMargin);
+    widest = std::max(widest, natural[k]);
+  }
+  for (int k = 0; k < 2; ++k) {
+    QMargins margins = charts[k]->margins();
+    const int left = BaseMargin + widest - natural[k];
+    if (margins.left() == left) continue;
+    margins.setLeft(left);
+    charts[k]->setMargins(margins);
+  }
 }
 
 void EnergyPlot::Rescale() {

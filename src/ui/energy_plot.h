@@ -54,8 +54,12 @@ class EnergyPlot : public QWidget {
 
  private:
   void Rescale();
-  // The step axes, with as many ticks as their labels have room for in the charts' width.
+  // The step axes, one above the other with the same ticks, as many as their labels have room
+  // for in the charts' width: a step is read off both at one place.
   void RescaleSteps();
+  // The chart whose value labels are narrower takes the difference as margin, so that both plot
+  // areas begin at one x.
+  void AlignPlotAreas();
   void AddPoints(const Diagnostics& d);
   void Thin();
   // Empties the series and the points not yet drawn.

@@ -53,6 +53,36 @@ TEST(EnergyPlot, ALongRunKeepsABoundedEvenSpreadFromItsStart) {
   EXPECT_EQ(plot.Samples().size(), 2u) << "a cleared plot takes every offer again";
 }
 
+// A step is read off both charts at one place: their plot areas begin at one x and their step
+// axes tick alike, however wide the labels of the energies are beside those of the decades.
+TEST(EnergyPlot, BothChartsShareTheirStepAxis) {
+  EnergyPlot plot;
+  plot.resize(EnergyPlot::NarrowestWidth, 500);
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int step = 0; step <= 30000; step += 100) {
+    Diagnostics d = SampleAt(step);
+    d.potential = -123456.75 - step;
+    d.total = d.kinetic + d.potential;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* charts[2];
+  QValueAxis* steps[2];
+  int k = 0;
+  for (const char* name : {"EnergyChart", "AccelerationChart"}) {
+    charts[k] = plot.findChild<QChartView*>(name)->chart();
+    steps[k] = static_cast<QValueAxis*>(charts[k]->axes(Qt::Horizontal).at(0));
+    ++k;
+  }
+  EXPECT_NEAR(charts[0]->plotArea().left(), charts[1]->plotArea().left(), 1);
+  EXPECT_NEAR(charts[0]->plotArea().right(), charts[1]->plotArea().right(), 1);
+  EXPECT_EQ(steps[0]->min(), steps[1]->min());
+  EXPECT_EQ(steps[0]->max(), steps[1]->max());
+  EXPECT_EQ(steps[0]->tickInterval(), steps[1]->tickInterval());
+  EXPECT_EQ(steps[0]->tickAnchor(), steps[1]->tickAnchor());
+}
+
 // Energies at rest give the energy axis a tiny tick interval; a Clear then widens the range to
 // [-1, 1], which under that interval was billions of ticks: the window hung and grew without end.
 TEST(EnergyPlot, AClearAfterARestLaysOutAFewTicks) {
