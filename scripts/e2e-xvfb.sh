@@ -195,12 +195,12 @@ assert rows(picture, 0) == rows(window, top), "pixels differ"
 EOF2
 echo "ok: File > Export Picture... wrote the drawing area's pixels to $picture"
 
-# Run > Record Trajectory..., the last item of the menu before Help (Left from File wraps to
-# Help), then a run.
+# Run > Record Trajectory..., the item above the last of the menu before Help (Left from File
+# wraps to Help), then a run.
 trajectory="$work/run.xyz"
 xdotool mousemove --window "$window" 12 8 click 1
 sleep 0.4
-xdotool key Left Left Up Return
+xdotool key Left Left Up Up Return
 recording() { [ -s "$trajectory" ]; }
 answer_dialog "$trajectory" recording
 xdotool mousemove --window "$window" "$go_x" "$go_y" click 1

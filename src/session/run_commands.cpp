@@ -99,9 +99,9 @@ void Session::CommitTimeStep(const std::string& text) {
   m_.Dt = ParseReal(text, separator_);
 }
 
-void Session::StartRecording(const std::string& name) {
+void Session::StartRecording(const std::string& name, int every) {
   recorder_.reset();
-  auto recorder = std::make_unique<TrajectoryRecorder>(name, 1);
+  auto recorder = std::make_unique<TrajectoryRecorder>(name, every);
   recorder->Start(m_, screen_.CurrentRunControls(), clock_);
   recorder_ = std::move(recorder);
 }

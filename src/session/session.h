@@ -85,9 +85,9 @@ class Session {
   std::string OfferedExportName(const std::string& chosen, const std::string& ending) const;
 
   // --- The trajectory -----------------------------------------------------------------------
-  // Records the state now and after every step of the runs and single steps that follow into
-  // `name`, as extended XYZ, replacing a recording in progress. Throws FileError.
-  void StartRecording(const std::string& name);
+  // Records the state now and after every `every`-th step of the runs and single steps that
+  // follow into `name`, as extended XYZ, replacing a recording in progress. Throws FileError.
+  void StartRecording(const std::string& name, int every = 1);
   void StopRecording() { recorder_.reset(); }
   bool Recording() const { return recorder_ != nullptr; }
 

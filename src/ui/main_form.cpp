@@ -175,6 +175,9 @@ void TMainForm::createMenus() {
 
   createRunMenu(bar);
   ui_.RunMenu->addAction(ui_.RecordTrajectory1);
+  ui_.RecordEveryMenu = Named(ui_.RunMenu->addMenu("Record Every"), "RecordEvery");
+  ui_.RecordEveryMenu->addActions(
+      {ui_.RecordEvery1, ui_.RecordEvery10, ui_.RecordEvery100, ui_.RecordEvery1000});
 
   QMenu* help = Named(bar->addMenu("Help"), "Help2");
   help->addActions({ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1, ui_.Manual1});

@@ -122,6 +122,12 @@ struct MainFormControls {
   // "Help" > "Manual".
   QAction* ExportPicture1 = nullptr;
   QAction* RecordTrajectory1 = nullptr;
+  // Run > Record Every: how many steps apart the frames of the next recording are.
+  QMenu* RecordEveryMenu = nullptr;
+  QAction* RecordEvery1 = nullptr;
+  QAction* RecordEvery10 = nullptr;
+  QAction* RecordEvery100 = nullptr;
+  QAction* RecordEvery1000 = nullptr;
   QAction* Manual1 = nullptr;
 };
 

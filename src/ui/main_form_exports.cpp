@@ -1,5 +1,7 @@
-// What leaves the window: the picture as PNG or SVG, the trajectory of its runs, and the manual.
+// What leaves the window: the picture as PNG or SVG, the trajectory of its runs (every step or
+// every 10th, 100th or 1000th), and the manual.
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +19,21 @@ void TMainForm::createExportActions() {
   ui_.ExportPicture1 = Named(new QAction("Export Picture...", this), "ExportPicture1");
   ui_.RecordTrajectory1 = Named(new QAction("Record Trajectory...", this), "RecordTrajectory1");
   ui_.RecordTrajectory1->setCheckable(true);
+  auto* intervals = new QActionGroup(this);
+  intervals->setExclusive(true);
+  const std::pair<QAction**, int> every[] = {{&ui_.RecordEvery1, 1},
+                                             {&ui_.RecordEvery10, 10},
+                                             {&ui_.RecordEvery100, 100},
+                                             {&ui_.RecordEvery1000, 1000}};
+  for (const auto& [slot, steps] : every) {
+    const QString text = steps == 1 ? QString("Step") : QString("%1 Steps").arg(steps);
+    *slot =
+        Named(new QAction(text, this), QString("RecordEvery%1").arg(steps).toUtf8().constData());
+    (*slot)->setCheckable(true);
+    (*slot)->setData(steps);
+    intervals->addAction(*slot);
+  }
+  ui_.RecordEvery1->setChecked(true);
   ui_.Manual1 = Named(new QAction("Manual", this), "Manual1");
 }
 
@@ -69,7 +86,10 @@ void TMainForm::RecordTrajectory1Click() {
                                 session_.OfferedExportName(trajectoryDialogName_, ".xyz")});
   if (!name) return;
   trajectoryDialogName_ = *name;
-  session_.StartRecording(*name);
+  int every = 1;
+  for (QAction* a : {ui_.RecordEvery1, ui_.RecordEvery10, ui_.RecordEvery100, ui_.RecordEvery1000})
+    if (a->isChecked()) every = a->data().toInt();
+  session_.StartRecording(*name, every);
   ui_.RecordTrajectory1->setChecked(true);
 }
 

@@ -80,7 +80,10 @@ TEST_F(ExportsTest, TheNewItemsJoinTheMenusAndTheOthersKeepTheirPlaces) {
   EXPECT_EQ(menus["File"],
             (QStringList{"New", "Open", "Save", "Save As ...", "Export Picture...", "-", "Exit"}));
   EXPECT_EQ(menus["Run"], (QStringList{"Formula", "Step", "Energy Plot", "Stop When Settled...",
-                                       "Record Trajectory..."}));
+                                       "Record Trajectory...", "Record Every"}));
+  EXPECT_EQ(Texts(Ui().RecordEveryMenu),
+            (QStringList{"Step", "10 Steps", "100 Steps", "1000 Steps"}));
+  EXPECT_TRUE(Ui().RecordEvery1->isChecked());
   EXPECT_EQ(menus["Help"],
             (QStringList{"English Help", "Russian Help", "Poland Help", "About", "Manual"}));
   EXPECT_TRUE(Ui().RecordTrajectory1->isCheckable());
@@ -203,6 +206,26 @@ TEST_F(ExportsTest, ARecordingTakesTheStateAtItsStartAndAfterEveryStepUntilItEnd
   Trigger("Step1");
   EXPECT_EQ(Frames("t.xyz"), 1 + steps);
   EXPECT_EQ(saveChoices_.size(), 1u);
+}
+
+// The interval chosen is that of the recordings started after it: a long run need not write a
+// frame for each of its steps.
+TEST_F(ExportsTest, ARecordingKeepsEveryKthStepAsChosenWhenItStarted) {
+  Start(ContourTaons());
+  Trigger("RecordEvery10");
+  saves_.push_back(QPath("t.xyz"));
+  Trigger("RecordTrajectory1");
+  Trigger("RecordEvery100");  // for the next recording
+  for (int k = 0; k < 25; ++k) Trigger("Step1");
+  EXPECT_EQ(Frames("t.xyz"), 3);  // the start, steps 10 and 20
+  const std::string text = ReadBytes(Path("t.xyz"));
+  EXPECT_NE(text.find(" step=20 "), std::string::npos);
+  EXPECT_EQ(text.find(" step=21 "), std::string::npos);
+  Trigger("RecordTrajectory1");  // ends it
+  saves_.push_back(QPath("u.xyz"));
+  Trigger("RecordTrajectory1");
+  for (int k = 0; k < 150; ++k) Trigger("Step1");
+  EXPECT_EQ(Frames("u.xyz"), 2);  // its start and 100 steps on
 }
 
 TEST_F(ExportsTest, AWriteErrorEndsTheRecordingWithANoticeAndTheRunGoesOn) {
