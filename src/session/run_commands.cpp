@@ -1,4 +1,6 @@
 // A user's session: the run and its time step.
+#include <charconv>
+
 #include "model/file_error.h"
 #include "model/real_text.h"
 #include "session/session.h"
@@ -32,7 +34,7 @@ void Session::RunLoop() {
           // Every other command, the second press of Go included, runs in here, between steps.
           screen_.AfterStep();
           // After the events, so that no press of Go can start a run inside this one.
-          if (!m_.Stopped && SettledNow(used)) {
+          if (StopsItselfNow(used)) {
             screen_.ShowRunning(false);
             m_.Stopped = true;
           }
@@ -83,16 +85,43 @@ void Session::ToggleStopWhenSettled() {
   settleBelow_ = below;
 }
 
-bool Session::SettledNow(const RunControls& controls) {
+bool Session::StopsItselfNow(const RunControls& controls) {
+  const bool stepsDone = stepsLeft_ > 0 && --stepsLeft_ == 0;
+  if (m_.Stopped) return false;  // the person stopped it meanwhile
+  if (stepsDone) {
+    const std::string steps =
+        stepsAsked_ == 1 ? std::string("1 step") : std::to_string(stepsAsked_) + " steps";
+    screen_.ShowStoppedItself("Stopped after " + steps + ", at step " + std::to_string(m_.Time) +
+                              ".");
+    return true;
+  }
   if (!settleBelow_) return false;
   // NaN after a fault: not settled.
   const long double largest = LargestAcceleration(m_, controls.formula);
-  if (!(largest < *settleBelow_)) return false;
-  screen_.ShowSettled("Settled at step " + std::to_string(m_.Time) +
-                      ": the largest acceleration, " + FormatReal(largest, separator_) +
-                      ", is below " + FormatReal(*settleBelow_, separator_) + ".");
+  const long double below = *settleBelow_;
+  if (!(largest < below)) return false;
   settleBelow_.reset();
+  screen_.ShowStoppedItself("Settled at step " + std::to_string(m_.Time) +
+                            ": the largest acceleration, " + FormatReal(largest, separator_) +
+                            ", is below " + FormatReal(below, separator_) + ".");
   return true;
+}
+
+void Session::ToggleStopAfterSteps() {
+  if (stepsLeft_ > 0) {
+    stepsLeft_ = 0;
+    return;
+  }
+  const auto text = person_.AskText("Stop the run after how many steps?", stepsText_);
+  if (!text) return;
+  int steps = 0;
+  const char* end = text->data() + text->size();
+  const auto [ptr, ec] = std::from_chars(text->data(), end, steps);
+  if (text->empty() || ec != std::errc() || ptr != end || steps < 1)
+    throw ConversionError("A run stops after a whole number of steps from 1 to 2147483647, not " +
+                          *text + ".");
+  stepsText_ = *text;
+  stepsAsked_ = stepsLeft_ = steps;
 }
 
 void Session::CommitTimeStep(const std::string& text) {

@@ -40,8 +40,9 @@ class Screen {
   // The trajectory's recording ended on a write error: the check mark goes, the reason is
   // shown, and the run goes on.
   virtual void ShowRecordingStopped(const std::string& why) = 0;
-  // A run stopped itself once it had settled: the message says at which step.
-  virtual void ShowSettled(const std::string& message) = 0;
+  // A run stopped itself, once it had settled or made the steps asked for: the message says
+  // why and at which step; what stopped it is disarmed.
+  virtual void ShowStoppedItself(const std::string& message) = 0;
   // The view's mirrors of the window (the contour switch, the erase rectangle) made current.
   virtual void SyncView(ViewState& view) = 0;
 };

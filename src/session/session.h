@@ -78,6 +78,12 @@ class Session {
   // leaves it disarmed. While armed, each step also works out the accelerations once more.
   void ToggleStopWhenSettled();
   bool StopsWhenSettled() const { return settleBelow_.has_value(); }
+  // Asks for a number of steps: the runs from now on stop by themselves once they have made that
+  // many steps in all and say so, which disarms it (single steps do not count). Asked while
+  // armed, it disarms without asking. A text that is not a whole number from 1 on throws and
+  // leaves it disarmed.
+  void ToggleStopAfterSteps();
+  bool StopsAfterSteps() const { return stepsLeft_ > 0; }
 
   // What an export dialog offers: `chosen`, the name last chosen in it, or before that the name
   // of the structure file without ".gwo" followed by `ending` ("-energy.csv"); in spiral mode,
@@ -124,8 +130,9 @@ class Session {
   // After every step: the clock, and the recording; a failed write ends the recording, never
   // the run, and the screen says why.
   void StepMade(const RunControls& controls);
-  // Whether the run has to stop now since it has settled; if so, says so and disarms.
-  bool SettledNow(const RunControls& controls);
+  // After each run step: counts it, and whether the run has to stop now since it has made the
+  // steps asked for or has settled; if so, disarms what stopped it and says so.
+  bool StopsItselfNow(const RunControls& controls);
 
   Model& m_;
   Canvas& canvas_;
@@ -144,6 +151,9 @@ class Session {
   // The limit of the largest acceleration below which a run stops, and the text last typed.
   std::optional<long double> settleBelow_;
   std::string settleText_ = "1E-6";
+  // The run steps still to make before a run stops, 0 when disarmed, and the count asked for.
+  int stepsLeft_ = 0, stepsAsked_ = 0;
+  std::string stepsText_ = "10000";
 };
 
 // The structure just read or written becomes the one the next start loads.

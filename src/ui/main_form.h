@@ -117,6 +117,7 @@ struct MainFormControls {
   QAction* Step1 = nullptr;
   QAction* EnergyPlot1 = nullptr;
   QAction* StopWhenSettled1 = nullptr;
+  QAction* StopAfterSteps1 = nullptr;
 
   // What leaves the program: "File" > "Export Picture...", "Run" > "Record Trajectory...",
   // "Help" > "Manual".
@@ -235,6 +236,7 @@ class TMainForm : public QMainWindow, private Screen {
   void Step1Click();
   void EnergyPlot1Click();
   void StopWhenSettled1Click();
+  void StopAfterSteps1Click();
   // "File" > "Export Picture...": the drawing area as PNG (its pixels) or SVG (its shapes).
   void ExportPicture1Click();
   // "Run" > "Record Trajectory...": starts a recording into a chosen file, or ends it.
@@ -268,7 +270,7 @@ class TMainForm : public QMainWindow, private Screen {
   void AfterStep() override;
   void SyncView(ViewState& view) override;
   void ShowRecordingStopped(const std::string& why) override;
-  void ShowSettled(const std::string& message) override;
+  void ShowStoppedItself(const std::string& message) override;
 
   void createActions();
   void createMenus();
@@ -295,6 +297,7 @@ class TMainForm : public QMainWindow, private Screen {
   void connectRunMenu();
   // Step is there while Go is and no run goes on.
   void updateStepEnabled();
+  void showStopsArmed();
   // A sample of the diagnostics for an open plot, at most as often as it costs little.
   void samplePlot(bool now);
 

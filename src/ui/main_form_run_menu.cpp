@@ -1,5 +1,5 @@
-// The main window's "Run" menu: the three laws, a single step, the energy plot and the stop once
-// a run has settled.
+// The main window's "Run" menu: the three laws, a single step, the energy plot and the stops of a
+// run once it has settled or made a number of steps.
 #include <QAction>
 #include <QActionGroup>
 #include <QElapsedTimer>
@@ -48,8 +48,11 @@ void TMainForm::createRunMenu(QMenuBar* bar) {
   ui_.RunMenu->addAction(make(ui_.Step1, "Step1", "Step", Qt::Key_F9));
   ui_.RunMenu->addAction(make(ui_.EnergyPlot1, "EnergyPlot1", "Energy Plot", Qt::Key_F10));
   ui_.StopWhenSettled1 = Named(new QAction("Stop When Settled...", this), "StopWhenSettled1");
-  ui_.StopWhenSettled1->setCheckable(true);
-  ui_.RunMenu->addAction(ui_.StopWhenSettled1);
+  ui_.StopAfterSteps1 = Named(new QAction("Stop After Steps...", this), "StopAfterSteps1");
+  for (QAction* stop : {ui_.StopWhenSettled1, ui_.StopAfterSteps1}) {
+    stop->setCheckable(true);
+    ui_.RunMenu->addAction(stop);
+  }
   ui_.Step1->setEnabled(false);
 }
 
@@ -69,6 +72,7 @@ void TMainForm::connectRunMenu() {
   onTriggered(ui_.Step1, &TMainForm::Step1Click);
   onTriggered(ui_.EnergyPlot1, &TMainForm::EnergyPlot1Click);
   onTriggered(ui_.StopWhenSettled1, &TMainForm::StopWhenSettled1Click);
+  onTriggered(ui_.StopAfterSteps1, &TMainForm::StopAfterSteps1Click);
 }
 
 void TMainForm::Step1Click() {
@@ -90,15 +94,26 @@ void TMainForm::EnergyPlot1Click() {
   samplePlot(true);
 }
 
-void TMainForm::StopWhenSettled1Click() {
-  // The check mark says whether it is armed, whatever the click did to it or the answer was.
+// The check marks say what is armed, whatever a click did to them or the answer was.
+void TMainForm::showStopsArmed() {
   ui_.StopWhenSettled1->setChecked(session_.StopsWhenSettled());
-  session_.ToggleStopWhenSettled();
-  ui_.StopWhenSettled1->setChecked(session_.StopsWhenSettled());
+  ui_.StopAfterSteps1->setChecked(session_.StopsAfterSteps());
 }
 
-void TMainForm::ShowSettled(const std::string& message) {
-  ui_.StopWhenSettled1->setChecked(false);
+void TMainForm::StopWhenSettled1Click() {
+  showStopsArmed();
+  session_.ToggleStopWhenSettled();
+  showStopsArmed();
+}
+
+void TMainForm::StopAfterSteps1Click() {
+  showStopsArmed();
+  session_.ToggleStopAfterSteps();
+  showStopsArmed();
+}
+
+void TMainForm::ShowStoppedItself(const std::string& message) {
+  showStopsArmed();
   Seams().ShowNotice(this, ToQt(message));
 }
 

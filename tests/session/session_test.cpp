@@ -325,18 +325,71 @@ TEST_F(SessionTest, AnArmedRunStopsAfterItsFirstSettledStep) {
   EXPECT_TRUE(m.Stopped);
   EXPECT_FALSE(screen.running);
   EXPECT_FALSE(session.StopsWhenSettled());
-  ASSERT_EQ(screen.settled.size(), 1u);
-  EXPECT_EQ(screen.settled[0], "Settled at step " + std::to_string(expected) +
-                                   ": the largest acceleration, " +
-                                   FormatReal(largest[expected - 1], '.') + ", is below " +
-                                   FormatReal(limit, '.') + ".");
+  ASSERT_EQ(screen.stoppedItself.size(), 1u);
+  EXPECT_EQ(screen.stoppedItself[0], "Settled at step " + std::to_string(expected) +
+                                         ": the largest acceleration, " +
+                                         FormatReal(largest[expected - 1], '.') + ", is below " +
+                                         FormatReal(limit, '.') + ".");
   // Disarmed: the next run goes on until Go.
   screen.duringStep = [&] {
     if (screen.steps == expected + 3) session.PressGo();
   };
   session.PressGo();
   EXPECT_EQ(m.Time, expected + 3);
-  EXPECT_EQ(screen.settled.size(), 1u);
+  EXPECT_EQ(screen.stoppedItself.size(), 1u);
+}
+
+// The steps asked for count over the runs that follow, single steps aside; the runs are those of
+// a session never armed.
+TEST_F(SessionTest, AnArmedRunStopsOnceTheRunsHaveMadeTheStepsAskedFor) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  person.textAnswers = {"7"};
+  session.ToggleStopAfterSteps();
+  ASSERT_TRUE(session.StopsAfterSteps());
+  screen.duringStep = [&] {
+    if (screen.steps == 3) session.PressGo();
+  };
+  session.PressGo();  // 3 of the 7
+  session.StepOnce();
+  screen.duringStep = [&] {
+    if (screen.steps == 30) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(m.Time, 3 + 1 + 4);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_FALSE(screen.running);
+  EXPECT_FALSE(session.StopsAfterSteps());
+  EXPECT_EQ(screen.stoppedItself, std::vector<std::string>{"Stopped after 7 steps, at step 8."});
+  Model alone = LoadStructure(folder / "ring.gwo");
+  for (int count = 0; count < 8;) RunStep(alone, count, screen.controls);
+  EXPECT_TRUE(SameBits(alone, m));
+
+  person.textAnswers = {"1"};
+  session.ToggleStopAfterSteps();
+  session.PressGo();
+  EXPECT_EQ(m.Time, 9);
+  EXPECT_EQ(screen.stoppedItself.back(), "Stopped after 1 step, at step 9.");
+}
+
+TEST_F(SessionTest, StopAfterStepsTakesOnlyAWholeNumberFromOne) {
+  person.textAnswers = {std::nullopt, "abc", "0", "-3", "2.5", "+4", "99999999999", "12"};
+  session.ToggleStopAfterSteps();  // cancelled
+  EXPECT_FALSE(session.StopsAfterSteps());
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_THROW(session.ToggleStopAfterSteps(), ConversionError) << k;
+    EXPECT_FALSE(session.StopsAfterSteps());
+  }
+  session.ToggleStopAfterSteps();
+  EXPECT_TRUE(session.StopsAfterSteps());
+  EXPECT_EQ(person.textQuestions.front().second, "10000");
+  session.ToggleStopAfterSteps();  // disarms without asking
+  EXPECT_FALSE(session.StopsAfterSteps());
+  EXPECT_EQ(person.textQuestions.size(), 8u);
+  session.ToggleStopAfterSteps();
+  EXPECT_EQ(person.textQuestions.back().second, "12");
 }
 
 TEST_F(SessionTest, StopWhenSettledTakesOnlyANumberAboveZeroAndDisarmsWithoutAsking) {

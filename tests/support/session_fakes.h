@@ -60,7 +60,7 @@ class RecordingScreen : public Screen {
   bool goEnabled = false, nullEnabled = true, velocitiesReset = false, running = false;
   std::vector<std::string> commentary{"No Comment"};
   int listingRefills = 0, steps = 0, structuresLoaded = 0;
-  std::vector<std::string> recordingStopped, settled;
+  std::vector<std::string> recordingStopped, stoppedItself;
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
@@ -84,7 +84,7 @@ class RecordingScreen : public Screen {
     if (duringStep) duringStep();
   }
   void ShowRecordingStopped(const std::string& why) override { recordingStopped.push_back(why); }
-  void ShowSettled(const std::string& message) override { settled.push_back(message); }
+  void ShowStoppedItself(const std::string& message) override { stoppedItself.push_back(message); }
   void SyncView(ViewState& view) override {
     view.AreaRight = 604;
     view.AreaBottom = 196;

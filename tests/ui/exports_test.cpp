@@ -79,8 +79,9 @@ TEST_F(ExportsTest, TheNewItemsJoinTheMenusAndTheOthersKeepTheirPlaces) {
   for (const QAction* a : form_->menuBar()->actions()) menus[a->text()] = Texts(a->menu());
   EXPECT_EQ(menus["File"],
             (QStringList{"New", "Open", "Save", "Save As ...", "Export Picture...", "-", "Exit"}));
-  EXPECT_EQ(menus["Run"], (QStringList{"Formula", "Step", "Energy Plot", "Stop When Settled...",
-                                       "Record Trajectory...", "Record Every"}));
+  EXPECT_EQ(menus["Run"],
+            (QStringList{"Formula", "Step", "Energy Plot", "Stop When Settled...",
+                         "Stop After Steps...", "Record Trajectory...", "Record Every"}));
   EXPECT_EQ(Texts(Ui().RecordEveryMenu),
             (QStringList{"Step", "10 Steps", "100 Steps", "1000 Steps"}));
   EXPECT_TRUE(Ui().RecordEvery1->isChecked());

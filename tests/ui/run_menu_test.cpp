@@ -85,9 +85,9 @@ TEST_F(RunMenuTest, ALawChosenDuringARunTakesEffectAtTheNextStep) {
   EXPECT_EQ(m_.DaoV[1], expected.DaoV[1]);
 }
 
-// Armed from the menu, a run stops itself once settled: Go says "Go" again, a notice says why
-// and the check mark goes.
-TEST_F(RunMenuTest, StopWhenSettledEndsTheRunWithANotice) {
+// Armed from the menu, a run stops itself once settled or after the steps asked for: Go says "Go"
+// again, a notice says why and the check mark goes.
+TEST_F(RunMenuTest, TheStopsEndTheRunWithANotice) {
   Start(TwoTaons());
   texts_ = {"1E300"};  // every state is below it: the first step stops the run
   Ui().StopWhenSettled1->trigger();
@@ -100,12 +100,24 @@ TEST_F(RunMenuTest, StopWhenSettledEndsTheRunWithANotice) {
   ASSERT_EQ(notices_.size(), 1);
   EXPECT_TRUE(notices_[0].startsWith("Settled at step 1: the largest acceleration, "))
       << notices_[0].toStdString();
+  // Both stops armed: the one reached first stops the run, and only its mark goes.
+  texts_ = {"3", "1E-300"};
+  Ui().StopAfterSteps1->trigger();
+  Ui().StopWhenSettled1->trigger();
+  Ui().Go->click();
+  EXPECT_EQ(m_.Time, 4);
+  EXPECT_FALSE(Ui().StopAfterSteps1->isChecked());
+  EXPECT_TRUE(Ui().StopWhenSettled1->isChecked());
+  ASSERT_EQ(notices_.size(), 2);
+  EXPECT_EQ(notices_[1], "Stopped after 3 steps, at step 4.");
+  Ui().StopWhenSettled1->trigger();  // disarms
+  EXPECT_FALSE(Ui().StopWhenSettled1->isChecked());
   // A text that is no number leaves it off, with the error shown.
   texts_ = {"soon"};
   Ui().StopWhenSettled1->trigger();
   EXPECT_FALSE(Ui().StopWhenSettled1->isChecked());
   EXPECT_EQ(errors_.size(), 1);
-  EXPECT_EQ(textQuestions_.size(), 2);
+  EXPECT_EQ(textQuestions_.size(), 4);
 }
 
 TEST_F(RunMenuTest, StepMakesOneStepShowsItAndCounts) {
