@@ -1,8 +1,7 @@
 // The options that choose a picture's view, shared by the picture verb and the run's frames.
 #include "picture_options.h"
 
-#include <charconv>
-
+#include "model/real_text.h"
 #include "number_words.h"
 #include "refusals.h"
 
@@ -11,9 +10,9 @@ namespace {
 constexpr int MaxSide = 16384;
 
 bool ParseWhole(std::string_view text, int& n) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
-  return ec == std::errc() && ptr == end;
+  const auto whole = ParseWholeNumber(text);
+  if (whole) n = *whole;
+  return whole.has_value();
 }
 
 bool ParseAngle(const std::string& text, long double& x) {

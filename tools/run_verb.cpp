@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -12,6 +11,7 @@
 
 #include "model/file_error.h"
 #include "model/listing.h"
+#include "model/real_text.h"
 #include "number_words.h"
 #include "refusals.h"
 #include "report.h"
@@ -40,10 +40,8 @@ struct RunOptions {
 };
 
 std::optional<int> StepCount(const std::string& text) {
-  int n = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
-  if (ec != std::errc() || ptr != end || n < 0) return std::nullopt;
+  const auto n = ParseWholeNumber(text);
+  if (!n || *n < 0) return std::nullopt;
   return n;
 }
 

@@ -1,9 +1,9 @@
 // orvendel-sim set: a structure file with some of its values changed, so that a script can vary
 // a structure between runs without the editor.
-#include <charconv>
 #include <iostream>
 #include <optional>
 
+#include "model/real_text.h"
 #include "model/record.h"
 #include "number_words.h"
 #include "refusals.h"
@@ -21,12 +21,9 @@ std::optional<bool> YesOrNo(const std::string& text) {
 // "5" or "all": the taons an assignment is for, first to last.
 std::optional<std::pair<int, int>> TaonsNamed(const std::string& text) {
   if (text == "all") return std::pair{1, Model::TaonCount};
-  int i = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, i);
-  if (text.empty() || ec != std::errc() || ptr != end || i < 1 || i > Model::TaonCount)
-    return std::nullopt;
-  return std::pair{i, i};
+  const auto i = ParseWholeNumber(text);
+  if (!i || *i < 1 || *i > Model::TaonCount) return std::nullopt;
+  return std::pair{*i, *i};
 }
 
 // One NAME=VALUE word into m; the problem, or nothing when it was applied.

@@ -1,4 +1,5 @@
-// The one conversion of extended reals to text and back, with a given decimal separator.
+// The one conversion of extended reals to text and back, with a given decimal separator, and the
+// one reading of whole numbers.
 #include "model/real_text.h"
 
 #include <locale.h>
@@ -119,4 +120,12 @@ std::string ShortestText(long double x) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, x);
   return std::string(text, result.ptr);
+}
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+  int n = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return n;
 }

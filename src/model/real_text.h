@@ -1,6 +1,8 @@
-// The one conversion of extended reals to text and back, with a given decimal separator.
+// The one conversion of extended reals to text and back, with a given decimal separator, and the
+// one reading of whole numbers.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ std::string FormatReal(long double x, char separator);
 // The nearest extended real; an optional sign, digits with at most one separator, an optional
 // exponent. Anything else throws ConversionError "'text' is not a valid floating point value".
 long double ParseReal(std::string_view text, char separator);
+
+// The int that the whole text names: an optional "-" and digits, nothing else; nothing when it
+// names none or one out of range.
+std::optional<int> ParseWholeNumber(std::string_view text);
 
 // The shortest text that reads back (strtold, from_chars) to exactly x, with "." whatever the
 // locale: "0.1", "120", "1e-4000", "nan", "-inf". For files other programs read.

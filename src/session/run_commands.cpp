@@ -1,6 +1,4 @@
 // A user's session: the run and its time step.
-#include <charconv>
-
 #include "model/file_error.h"
 #include "model/real_text.h"
 #include "session/session.h"
@@ -112,16 +110,14 @@ void Session::ToggleStopAfterSteps() {
     stepsLeft_ = 0;
     return;
   }
-  const auto text = person_.AskText("Stop the run after how many steps?", stepsText_);
+  const auto text =
+      person_.AskText("Stop the run after how many steps?", std::to_string(stepsAsked_));
   if (!text) return;
-  int steps = 0;
-  const char* end = text->data() + text->size();
-  const auto [ptr, ec] = std::from_chars(text->data(), end, steps);
-  if (text->empty() || ec != std::errc() || ptr != end || steps < 1)
+  const auto steps = ParseWholeNumber(*text);
+  if (!steps || *steps < 1)
     throw ConversionError("A run stops after a whole number of steps from 1 to 2147483647, not " +
                           *text + ".");
-  stepsText_ = *text;
-  stepsAsked_ = stepsLeft_ = steps;
+  stepsAsked_ = stepsLeft_ = *steps;
 }
 
 void Session::CommitTimeStep(const std::string& text) {

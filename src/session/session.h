@@ -151,9 +151,9 @@ class Session {
   // The limit of the largest acceleration below which a run stops, and the text last typed.
   std::optional<long double> settleBelow_;
   std::string settleText_ = "1E-6";
-  // The run steps still to make before a run stops, 0 when disarmed, and the count asked for.
-  int stepsLeft_ = 0, stepsAsked_ = 0;
-  std::string stepsText_ = "10000";
+  // The run steps still to make before a run stops, 0 when disarmed, and the count last asked
+  // for, which the next question offers.
+  int stepsLeft_ = 0, stepsAsked_ = 10000;
 };
 
 // The structure just read or written becomes the one the next start loads.

@@ -4,10 +4,11 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include "model/real_text.h"
 
 namespace {
 
@@ -30,10 +31,8 @@ int UsableCores() {
 }
 
 std::optional<int> ParseThreadCount(std::string_view text) {
-  int n = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
-  if (text.empty() || ec != std::errc() || ptr != end || n < 1) return std::nullopt;
+  const auto n = ParseWholeNumber(text);
+  if (!n || *n < 1) return std::nullopt;
   return n;
 }
 

@@ -86,10 +86,7 @@ void TMainForm::RecordTrajectory1Click() {
                                 session_.OfferedExportName(trajectoryDialogName_, ".xyz")});
   if (!name) return;
   trajectoryDialogName_ = *name;
-  int every = 1;
-  for (QAction* a : {ui_.RecordEvery1, ui_.RecordEvery10, ui_.RecordEvery100, ui_.RecordEvery1000})
-    if (a->isChecked()) every = a->data().toInt();
-  session_.StartRecording(*name, every);
+  session_.StartRecording(*name, ui_.RecordEvery1->actionGroup()->checkedAction()->data().toInt());
   ui_.RecordTrajectory1->setChecked(true);
 }
 
