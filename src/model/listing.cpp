@@ -1,6 +1,8 @@
 // The listing: a 6 x 49 grid of every taon's A, B and position or velocity, free of any toolkit.
 #include "model/listing.h"
 
+#include <algorithm>
+
 #include "model/real_text.h"
 
 namespace {
@@ -75,11 +77,15 @@ std::string ListingText(const ListingGrid& grid, int col, int row, char separato
   return {};
 }
 
-std::string ListingAsText(const ListingGrid& grid, char separator) {
+std::string ListingAsText(const ListingGrid& grid, char separator, const ListingBlock& block) {
   std::string out;
-  for (int r = 0; r < ListingRows; ++r) {
-    for (int c = 0; c < ListingColumns; ++c) {
-      if (c > 0) out += '\t';
+  const int firstCol = std::max(block.firstCol, 0),
+            lastCol = std::min(block.lastCol, ListingColumns - 1);
+  const int firstRow = std::max(block.firstRow, 0),
+            lastRow = std::min(block.lastRow, ListingRows - 1);
+  for (int r = firstRow; r <= lastRow; ++r) {
+    for (int c = firstCol; c <= lastCol; ++c) {
+      if (c > firstCol) out += '\t';
       out += ListingText(grid, c, r, separator);
     }
     out += '\n';

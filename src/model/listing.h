@@ -33,5 +33,12 @@ void FillListing(const Model& m, bool showVelocities, ListingGrid& grid);
 // The text of one cell as the grid shows it.
 std::string ListingText(const ListingGrid& grid, int col, int row, char separator);
 
-// All 49 rows, each ending with a line feed, the cells of a row separated by one tab.
-std::string ListingAsText(const ListingGrid& grid, char separator);
+// A rectangle of cells, its bounds included.
+struct ListingBlock {
+  int firstCol = 0, lastCol = ListingColumns - 1;
+  int firstRow = 0, lastRow = ListingRows - 1;
+};
+
+// The block's rows, each ending with a line feed, the cells of a row separated by one tab: the
+// whole grid unless a block is given.
+std::string ListingAsText(const ListingGrid& grid, char separator, const ListingBlock& block = {});

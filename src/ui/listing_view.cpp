@@ -3,18 +3,25 @@
 #include "ui/listing_view.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <algorithm>
 
 #include "ui/listing_model.h"
+#include "ui/text.h"
 
 ListingView::ListingView(ListingModel& model, QWidget* parent) : QTableView(parent), model_(model) {
   setModel(&model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // A block of cells, as in a spreadsheet, so that it can be copied in one piece.
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
   setWordWrap(false);
   // A cell too narrow for its text shows what fits, as the classic grid does.
   setTextElideMode(Qt::ElideNone);
@@ -85,4 +92,50 @@ bool ListingView::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QTableView::eventFilter(watched, event);
+}
+
+QString ListingView::SelectedText() const {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) return {};
+  // The grid's cells lie one column and one row after the table's: its fixed ones come first.
+  ListingBlock block{ListingColumns, 0, ListingRows, 0};
+  for (const QModelIndex& index : selected) {
+    block.firstCol = std::min(block.firstCol, index.column() + 1);
+    block.lastCol = std::max(block.lastCol, index.column() + 1);
+    block.firstRow = std::min(block.firstRow, index.row() + 1);
+    block.lastRow = std::max(block.lastRow, index.row() + 1);
+  }
+  return ToQt(ListingAsText(model_.Grid(), model_.Separator(), block));
+}
+
+QString ListingView::WholeText() const {
+  return ToQt(ListingAsText(model_.Grid(), model_.Separator()));
+}
+
+void ListingView::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Copy) {
+    if (const QString text = SelectedText(); !text.isEmpty())
+      QGuiApplication::clipboard()->setText(text);
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void ListingView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  auto add = [&](const char* name, const char* text, QKeySequence keys, auto then) {
+    QAction* action = menu.addAction(text);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, then);
+    return action;
+  };
+  auto toClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+  add("CopyCells", "Copy", QKeySequence::Copy, [this, toClipboard] {
+    toClipboard(SelectedText());
+  })->setEnabled(selectionModel()->hasSelection());
+  add("CopyListing", "Copy Listing", {}, [this, toClipboard] { toClipboard(WholeText()); });
+  add("SelectAllCells", "Select All", QKeySequence::SelectAll, [this] { selectAll(); });
+  menu.exec(event->globalPos());
 }

@@ -24,8 +24,16 @@ class ListingView : public QTableView {
 
   QAbstractButton* CornerButton() const { return corner_; }
 
+  // The selected cells as lines of tab-separated texts, as the grid shows them; empty when
+  // nothing is selected. The clipboard gets them on Ctrl+C, and the whole grid, fixed cells
+  // included, from the context menu's Copy Listing.
+  QString SelectedText() const;
+  QString WholeText() const;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void PaintCorner();

@@ -118,4 +118,21 @@ TEST(Listing, AsTextGivesOneTabSeparatedLinePerRow) {
   EXPECT_EQ(ListingAsText(grid, '.').back(), '\n');
 }
 
+TEST(Listing, ABlockGivesOnlyItsCells) {
+  ListingGrid grid;
+  FillListing(TwoTaonModel(), false, grid);
+  const std::pair<ListingBlock, std::string> cases[] = {
+      {{2, 3, 2, 2}, "-0.212\t0.333333333333333\n"},
+      {{1, 2, 1, 2}, "\t\n1.5\t-0.212\n"},  // an absent taon's cells are empty
+      {{0, 0, 0, 2}, "=A= false\n1\n2\n"},
+      {{5, 5, 2, 2}, "1E15\n"},
+      {{4, 9, 47, 60}, "\t\n\t\n"},  // bounds beyond the grid end at its edge
+  };
+  for (const auto& [block, text] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ListingAsText(grid, '.', block), text);
+  }
+  EXPECT_EQ(ListingAsText(grid, ',', {3, 3, 2, 2}), "0,333333333333333\n");
+}
+
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/listing_view.h"
 #include "window_test.h"
@@ -64,6 +68,53 @@ TEST_F(MainFormListing, TheCornerCellIsExposedAndFollowsThePairRule) {
   m_.PairRemoval = false;
   form_->RefreshListing();
   EXPECT_EQ(corner->text(QAccessible::Name), "=A= false");
+}
+
+QPoint CellCentre(QTableView* table, int row, int column) {
+  return table->visualRect(table->model()->index(row, column)).center();
+}
+
+// Pasted into a spreadsheet, a copied block keeps its rows and columns.
+TEST_F(MainFormListing, CtrlCCopiesTheSelectedBlockAsTabSeparatedLines) {
+  ShowWindowOnRing();
+  ListingView* table = Ui().DaonsTable;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText("before");
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "before") << "nothing selected, nothing copied";
+
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, 0));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(table, 3, 2));
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "2\t0.5\t1\n3\t0.5\t-1\n4\t0.5\t0.5\n\t\t\n");
+
+  form_->Listing().SetSeparator(',');
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, 1));
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "0,5\n");
+}
+
+TEST_F(MainFormListing, TheContextMenuCopiesTheWholeListing) {
+  ShowWindowOnRing();
+  ListingView* table = Ui().DaonsTable;
+  QStringList items;
+  QTimer::singleShot(0, table, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) items << action->text();
+    EXPECT_FALSE(menu->findChild<QAction*>("CopyCells")->isEnabled());
+    menu->findChild<QAction*>("CopyListing")->trigger();
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, CellCentre(table, 1, 1),
+                          table->viewport()->mapToGlobal(CellCentre(table, 1, 1)));
+  QApplication::sendEvent(table->viewport(), &event);
+  EXPECT_EQ(items, QStringList({"Copy", "Copy Listing", "Select All"}));
+  const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+  ASSERT_EQ(lines.size(), 50);  // 49 lines and the empty text after the last line feed
+  EXPECT_EQ(lines[0], "=A= true\tA\tB\tX\tY\tZ");
+  EXPECT_EQ(lines[2], "2\t3\t0.5\t-1\t0\t0");
+  EXPECT_EQ(lines[48], "48\t\t\t\t\t");
 }
 
 }  // namespace
