@@ -71,10 +71,13 @@ void Session::ShowNewStructure() {
 
 void Session::OpenStructure() {
   const auto chosen = person_.ChooseFileToOpen(Offering(OpenChoice, openDialogName_));
-  if (!chosen) return;
-  openDialogName_ = *chosen;
+  if (chosen) OpenStructureFile(*chosen);
+}
+
+void Session::OpenStructureFile(const std::string& name) {
+  openDialogName_ = name;
   SwitchToTaonsView();
-  m_.FileName = *chosen;
+  m_.FileName = name;
   ShowFileName();
   ReadStructureFile(m_, m_.FileName);
   RememberAsStartStructure(m_, m_.FileName);

@@ -41,6 +41,9 @@ class Session {
   // A structure file chosen by the person is read, remembered as the start structure and shown
   // with its commentary.
   void OpenStructure();
+  // The same for a file the person named another way (dropped on the window); the next Open
+  // offers it.
+  void OpenStructureFile(const std::string& name);
   // The structure is written back to its file; nothing in spiral mode.
   void SaveStructure();
   // The structure is written under a name the person chooses; nothing in spiral mode.

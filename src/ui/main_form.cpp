@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 
@@ -66,6 +69,7 @@ TMainForm::TMainForm(Model& m, QWidget* parent)
       helpFolder_(DefaultHelpFolder()),
       manualPath_(DefaultManualPath()) {
   setObjectName("MainForm");
+  setAcceptDrops(true);
   setWindowTitle("Orvendel");
   setWindowIcon(ProgramIcon());
   setFont(WindowFont());
@@ -357,6 +361,34 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// The one local structure file that a drag carries, or nothing: a drop opens only what File >
+// Open is for, so a file dropped by mistake is refused before it is let go. While a dialog
+// holds the program, nothing.
+QString DraggedStructure(const QMimeData* data) {
+  if (QApplication::activeModalWidget() || !data || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  if (!url.isLocalFile() || !url.toLocalFile().endsWith(".gwo", Qt::CaseInsensitive)) return {};
+  return url.toLocalFile();
+}
+
+}  // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedStructure(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QString path = DraggedStructure(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // After the drop has ended, so that an error box does not hold the program it came from.
+  QTimer::singleShot(0, this, [this, path] {
+    Guard([this, &path] { session_.OpenStructureFile(FromQt(path)); });
+  });
 }
 
 void TMainForm::pressGo() {

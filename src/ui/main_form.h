@@ -253,6 +253,9 @@ class TMainForm : public QMainWindow, private Screen {
   void keyPressEvent(QKeyEvent* event) override;
   // Closing during a run waits until the outermost GoClick has returned.
   void closeEvent(QCloseEvent* event) override;
+  // A structure file dropped on the window opens as File > Open would open it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // What the session shows and reads through the window.

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <optional>
 
 #include "file_commands_test.h"
@@ -123,6 +126,65 @@ TEST_F(FileOpen, LoadsTheStructureItsCommentaryAndTheStartFile) {
   Trigger("Open1");
   ASSERT_EQ(openChoices_.size(), 2u);
   EXPECT_EQ(openChoices_[1].initial, QPath("ring.gwo"));
+}
+
+// A drag carrying `urls`; true when the window takes it.
+bool DragOnto(QWidget* window, const QList<QUrl>& urls, bool drop) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint at(300, 100);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(window, &enter);
+  if (!enter.isAccepted() || !drop) return enter.isAccepted();
+  QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(window, &dropped);
+  QCoreApplication::processEvents();
+  return dropped.isAccepted();
+}
+
+TEST_F(FileOpen, AStructureDroppedOnTheWindowOpensAsOpenWouldOpenIt) {
+  ShowWindow();
+  WriteStructure("ring.gwo");
+  WriteBytes(Path("ring.txt"), "about the ring");
+  ASSERT_TRUE(DragOnto(form_.get(), {QUrl::fromLocalFile(QPath("ring.gwo"))}, true));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+  EXPECT_FALSE(m_.SpiralMode);
+  EXPECT_EQ(m_.FileName, Path("ring.gwo"));
+  EXPECT_EQ(StartFile(), Path("ring.gwo"));
+  EXPECT_EQ(Ui().FName->text(), QPath("ring.gwo"));
+  EXPECT_EQ(RowsWithValues(), 3);
+  EXPECT_EQ(Ui().Comment->toPlainText(), "about the ring");
+
+  Trigger("Open1");  // cancelled
+  ASSERT_EQ(openChoices_.size(), 1u);
+  EXPECT_EQ(openChoices_[0].initial, QPath("ring.gwo"));
+}
+
+TEST_F(FileOpen, ADragOfAnythingButOneLocalStructureIsRefused) {
+  ShowWindow();
+  const QUrl ring = QUrl::fromLocalFile(QPath("ring.gwo"));
+  const std::pair<const char*, QList<QUrl>> refused[] = {
+      {"no file", {}},
+      {"two files", {ring, QUrl::fromLocalFile(QPath("other.gwo"))}},
+      {"a commentary", {QUrl::fromLocalFile(QPath("ring.txt"))}},
+      {"not a local file", {QUrl("https://example.org/ring.gwo")}},
+  };
+  for (const auto& [what, urls] : refused) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(DragOnto(form_.get(), urls, false));
+  }
+  EXPECT_TRUE(DragOnto(form_.get(), {QUrl::fromLocalFile(QPath("RING.GWO"))}, false));
+  EXPECT_TRUE(m_.SpiralMode);
+}
+
+TEST_F(FileOpen, ADroppedFileThatCannotBeReadSaysSo) {
+  ShowWindow();
+  WriteBytes(Path("short.gwo"), "too short");
+  const auto present = m_.DaoPresent;
+  ASSERT_TRUE(DragOnto(form_.get(), {QUrl::fromLocalFile(QPath("short.gwo"))}, true));
+  EXPECT_EQ(errors_.size(), 1);
+  EXPECT_EQ(m_.DaoPresent, present);
+  EXPECT_EQ(StartFile(), "");
 }
 
 TEST_F(FileOpen, ACancelChangesNothing) {
