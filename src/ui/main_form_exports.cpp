@@ -92,7 +92,7 @@ void TMainForm::RecordTrajectory1Click() {
 
 void TMainForm::ShowRecordingStopped(const std::string& why) {
   ui_.RecordTrajectory1->setChecked(false);
-  Seams().ShowNotice(this, ToQt("The trajectory is no longer recorded. " + why));
+  Seams().ShowNotice(this, ToQt("The trajectory is no longer recorded. " + why), true);
 }
 
 void TMainForm::Manual1Click() {

@@ -114,7 +114,7 @@ void TMainForm::StopAfterSteps1Click() {
 
 void TMainForm::ShowStoppedItself(const std::string& message) {
   showStopsArmed();
-  Seams().ShowNotice(this, ToQt(message));
+  Seams().ShowNotice(this, ToQt(message), false);
 }
 
 void TMainForm::updateStepEnabled() {

@@ -52,8 +52,9 @@ UiSeams RealSeams() {
     return QMessageBox::question(p, "Orvendel", question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   };
-  s.ShowNotice = [](QWidget* p, const QString& message) {
-    auto* box = new QMessageBox(QMessageBox::Warning, "Orvendel", message, QMessageBox::Ok, p);
+  s.ShowNotice = [](QWidget* p, const QString& message, bool warning) {
+    auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+                                "Orvendel", message, QMessageBox::Ok, p);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

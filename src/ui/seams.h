@@ -25,8 +25,9 @@ struct UiSeams {
       AskText;
   // A confirmation with Yes and No; true for Yes.
   std::function<bool(QWidget* parent, const QString& question)> Confirm;
-  // A message that leaves the window working: a run goes on under it.
-  std::function<void(QWidget* parent, const QString& message)> ShowNotice;
+  // A message that leaves the window working: a run goes on under it. A warning says that
+  // something failed; otherwise it tells how something ended.
+  std::function<void(QWidget* parent, const QString& message, bool warning)> ShowNotice;
   // Shows a help file; false when it could not be shown.
   std::function<bool(const QString& path)> OpenHelpFile;
 };

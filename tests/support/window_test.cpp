@@ -53,7 +53,10 @@ void WindowTest::SetUp() {
   };
   Seams().ShowError = [this](QWidget*, const QString& s) { errors_ << s; };
   Seams().ShowInformation = [this](QWidget*, const QString& s) { infos_ << s; };
-  Seams().ShowNotice = [this](QWidget*, const QString& s) { notices_ << s; };
+  Seams().ShowNotice = [this](QWidget*, const QString& s, bool warning) {
+    notices_ << s;
+    noticeWarnings_ << warning;
+  };
   Seams().OpenHelpFile = [this](const QString& path) {
     helps_ << path;
     return true;

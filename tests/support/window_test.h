@@ -91,6 +91,7 @@ class WindowTest : public ::testing::Test {
   QStringList questions_, textQuestions_, errors_, infos_, helps_;
   // Messages that left the window working.
   QStringList notices_;
+  QList<bool> noticeWarnings_;
 
  private:
   QLocale savedLocale_;

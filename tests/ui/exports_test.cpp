@@ -242,6 +242,7 @@ TEST_F(ExportsTest, AWriteErrorEndsTheRecordingWithANoticeAndTheRunGoesOn) {
   EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
   ASSERT_EQ(notices_.size(), 1);
   EXPECT_TRUE(notices_[0].contains("No space left on device")) << notices_[0].toStdString();
+  EXPECT_TRUE(noticeWarnings_[0]);
   EXPECT_TRUE(errors_.isEmpty());
   EXPECT_EQ(ReadBytes(Path("t.xyz")), startFrame);
 }

@@ -110,6 +110,7 @@ TEST_F(RunMenuTest, TheStopsEndTheRunWithANotice) {
   EXPECT_TRUE(Ui().StopWhenSettled1->isChecked());
   ASSERT_EQ(notices_.size(), 2);
   EXPECT_EQ(notices_[1], "Stopped after 3 steps, at step 4.");
+  EXPECT_EQ(noticeWarnings_, QList<bool>({false, false})) << "an end asked for is no warning";
   Ui().StopWhenSettled1->trigger();  // disarms
   EXPECT_FALSE(Ui().StopWhenSettled1->isChecked());
   // A text that is no number leaves it off, with the error shown.
