@@ -1,6 +1,11 @@
 // The gravon editor's commits: one taon from the boxes, and the structure saved.
 #include "session/editor_commands.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "model/real_text.h"
 #include "model/record.h"
 #include "model/structure_file.h"
@@ -12,6 +17,138 @@ void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separ
   for (std::size_t k = 0; k < texts.size(); ++k) (*values[k])[n] = ParseReal(texts[k], separator);
   // Storing the same presence again keeps the byte it was loaded with.
   if (m.DaoPresent[n] != present) SetPresent(m, n, present);
+}
+
+namespace {
+
+constexpr int PastedValues = 5;  // A, B and three positions or velocities
+
+std::vector<std::string> CellsOf(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::vector<std::string> cells;
+  for (;;) {
+    const std::size_t tab = line.find('\t');
+    std::string_view cell = line.substr(0, tab);
+    // Spreadsheets pad cells; the blanks are no part of the number.
+    while (!cell.empty() && (cell.front() == ' ')) cell.remove_prefix(1);
+    while (!cell.empty() && (cell.back() == ' ')) cell.remove_suffix(1);
+    cells.emplace_back(cell);
+    if (tab == std::string_view::npos) return cells;
+    line.remove_prefix(tab + 1);
+  }
+}
+
+bool IsNumber(const std::string& cell, char separator) {
+  try {
+    ParseReal(cell, separator);
+    return true;
+  } catch (const ConversionError&) {
+    return false;
+  }
+}
+
+// Whether a header's value columns name velocities or positions; nothing when it names neither.
+std::optional<bool> VelocitiesNamedBy(const std::vector<std::string>& header) {
+  if (header.size() < PastedValues) return std::nullopt;
+  const std::string* values = header.data() + header.size() - PastedValues;
+  if (values[0] != "A" || values[1] != "B") return std::nullopt;
+  if (values[2] == "X") return false;
+  if (values[2] == "u(x)" || values[2] == "V(x)") return true;
+  return std::nullopt;
+}
+
+struct PastedTaon {
+  int taon;
+  bool present;
+  std::array<long double, PastedValues> values{};
+};
+
+// The cells of each line that holds any, with the line's number.
+using PastedLines = std::vector<std::pair<std::size_t, std::vector<std::string>>>;
+
+PastedLines LinesOf(const std::string& text) {
+  PastedLines lines;
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    auto cells = CellsOf(std::string_view(text).substr(start, end - start));
+    ++number;
+    if (cells.size() > 1 || !cells[0].empty()) lines.emplace_back(number, std::move(cells));
+    start = end + 1;
+    // A header and a line for every taon at most: what comes after is refused unread.
+    if (lines.size() > Model::TaonCount + 1) break;
+  }
+  return lines;
+}
+
+[[noreturn]] void RejectLine(std::size_t line, const std::string& why) {
+  throw ConversionError("Line " + std::to_string(line) + " of the pasted text: " + why);
+}
+
+}  // namespace
+
+int PasteTaons(Model& m, const std::string& text, int first, bool velocities, char separator) {
+  const PastedLines lines = LinesOf(text);
+  std::size_t firstData = 0;
+  if (!lines.empty()) {
+    const auto& top = lines.front().second;
+    // Words only: a line of numbers with one miswritten is a line to refuse, not a header.
+    const bool header = std::none_of(
+        top.begin(), top.end(), [&](const std::string& cell) { return IsNumber(cell, separator); });
+    if (header) {
+      velocities = VelocitiesNamedBy(top).value_or(velocities);
+      firstData = 1;
+    }
+  }
+
+  std::vector<PastedTaon> pasted;
+  std::array<bool, MaxTaons + 1> named{};
+  std::size_t width = 0;
+  int next = first;
+  for (std::size_t k = firstData; k < lines.size(); ++k) {
+    const auto& [line, cells] = lines[k];
+    if (cells.size() != PastedValues && cells.size() != PastedValues + 1)
+      RejectLine(line, "it has " + std::to_string(cells.size()) +
+                           " cells, where 5 values or a taon's number and 5 values belong.");
+    if (width != 0 && cells.size() != width)
+      RejectLine(line, "it has " + std::to_string(cells.size()) + " cells, the lines before it " +
+                           std::to_string(width) + ".");
+    width = cells.size();
+    PastedTaon taon{};
+    if (width == PastedValues + 1) {
+      const auto number = ParseWholeNumber(cells[0]);
+      if (!number || *number < 1 || *number > Model::TaonCount)
+        RejectLine(line, "'" + cells[0] + "' is not a taon's number from 1 to 48.");
+      taon.taon = *number;
+      if (named[taon.taon]) RejectLine(line, "taon " + cells[0] + " is named a second time.");
+    } else {
+      if (next < 1 || next > Model::TaonCount) RejectLine(line, "it would go past taon 48.");
+      taon.taon = next++;
+    }
+    named[taon.taon] = true;
+    const std::string* values = cells.data() + width - PastedValues;
+    taon.present = std::any_of(values, values + PastedValues, [](auto& c) { return !c.empty(); });
+    if (taon.present) {
+      for (int v = 0; v < PastedValues; ++v) {
+        try {
+          taon.values[v] = ParseReal(values[v], separator);
+        } catch (const ConversionError& e) {
+          RejectLine(line, e.what());
+        }
+      }
+    }
+    pasted.push_back(taon);
+  }
+
+  for (const PastedTaon& p : pasted) {
+    if (p.present) {
+      Reals* const targets[] = {&m.DaoA, &m.DaoB, velocities ? &m.DaoV : &m.DaoX,
+                                velocities ? &m.DaoU : &m.DaoY, velocities ? &m.DaoW : &m.DaoZ};
+      for (int v = 0; v < PastedValues; ++v) (*targets[v])[p.taon] = p.values[v];
+    }
+    if (m.DaoPresent[p.taon] != p.present) SetPresent(m, p.taon, p.present);
+  }
+  return static_cast<int>(pasted.size());
 }
 
 void SaveEditedStructure(Model& m, const std::string& name, const std::string& timeStep,

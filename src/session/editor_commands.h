@@ -13,6 +13,16 @@ using TaonTexts = std::array<std::string, 8>;
 // throws with those before it stored; then its presence.
 void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separator);
 
+// A block of the editor's table pasted as text: lines of tab-separated cells, as the listing's
+// Copy or a spreadsheet gives them. A line of six cells names its taon (1 to 48), then its A, B
+// and three positions, or velocities with `velocities`; a line of five cells holds the values
+// alone, for taon `first` and the taons after it. A taon with values becomes present; one whose
+// five value cells are empty becomes absent and keeps its values. A first line without a number
+// is a header: "A", "B" and "X" or "u(x)" there say positions or velocities instead.
+// Every line is read before anything is stored, so a bad one throws, naming it, and nothing
+// changes. Gives how many taons it set.
+int PasteTaons(Model& m, const std::string& text, int first, bool velocities, char separator);
+
 // The editor's OK with a name chosen: the time step from its box, the structure written under
 // the name, which becomes the structure's and the start file's, and the present taons' working
 // and shown copies made from what was edited.

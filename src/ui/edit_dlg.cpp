@@ -3,12 +3,15 @@
 #include "ui/edit_dlg.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -280,6 +283,17 @@ void TEditDlg::CreateTable() {
   // A double-click anywhere on the table switches it, the header row and number column included.
   daonsTable_->viewport()->installEventFilter(this);
   top->viewport()->installEventFilter(this);
+  // Ctrl+V and the table's menu paste a block of taons.
+  daonsTable_->installEventFilter(this);
+  daonsTable_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(daonsTable_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(daonsTable_);
+    QAction* paste = menu.addAction("Paste Taons", this, &TEditDlg::PasteClick);
+    paste->setObjectName("PasteTaons");
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setEnabled(ClipboardHoldsText(QClipboard::Clipboard));
+    menu.exec(daonsTable_->viewport()->mapToGlobal(at));
+  });
 }
 
 void TEditDlg::SetTabOrder() {
@@ -396,6 +410,17 @@ void TEditDlg::SaveasClick() {
   }
 }
 
+void TEditDlg::PasteClick() {
+  try {
+    PasteTaons(m_, FromQt(QGuiApplication::clipboard()->text()), CurrentTaon(), editVeloMode_,
+               DecimalSeparator());
+    ShowSelectedGravon();
+    FillEditTable();
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+  }
+}
+
 QString TEditDlg::ChooseStructureFile() {
   const std::optional<QString> chosen =
       Seams().ChooseSaveFile(this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_});
@@ -423,6 +448,11 @@ void TEditDlg::showEvent(QShowEvent* event) {
 }
 
 bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == daonsTable_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event) == QKeySequence::Paste) {
+    if (ClipboardHoldsText(QClipboard::Clipboard)) PasteClick();
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonDblClick &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     DaonsTableDblClick();

@@ -32,6 +32,9 @@ class TEditDlg : public QDialog {
   void SubmitClick();
   void OKBtnClick();
   void SaveasClick();
+  // The clipboard's block of taons into the model, as "&Yes" stores one (PasteTaons): from
+  // the table's menu or Ctrl+V on it.
+  void PasteClick();
 
   // False: the table lists positions; true: velocities. Kept from one showing to the next.
   bool EditVeloMode() const { return editVeloMode_; }

@@ -7,7 +7,9 @@
 
 #include "model/commentary_file.h"
 #include "model/extended.h"
+#include "model/listing.h"
 #include "model/real_text.h"
+#include "model/record.h"
 #include "model/structure_file.h"
 #include "session/editor_commands.h"
 #include "session_fakes.h"
@@ -474,6 +476,83 @@ TEST(EditorCommands, OkSavesRemembersAndCommitsThePresentTaons) {
   WriteEditedStructure(m, folder / "other.gwo", "0.02", '.');
   EXPECT_EQ(m.FileName, folder / "new.gwo");
   EXPECT_EQ(LoadStructure(folder / "other.gwo").Dt, 0.02L);
+}
+
+// A copied listing pastes back: its header says positions or velocities, whatever the
+// editor's table shows, and its absent taons come out absent.
+TEST(EditorPaste, AListingPastesBackIntoTheTaonsItNames) {
+  Model source = ThreeTaons();
+  source.DaoX[2] = 1.0L / 3;
+  ListingGrid grid;
+  for (bool velocities : {false, true}) {
+    SCOPED_TRACE(velocities);
+    FillListing(source, velocities, grid);
+    Model m;
+    for (int i = 1; i <= MaxTaons; ++i) m.DaoV[i] = m.DaoX[i] = 7;
+    SetPresent(m, 9, true);
+    EXPECT_EQ(PasteTaons(m, ListingAsText(grid, ','), 1, !velocities, ','), 48);
+    for (int i = 1; i <= MaxTaons; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(m.DaoPresent[i], source.DaoPresent[i]);
+      if (!source.DaoPresent[i]) continue;
+      EXPECT_EQ(m.DaoB[i], source.DaoB[i]);
+      const Reals& shown = velocities ? m.DaoV : m.DaoX;
+      const Reals& kept = velocities ? m.DaoX : m.DaoV;
+      EXPECT_EQ(shown[i], ParseReal(FormatReal((velocities ? source.DaoV : source.DaoX)[i], '.'),
+                                    '.'));  // the listing's 15 digits
+      EXPECT_EQ(kept[i], 7);
+    }
+  }
+  EXPECT_EQ(grid.at(3, 0).text, std::string("u(x)"));
+}
+
+TEST(EditorPaste, ValuesAloneGoToTheCurrentTaonAndTheOnesAfterIt) {
+  Model m;
+  m.DaoA[4] = 5;
+  SetPresent(m, 4, true);
+  EXPECT_EQ(PasteTaons(m, " 1,5 \t2\t3\t4\t5\r\n\t\t\t\t\r\n\r\n", 3, true, ','), 2);
+  EXPECT_TRUE(m.DaoPresent[3]);
+  EXPECT_EQ(m.DaoA[3], 1.5L);
+  EXPECT_EQ(m.DaoW[3], 5);
+  EXPECT_EQ(m.DaoX[3], 0);
+  EXPECT_FALSE(m.DaoPresent[4]) << "five empty cells: absent";
+  EXPECT_EQ(m.DaoA[4], 5) << "and its values kept";
+}
+
+TEST(EditorPaste, ABadLineIsNamedAndNothingChanges) {
+  const struct {
+    const char* text;
+    int first;
+    const char* says;
+  } cases[] = {
+      {"1\t2\t3\t4\t5\n1\t2\tx\t4\t5", 1, "Line 2 of the pasted text: 'x' is not a valid"},
+      {"1\t2\t3\t4\n", 1, "Line 1 of the pasted text: it has 4 cells"},
+      {"1\t2\t3\t4\t5\n7\t1\t2\t3\t4\t5", 1, "Line 2 of the pasted text: it has 6 cells"},
+      {"49\t1\t2\t3\t4\t5", 1, "'49' is not a taon's number from 1 to 48"},
+      {"2\t1\t2\t3\t4\t5\n\n2\t1\t2\t3\t4\t5", 1, "Line 3 of the pasted text: taon 2 is named"},
+      {"1\t2\t3\t4\t5\n1\t2\t3\t4\t5", 48, "Line 2 of the pasted text: it would go past"},
+      {"1\t2\t\t4\t5", 1, "'' is not a valid floating point value"},
+      {"1.5\t2\t3\t4\t5\n1.5\t2\t3\t4\t5", 1, "Line 1 of the pasted text: '1.5' is not a valid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Model m = ThreeTaons();
+    const Model before = m;
+    try {
+      PasteTaons(m, c.text, c.first, false, ',');
+      ADD_FAILURE() << "pasted";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(m.DaoPresent, before.DaoPresent);
+    EXPECT_EQ(m.DaoA, before.DaoA);
+    EXPECT_EQ(m.DaoX, before.DaoX);
+  }
+  Model m;
+  std::string many;
+  for (int k = 0; k < 100000; ++k) many += "1\t2\t3\t4\t5\n";
+  EXPECT_THROW(PasteTaons(m, many, 1, false, '.'), ConversionError);
+  EXPECT_FALSE(m.DaoPresent[1]);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // mode switched.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include "edit_dlg_test.h"
 
 namespace {
@@ -109,6 +111,62 @@ TEST_F(EditDlgTable, SelectingARowReloadsTheBoxesAndOnlyValueCellsSelect) {
   Run([&] {
     EXPECT_EQ(Number(), "2") << "the current row carries over";
     EXPECT_EQ(Text("EditA"), "7");
+    dlg.reject();
+  });
+}
+
+// A block from a spreadsheet lands in the current taon and those after it, as "&Yes" would
+// store each; a bad block changes nothing and says why.
+TEST_F(EditDlgTable, CtrlVPastesABlockOfTaonsFromTheCurrentOne) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  Run([&] {
+    ClickCell(1, 2);
+    Table()->setFocus();
+    clipboard->setText("1\t2\t3\t4\t5\n\t\t\t\t\n");
+    QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+    EXPECT_EQ(Row(2), Cells({"2", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Row(3), Cells({"3", "", "", "", "", ""})) << "empty values: absent";
+    EXPECT_EQ(Text("EditA"), "1") << "the current taon's boxes show what was pasted";
+    EXPECT_TRUE(Child<QCheckBox>("DaoTrue")->isChecked());
+    EXPECT_EQ(m_.DaoW[3], 9) << "an absent taon keeps its values";
+
+    DoubleClickCell(1, 2);  // velocities
+    clipboard->setText("6\t7\t8\t9\t10");
+    QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Row(2), Cells({"2", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(m_.DaoV[2], 8);
+    EXPECT_EQ(m_.DaoX[2], 3);
+
+    clipboard->setText("1\t2\t3\t4\t5\n1\t2\tnone\t4\t5");
+    QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0], "Line 2 of the pasted text: 'none' is not a valid floating point value");
+    EXPECT_EQ(m_.DaoA[2], 6);
+    EXPECT_EQ(m_.DaoPresent[3], false);
+    dlg.reject();
+  });
+  EXPECT_EQ(m_.NewX[2], 99) << "as with Yes, only OK commits";
+}
+
+TEST_F(EditDlgTable, TheTablesMenuPastesWhenTheClipboardHoldsText) {
+  QGuiApplication::clipboard()->setText("3\t1\t2\t3\t4\t5");
+  Run([&] {
+    bool shown = false;
+    QTimer::singleShot(0, &dlg, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      shown = true;
+      QAction* paste = menu->findChild<QAction*>("PasteTaons");
+      ASSERT_NE(paste, nullptr);
+      EXPECT_TRUE(paste->isEnabled());
+      paste->trigger();
+      menu->close();
+    });
+    emit Table()->customContextMenuRequested(CellCentre(1, 1));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Row(3), Cells({"3", "1", "2", "3", "4", "5"})) << "the line names its taon";
+    EXPECT_EQ(Number(), "1");
     dlg.reject();
   });
 }
