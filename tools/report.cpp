@@ -38,6 +38,6 @@ void DiagnosticsReport::Write(const Model& m, Formula f) {
   lastStep_ = m.Time;
 }
 
-bool IsSettled(const Model& m, Formula f, long double limit) {
-  return LargestAcceleration(m, f) < limit;
+bool IsSettled(const Model& m, const RunControls& controls, long double limit) {
+  return IsSettled(UnrestOf(m, controls.formula, controls.Blockade), limit);
 }

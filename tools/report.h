@@ -6,6 +6,7 @@
 
 #include "model/model.h"
 #include "simulation/laws.h"
+#include "simulation/run_step.h"
 
 class DiagnosticsReport {
  public:
@@ -26,5 +27,6 @@ class DiagnosticsReport {
   std::ofstream out_;
 };
 
-// Whether the largest acceleration of the present taons is below `limit`.
-bool IsSettled(const Model& m, Formula f, long double limit);
+// Whether the run has brought the present taons to rest (simulation's IsSettled), along the
+// axes it moves.
+bool IsSettled(const Model& m, const RunControls& controls, long double limit);

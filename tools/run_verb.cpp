@@ -256,7 +256,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
       return ExitOutputError;
     }
   }
-  bool settled = o->settleBelow && IsSettled(m, o->controls.formula, *o->settleBelow);
+  bool settled = o->settleBelow && IsSettled(m, o->controls, *o->settleBelow);
   const InterruptEndsTheRun interruptible;
   const auto start = std::chrono::steady_clock::now();
   std::optional<Progress> progress;
@@ -276,7 +276,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
               exportFailed = true;
               return false;
             }
-            if (o->settleBelow) settled = IsSettled(m, o->controls.formula, *o->settleBelow);
+            if (o->settleBelow) settled = IsSettled(m, o->controls, *o->settleBelow);
             if (progress) progress->AfterStep(count);
             return !settled && count < o->steps && !interrupted;
           });

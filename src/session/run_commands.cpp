@@ -73,7 +73,7 @@ void Session::ToggleStopWhenSettled() {
     return;
   }
   const auto text =
-      person_.AskText("Stop the run once the largest acceleration is below:", settleText_);
+      person_.AskText("Stop the run once every acceleration and speed is below:", settleText_);
   if (!text) return;
   const long double below = ParseReal(*text, separator_);
   if (!(below > 0))
@@ -94,14 +94,14 @@ bool Session::StopsItselfNow(const RunControls& controls) {
     return true;
   }
   if (!settleBelow_) return false;
-  // NaN after a fault: not settled.
-  const long double largest = LargestAcceleration(m_, controls.formula);
+  const Unrest unrest = UnrestOf(m_, controls.formula, controls.Blockade);
   const long double below = *settleBelow_;
-  if (!(largest < below)) return false;
+  if (!IsSettled(unrest, below)) return false;
   settleBelow_.reset();
-  screen_.ShowStoppedItself("Settled at step " + std::to_string(m_.Time) +
-                            ": the largest acceleration, " + FormatReal(largest, separator_) +
-                            ", is below " + FormatReal(below, separator_) + ".");
+  screen_.ShowStoppedItself(
+      "Settled at step " + std::to_string(m_.Time) + ": the largest acceleration, " +
+      FormatReal(unrest.acceleration, separator_) + ", and speed, " +
+      FormatReal(unrest.speed, separator_) + ", are below " + FormatReal(below, separator_) + ".");
   return true;
 }
 

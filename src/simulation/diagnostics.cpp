@@ -157,19 +157,36 @@ Diagnostics Diagnose(const Model& m, Formula f) {
   return d;
 }
 
-long double LargestAcceleration(const Model& m, Formula f) {
+namespace {
+
+// The length of (x, y, z) along the first `axes` of them.
+long double Length(int axes, long double x, long double y, long double z) {
+  const long double x2 = x * x;
+  return sqrtl(axes == 1 ? x2 : x2 + y * y + z * z);
+}
+
+}  // namespace
+
+Unrest UnrestOf(const Model& m, Formula f, bool blockade) {
+  constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
+  Unrest u;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    const int axes = MovingAxes(i, blockade);
+    if (m.DaoPresent[i] && axes > 0)
+      u.speed = std::max(u.speed, Length(axes, m.DaoV[i], m.DaoU[i], m.DaoW[i]));
+  }
   Accelerations acc;
   ClearFaultFlags();
   ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc, StepThreadCount(m, {f}));
-  if (FaultFlagsRaised()) return std::numeric_limits<long double>::quiet_NaN();
-  long double largest = 0;
+  if (FaultFlagsRaised()) return {NaN, u.speed};
   for (int i = 1; i <= Model::TaonCount; ++i) {
-    if (!m.DaoPresent[i]) continue;
-    const long double a = sqrtl(acc.X[i] * acc.X[i] + acc.Y[i] * acc.Y[i] + acc.Z[i] * acc.Z[i]);
-    if (!std::isfinite(a)) return std::numeric_limits<long double>::quiet_NaN();
-    largest = std::max(largest, a);
+    const int axes = MovingAxes(i, blockade);
+    if (!m.DaoPresent[i] || axes == 0) continue;
+    const long double a = Length(axes, acc.X[i], acc.Y[i], acc.Z[i]);
+    if (!std::isfinite(a)) return {NaN, u.speed};
+    u.acceleration = std::max(u.acceleration, a);
   }
-  return largest;
+  return u;
 }
 
 std::string DiagnosticsCsvHeader() {

@@ -34,9 +34,24 @@ struct Diagnostics {
 // The diagnostics of the committed state under law f; with no taon present all are 0.
 Diagnostics Diagnose(const Model& m, Formula f);
 
-// The largest length of a present taon's acceleration; NaN after a floating-point fault, 0
-// without taons. Cheaper than Diagnose: no potential.
-long double LargestAcceleration(const Model& m, Formula f);
+// How far a state is from rest: the largest length of a present taon's acceleration and of its
+// velocity, 0 without taons; the acceleration is NaN after a floating-point fault. Cheaper than
+// Diagnose: no potential. With blockade, only along the axes that a step moves (MovingAxes):
+// what holds the frozen taons in place never goes.
+struct Unrest {
+  long double acceleration = 0;
+  long double speed = 0;
+};
+Unrest UnrestOf(const Model& m, Formula f, bool blockade = false);
+inline long double LargestAcceleration(const Model& m, Formula f, bool blockade = false) {
+  return UnrestOf(m, f, blockade).acceleration;
+}
+
+// At rest where nothing pulls: the acceleration and the speed both below `limit`. The
+// acceleration alone is not enough: a taon swinging through the bottom of its well has none.
+inline bool IsSettled(const Unrest& u, long double limit) {
+  return u.acceleration < limit && u.speed < limit;
+}
 
 // F_j(r) of the law for a source taon with parameter B: −exp(−B/r), r^(B/r), or
 // 0.637 · u^(10 · (2.5 − u^20) / u) with u = (1.029 / B) · r.

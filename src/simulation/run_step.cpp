@@ -144,6 +144,11 @@ void CommitPass(Model& m, int first, int last, bool xOnly) {
 
 }  // namespace
 
+int MovingAxes(int i, bool blockade) {
+  if (!blockade || i <= Model::TaonCount - 8) return 3;
+  return i <= Model::TaonCount - 4 ? 1 : 0;
+}
+
 long double CoolFactor(bool cool) {
   return cool ? 0.99L : 1.0L;
 }

@@ -17,6 +17,10 @@ struct RunControls {
 // Every count gives the same bits.
 int StepThreadCount(const Model& m, const RunControls& controls);
 
+// How many of taon i's axes a step moves: 3, or with Blockade 1 (x alone) for taons
+// TaonCount−7..TaonCount−4 and none for the last four.
+int MovingAxes(int i, bool blockade);
+
 // 0.99 with Cool, else 1: it damps only the old velocity, not the new acceleration term.
 long double CoolFactor(bool cool);
 

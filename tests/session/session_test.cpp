@@ -295,19 +295,22 @@ TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {
   EXPECT_EQ(m.Time, 0);
 }
 
-// Armed with a limit, a run stops after the first step whose largest acceleration is below it,
-// says so, and is disarmed; the steps before it are those of a run that was never armed.
+// Armed with a limit, a run stops after the first step whose accelerations and speeds are all
+// below it, says so, and is disarmed; the steps before it are those of a run never armed.
 TEST_F(SessionTest, AnArmedRunStopsAfterItsFirstSettledStep) {
-  WriteStructure("ring.gwo");
+  // Pushed apart towards the bottom of their well, cooled: the pull wanes, the speed grows.
+  WriteStructure("ring.gwo", StructureOf(0.05L, {{1, 1, 1.5L, 0, 0, 0}, {2, 1, 1.5L, 2.2L, 0, 0}}));
   StartFileNames(folder / "ring.gwo");
   StartUp();
   Model alone = LoadStructure(folder / "ring.gwo");
   const RunControls controls{Formula::PE, false, true};
   screen.controls = controls;
   std::vector<long double> largest;
+  std::vector<Unrest> unrest;
   for (int count = 0; count < 12;) {
     RunStep(alone, count, controls);
-    largest.push_back(LargestAcceleration(alone, Formula::PE));
+    unrest.push_back(UnrestOf(alone, Formula::PE));
+    largest.push_back(std::max(unrest.back().acceleration, unrest.back().speed));
   }
   // Just above the smallest of the first twelve: the first step below it is the one to stop at.
   const long double limit =
@@ -328,10 +331,11 @@ TEST_F(SessionTest, AnArmedRunStopsAfterItsFirstSettledStep) {
   EXPECT_FALSE(screen.running);
   EXPECT_FALSE(session.StopsWhenSettled());
   ASSERT_EQ(screen.stoppedItself.size(), 1u);
-  EXPECT_EQ(screen.stoppedItself[0], "Settled at step " + std::to_string(expected) +
-                                         ": the largest acceleration, " +
-                                         FormatReal(largest[expected - 1], '.') + ", is below " +
-                                         FormatReal(limit, '.') + ".");
+  EXPECT_EQ(screen.stoppedItself[0],
+            "Settled at step " + std::to_string(expected) + ": the largest acceleration, " +
+                FormatReal(unrest[expected - 1].acceleration, '.') + ", and speed, " +
+                FormatReal(unrest[expected - 1].speed, '.') + ", are below " +
+                FormatReal(limit, '.') + ".");
   // Disarmed: the next run goes on until Go.
   screen.duringStep = [&] {
     if (screen.steps == expected + 3) session.PressGo();
@@ -410,7 +414,8 @@ TEST_F(SessionTest, StopWhenSettledTakesOnlyANumberAboveZeroAndDisarmsWithoutAsk
   // Asked six times, the last offer the last number taken.
   ASSERT_EQ(person.textQuestions.size(), 6u);
   EXPECT_EQ(person.textQuestions[0].second, "1E-6");
-  EXPECT_EQ(person.textQuestions[5].first, "Stop the run once the largest acceleration is below:");
+  EXPECT_EQ(person.textQuestions[5].first,
+            "Stop the run once every acceleration and speed is below:");
   session.ToggleStopWhenSettled();
   EXPECT_EQ(person.textQuestions.back().second, "2.5E-4");
 }

@@ -186,4 +186,36 @@ TEST(Diagnostics, CsvRowsReadBackToTheSameValues) {
   EXPECT_EQ(std::count(header.begin(), header.end(), ','), 9);
 }
 
+// With Blockade, taons 41 to 44 move along x alone and 45 to 48 not at all: what they feel
+// or carry along the other axes is no unrest, since no step can change it.
+TEST(Diagnostics, UnrestCountsOnlyTheAxesThatMove) {
+  Model m = Taons({}, 1, 1.5L, 0.01L);
+  auto place = [&m](int i, long double x, long double y, long double v, long double u) {
+    m.DaoPresent[i] = true;
+    m.DaoA[i] = 1;
+    m.DaoB[i] = 1.5L;
+    m.DaoX[i] = m.NewX[i] = x;
+    m.DaoY[i] = m.NewY[i] = y;
+    m.DaoV[i] = v;
+    m.DaoU[i] = u;
+  };
+  place(44, 0, 0, 0, 0.5L);  // pulled and moving along y only
+  place(45, 0, 2, 0.25L, 0);
+  const Unrest all = UnrestOf(m, Formula::PE, false);
+  EXPECT_GT(all.acceleration, 0.01L);
+  EXPECT_EQ(all.speed, 0.5L);
+  const Unrest held = UnrestOf(m, Formula::PE, true);
+  EXPECT_EQ(held.acceleration, 0);
+  EXPECT_EQ(held.speed, 0);
+  EXPECT_TRUE(IsSettled(held, 1e-300L));
+
+  place(44, 0, 0, -0.125L, 0.5L);  // along x, 44 moves and is pulled
+  place(45, 2, 0, 0.25L, 0);
+  const Unrest along = UnrestOf(m, Formula::PE, true);
+  EXPECT_GT(along.acceleration, 0.01L);
+  EXPECT_EQ(along.speed, 0.125L);
+  EXPECT_FALSE(IsSettled({0, 0.125L}, 0.1L)) << "moving is not settled, pulled or not";
+  EXPECT_FALSE(IsSettled({std::numeric_limits<long double>::quiet_NaN(), 0}, 1)) << "a fault";
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // orvendel-sim run --report and --until-settled, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "model/structure_file.h"
@@ -56,18 +57,37 @@ TEST_F(Report, UntilSettledStopsAtTheFirstStillStepOrSaysItDidNot) {
   EXPECT_GT(step, 10);
   EXPECT_LT(step, 100000);
   const Model still = LoadStructure(dir / "still.gwo");
-  EXPECT_LT(LargestAcceleration(still, Formula::PE), 0.001L);
+  EXPECT_TRUE(IsSettled(UnrestOf(still, Formula::PE, true), 0.001L));
   // One step less is not yet still.
   const ToolResult before =
       RunTool(dir, {"run", dir / "pair.gwo", "--steps", std::to_string(step - 1), "--cool", "--out",
                     dir / "before.gwo"});
   ASSERT_EQ(before.status, 0);
-  EXPECT_GE(LargestAcceleration(LoadStructure(dir / "before.gwo"), Formula::PE), 0.001L);
+  EXPECT_FALSE(IsSettled(UnrestOf(LoadStructure(dir / "before.gwo"), Formula::PE, true), 0.001L));
 
   const ToolResult not_yet =
       RunTool(dir, {"run", dir / "pair.gwo", "--steps", "5", "--until-settled", "0.001"});
   EXPECT_EQ(not_yet.status, 3);
   EXPECT_NE(not_yet.err.find("did not settle within 5 steps"), std::string::npos) << not_yet.err;
+}
+
+// With Blockade, taons 45 and 46 are held 2 apart and pull on each other for ever; taon 1 falls
+// towards them, swings through the bottom of its well (where nothing pulls it) and, cooled, comes
+// to rest: only then is the run settled.
+TEST_F(Report, SettledMeansAtRestAlongTheAxesThatMove) {
+  Model anchored = StructureOf(0.05L, {{1, 1, 1.5L, 0, 3, 0}});
+  PlaceTaon(anchored, 45, -1, 0, 0, 1, 1.5L);
+  PlaceTaon(anchored, 46, 1, 0, 0, 1, 1.5L);
+  WriteStructureFile(anchored, dir / "anchored.gwo");
+  const ToolResult r = RunTool(dir, {"run", dir / "anchored.gwo", "--steps", "100000", "--cool",
+                                     "--until-settled", "0.001", "--out", dir / "still.gwo"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Model still = LoadStructure(dir / "still.gwo");
+  EXPECT_LT(std::abs(still.DaoU[1]), 0.001L) << "at rest, not swinging through";
+  EXPECT_LT(LargestAcceleration(still, Formula::PE, true), 0.001L);
+  EXPECT_GT(LargestAcceleration(still, Formula::PE, false), 0.01L) << "the held taons still pull";
+  EXPECT_NEAR(static_cast<double>(still.DaoY[1]), std::sqrt(std::exp(2.0) - 1), 1e-2)
+      << "at the bottom of the well, e from both";
 }
 
 TEST_F(Report, BadValuesAreUsageErrors) {
