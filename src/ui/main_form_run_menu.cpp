@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "ui/energy_plot.h"
 #include "ui/main_form.h"
@@ -17,10 +18,9 @@
 
 namespace {
 
-// Samples come at most once a frame, and at least this many times their own cost apart, so
-// that they take at most half a percent of the run's time.
+// Samples come at least this many times their own cost apart, so that they take at most half a
+// percent of the run's time: a few taons, cheap to sample, show their swings step by step.
 constexpr qint64 SampleShare = 200;
-constexpr qint64 FrameNs = 16'000'000;
 
 }  // namespace
 
@@ -130,11 +130,17 @@ void TMainForm::StructureLoaded() {
 
 void TMainForm::samplePlot(bool now) {
   if (!plot_ || !plot_->isVisible()) return;
-  const qint64 wait = std::max(FrameNs, SampleShare * sampleCostNs_);
+  const qint64 wait = SampleShare * sampleCostNs_;
   if (!now && sinceSample_.isValid() && sinceSample_.nsecsElapsed() < wait) return;
   QElapsedTimer cost;
   cost.start();
   plot_->Append(session_.DiagnoseNow(), now);
-  sampleCostNs_ = cost.nsecsElapsed();
+  // What a sample costs during a run: not the forced ones, which meet cold caches, and no more
+  // than twice the last, so that one slow sample (the plot thinning its points) does not hold
+  // back the next for long.
+  if (!now) {
+    const qint64 took = cost.nsecsElapsed();
+    sampleCostNs_ = sampleCostNs_ > 0 ? std::min(took, 2 * sampleCostNs_) : took;
+  }
   sinceSample_.start();
 }
