@@ -288,6 +288,9 @@ void TEditDlg::CreateTable() {
   daonsTable_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(daonsTable_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(daonsTable_);
+    menu.addAction("Copy Table", this,
+                   [this] { QGuiApplication::clipboard()->setText(TableText()); })
+        ->setObjectName("CopyTable");
     QAction* paste = menu.addAction("Paste Taons", this, &TEditDlg::PasteClick);
     paste->setObjectName("PasteTaons");
     paste->setShortcut(QKeySequence::Paste);
@@ -312,6 +315,15 @@ int TEditDlg::CurrentTaon() const {
 QString TEditDlg::CellText(int col, int row) const {
   if (row == 0) return daonsTable_->horizontalHeaderItem(col)->text();
   return daonsTable_->item(row - 1, col)->text();
+}
+
+QString TEditDlg::TableText() const {
+  QString text;
+  for (int r = 0; r <= MaxTaons; ++r) {
+    for (int c = 0; c < TableColumns; ++c) text += (c > 0 ? "\t" : "") + CellText(c, r);
+    text += '\n';
+  }
+  return text;
 }
 
 void TEditDlg::FillEditTable() {

@@ -42,6 +42,9 @@ class TEditDlg : public QDialog {
   int CurrentTaon() const;
   // A cell of the table in its own coordinates: row 0 is the header row.
   QString CellText(int col, int row) const;
+  // The whole table, header row first, as lines of tab-separated cells: what Copy Table copies
+  // and Paste Taons takes back.
+  QString TableText() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

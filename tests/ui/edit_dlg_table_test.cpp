@@ -153,10 +153,12 @@ TEST_F(EditDlgTable, TheTablesMenuPastesWhenTheClipboardHoldsText) {
   QGuiApplication::clipboard()->setText("3\t1\t2\t3\t4\t5");
   Run([&] {
     bool shown = false;
+    QStringList menuItems;
     QTimer::singleShot(0, &dlg, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       ASSERT_NE(menu, nullptr);
       shown = true;
+      for (QAction* action : menu->actions()) menuItems << action->text();
       QAction* paste = menu->findChild<QAction*>("PasteTaons");
       ASSERT_NE(paste, nullptr);
       EXPECT_TRUE(paste->isEnabled());
@@ -165,8 +167,33 @@ TEST_F(EditDlgTable, TheTablesMenuPastesWhenTheClipboardHoldsText) {
     });
     emit Table()->customContextMenuRequested(CellCentre(1, 1));
     EXPECT_TRUE(shown);
+    EXPECT_EQ(menuItems, QStringList({"Copy Table", "Paste Taons"}));
     EXPECT_EQ(Row(3), Cells({"3", "1", "2", "3", "4", "5"})) << "the line names its taon";
     EXPECT_EQ(Number(), "1");
+    dlg.reject();
+  });
+}
+
+// The table copied in either mode pastes back into the values it showed, whatever the table
+// shows when it is pasted.
+TEST_F(EditDlgTable, ACopiedTablePastesBack) {
+  Run([&] {
+    DoubleClickCell(1, 1);  // velocities
+    ASSERT_TRUE(dlg.EditVeloMode());
+    const QString copied = dlg.TableText();
+    EXPECT_TRUE(copied.startsWith("Velo\tA\tB\tV(x)\tU(y)\tW(z)\n1\t1.5\t-2\t0.125\t5\t-6\n"))
+        << copied.toStdString();
+    EXPECT_EQ(copied.count('\n'), 49);
+    DoubleClickCell(1, 1);  // positions
+    m_.DaoV[1] = 42;
+    m_.DaoX[1] = 43;
+    QGuiApplication::clipboard()->setText(copied);
+    dlg.PasteClick();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+    EXPECT_EQ(m_.DaoV[1], 0.125L);
+    EXPECT_EQ(m_.DaoX[1], 43) << "the positions were not in the copy";
+    EXPECT_FALSE(m_.DaoPresent[2]);
+    EXPECT_EQ(m_.DaoA[2], 7) << "an absent taon keeps its values";
     dlg.reject();
   });
 }
