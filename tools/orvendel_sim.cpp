@@ -30,12 +30,16 @@ void PrintUsage(std::ostream& err) {
     err << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
     lead = "       ";
   }
-  err << lead << "orvendel-sim --help\n";
+  err << lead << "orvendel-sim --help | --version\n";
 }
 
 int main(int argc, char** argv) {
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0)) {
     PrintUsage(std::cout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "orvendel-sim " << ORVENDEL_VERSION << '\n';
     return 0;
   }
   if (argc >= 2) {

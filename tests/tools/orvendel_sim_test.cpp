@@ -101,6 +101,15 @@ TEST(Show, AFileErrorGoesToStandardErrorWithStatusTwo) {
   }
 }
 
+TEST(OrvendelSim, VersionSaysTheProgramsVersion) {
+  TempFolder dir;
+  const Result r = RunTool(dir, {"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("orvendel-sim ") + ORVENDEL_VERSION + "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(RunTool(dir, {"--version", "x"}).status, 2);
+}
+
 TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
   TempFolder dir;
   const std::string file = WriteSample(dir);
