@@ -23,10 +23,15 @@ namespace {
 
 constexpr int PastedValues = 5;  // A, B and three positions or velocities
 
+constexpr std::size_t MostCells = PastedValues + 1;  // a taon's number and its values
+
+// The line's cells, but no more than one past MostCells: a line of a million tabs is refused
+// without a million strings.
 std::vector<std::string> CellsOf(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::vector<std::string> cells;
   for (;;) {
+    if (cells.size() > MostCells) return cells;
     const std::size_t tab = line.find('\t');
     std::string_view cell = line.substr(0, tab);
     // Spreadsheets pad cells; the blanks are no part of the number.
@@ -93,8 +98,11 @@ int PasteTaons(Model& m, const std::string& text, int first, bool velocities, ch
   if (!lines.empty()) {
     const auto& top = lines.front().second;
     // Words only: a line of numbers with one miswritten is a line to refuse, not a header.
-    const bool header = std::none_of(
-        top.begin(), top.end(), [&](const std::string& cell) { return IsNumber(cell, separator); });
+    const bool words =
+        std::any_of(top.begin(), top.end(), [](auto& cell) { return !cell.empty(); });
+    const bool header = words && std::none_of(top.begin(), top.end(), [&](const std::string& cell) {
+                          return IsNumber(cell, separator);
+                        });
     if (header) {
       velocities = VelocitiesNamedBy(top).value_or(velocities);
       firstData = 1;
@@ -107,15 +115,17 @@ int PasteTaons(Model& m, const std::string& text, int first, bool velocities, ch
   int next = first;
   for (std::size_t k = firstData; k < lines.size(); ++k) {
     const auto& [line, cells] = lines[k];
-    if (cells.size() != PastedValues && cells.size() != PastedValues + 1)
-      RejectLine(line, "it has " + std::to_string(cells.size()) +
-                           " cells, where 5 values or a taon's number and 5 values belong.");
+    if (cells.size() != PastedValues && cells.size() != MostCells)
+      RejectLine(line,
+                 "it has " +
+                     (cells.size() > MostCells ? "more than 6" : std::to_string(cells.size())) +
+                     " cells, where 5 values or a taon's number and 5 values belong.");
     if (width != 0 && cells.size() != width)
       RejectLine(line, "it has " + std::to_string(cells.size()) + " cells, the lines before it " +
                            std::to_string(width) + ".");
     width = cells.size();
     PastedTaon taon{};
-    if (width == PastedValues + 1) {
+    if (width == MostCells) {
       const auto number = ParseWholeNumber(cells[0]);
       if (!number || *number < 1 || *number > Model::TaonCount)
         RejectLine(line, "'" + cells[0] + "' is not a taon's number from 1 to 48.");

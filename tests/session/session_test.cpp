@@ -532,6 +532,7 @@ TEST(EditorPaste, ABadLineIsNamedAndNothingChanges) {
   } cases[] = {
       {"1\t2\t3\t4\t5\n1\t2\tx\t4\t5", 1, "Line 2 of the pasted text: 'x' is not a valid"},
       {"1\t2\t3\t4\n", 1, "Line 1 of the pasted text: it has 4 cells"},
+      {"1\t2\t3\t4\t5\t6\t7\t8\t9", 1, "Line 1 of the pasted text: it has more than 6 cells"},
       {"1\t2\t3\t4\t5\n7\t1\t2\t3\t4\t5", 1, "Line 2 of the pasted text: it has 6 cells"},
       {"49\t1\t2\t3\t4\t5", 1, "'49' is not a taon's number from 1 to 48"},
       {"2\t1\t2\t3\t4\t5\n\n2\t1\t2\t3\t4\t5", 1, "Line 3 of the pasted text: taon 2 is named"},
@@ -557,6 +558,7 @@ TEST(EditorPaste, ABadLineIsNamedAndNothingChanges) {
   std::string many;
   for (int k = 0; k < 100000; ++k) many += "1\t2\t3\t4\t5\n";
   EXPECT_THROW(PasteTaons(m, many, 1, false, '.'), ConversionError);
+  EXPECT_THROW(PasteTaons(m, std::string(10'000'000, '\t'), 1, false, '.'), ConversionError);
   EXPECT_FALSE(m.DaoPresent[1]);
 }
 
