@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
@@ -121,6 +123,10 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   energyValues_ = Attach(energies, new QValueAxis, Qt::AlignLeft, "energy");
   // Its labels are as long as they need to be; the chart makes room for them.
   energyValues_->setTruncateLabels(false);
+  // A click on a legend entry hides its line or shows it again, and the axis spans the lines
+  // shown: without Φ, K's swings show; without both, the total's drift.
+  for (QLegendMarker* marker : energies->legend()->markers())
+    connect(marker, &QLegendMarker::clicked, this, [this, marker] { ToggleLine(marker); });
 
   auto* accelerations = accelerationChart_ = new QChart;
   acceleration_ = AddSeries(accelerations, "largest acceleration");
@@ -189,10 +195,11 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
                            static_cast<double>(d.total)};
   if (std::all_of(std::begin(values), std::end(values),
                   [](double v) { return std::isfinite(v); })) {
-    for (int k = 0; k < 3; ++k) pending_[k].append(QPointF(step, values[k]));
-    const auto [lo, hi] = std::minmax({values[0], values[1], values[2]});
-    low_ = any_ ? std::min(low_, lo) : lo;
-    high_ = any_ ? std::max(high_, hi) : hi;
+    for (int k = 0; k < 3; ++k) {
+      pending_[k].append(QPointF(step, values[k]));
+      low_[k] = any_ ? std::min(low_[k], values[k]) : values[k];
+      high_[k] = any_ ? std::max(high_[k], values[k]) : values[k];
+    }
     any_ = true;
   }
   // 0 has no decade: a structure at rest shows no point there. The decade is taken in extended
@@ -269,6 +276,23 @@ void EnergyPlot::Clear() {
   ShowProgress();
 }
 
+void EnergyPlot::ToggleLine(QLegendMarker* marker) {
+  QAbstractSeries* series = marker->series();
+  series->setVisible(!series->isVisible());
+  // Hiding a line hides its entry too: it stays, paler, to be clicked again.
+  marker->setVisible(true);
+  const qreal alpha = series->isVisible() ? 1.0 : 0.4;
+  for (auto [get, set] : {std::pair{&QLegendMarker::labelBrush, &QLegendMarker::setLabelBrush},
+                          std::pair{&QLegendMarker::brush, &QLegendMarker::setBrush}}) {
+    QBrush brush = (marker->*get)();
+    QColor color = brush.color();
+    color.setAlphaF(alpha);
+    brush.setColor(color);
+    (marker->*set)(brush);
+  }
+  Rescale();
+}
+
 void EnergyPlot::RescaleSteps() {
   const double first = samples_.empty() ? 0 : samples_.front().step;
   const double last = samples_.empty() ? 1 : std::max<double>(samples_.back().step, first + 1);
@@ -298,9 +322,19 @@ void EnergyPlot::AlignPlotAreas() {
 
 void EnergyPlot::Rescale() {
   RescaleSteps();
+  // The energies of the lines shown; with every line hidden, of them all.
+  const QLineSeries* const energies[] = {kinetic_, potential_, total_};
+  const bool none = std::none_of(std::begin(energies), std::end(energies),
+                                 [](const QLineSeries* s) { return s->isVisible(); });
+  double lowest = 0, highest = 0;
+  for (int k = 0, taken = 0; any_ && k < 3; ++k) {
+    if (!none && !energies[k]->isVisible()) continue;
+    lowest = taken ? std::min(lowest, low_[k]) : low_[k];
+    highest = taken++ ? std::max(highest, high_[k]) : high_[k];
+  }
   const double margin =
-      any_ ? std::max({(high_ - low_) * 0.05, std::max(-low_, high_) * 1e-6, 1e-12}) : 1;
-  const double low = any_ ? low_ - margin : -1, high = any_ ? high_ + margin : 1;
+      any_ ? std::max({(highest - lowest) * 0.05, std::max(-lowest, highest) * 1e-6, 1e-12}) : 1;
+  const double low = any_ ? lowest - margin : -1, high = any_ ? highest + margin : 1;
   SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6);
   const QString format = EnergyLabelFormat(low, high, energyValues_->tickInterval());
   if (energyValues_->labelFormat() != format) energyValues_->setLabelFormat(format);

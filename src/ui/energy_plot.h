@@ -15,6 +15,7 @@
 
 class QChart;
 class QLabel;
+class QLegendMarker;
 class QLineSeries;
 class QPushButton;
 class QValueAxis;
@@ -54,6 +55,8 @@ class EnergyPlot : public QWidget {
 
  private:
   void Rescale();
+  // The line of the legend entry hidden or shown again.
+  void ToggleLine(QLegendMarker* marker);
   // The step axes, one above the other with the same ticks, as many as their labels have room
   // for in the charts' width: a step is read off both at one place.
   void RescaleSteps();
@@ -81,8 +84,8 @@ class EnergyPlot : public QWidget {
   QValueAxis* energySteps_;
   QValueAxis* energyValues_;
   QValueAxis* accelerationSteps_;
-  QValueAxis* accelerationDecades_;  // log10 of the accelerations
-  double low_ = 0, high_ = 0;
+  QValueAxis* accelerationDecades_;                    // log10 of the accelerations
+  double low_[3] = {}, high_[3] = {};                  // of K, Φ and the total
   double lowAcceleration_ = 0, highAcceleration_ = 0;  // decades
   bool any_ = false, anyAcceleration_ = false;
   QList<QPointF> pending_[4];

@@ -7,6 +7,8 @@
 #include <QChartView>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QTest>
@@ -81,6 +83,35 @@ TEST(EnergyPlot, BothChartsShareTheirStepAxis) {
   EXPECT_EQ(steps[0]->max(), steps[1]->max());
   EXPECT_EQ(steps[0]->tickInterval(), steps[1]->tickInterval());
   EXPECT_EQ(steps[0]->tickAnchor(), steps[1]->tickAnchor());
+}
+
+// A pair's kinetic energy swings by a hundredth beside a potential of -1.7: with Φ and the total
+// hidden, the axis spans K alone; a second click brings a line and its range back.
+TEST(EnergyPlot, AClickOnALegendEntryHidesItsLineAndTheAxisFitsTheRest) {
+  EnergyPlot plot;
+  for (int step = 0; step <= 400; ++step) {
+    Diagnostics d = SampleAt(step);
+    d.kinetic = 0.01 + 0.01 * std::sin(step / 20.0);
+    d.potential = -1.7 - d.kinetic;
+    d.total = d.kinetic + d.potential;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));
+  const QList<QLegendMarker*> markers = energies->legend()->markers();
+  ASSERT_EQ(markers.size(), 3);
+  EXPECT_LT(axis->min(), -1.7);
+  emit markers[1]->clicked();  // potential
+  emit markers[2]->clicked();  // total
+  EXPECT_FALSE(markers[1]->series()->isVisible());
+  EXPECT_TRUE(markers[1]->isVisible()) << "the entry stays, to be clicked again";
+  EXPECT_GE(axis->min(), -0.001);
+  EXPECT_LE(axis->max(), 0.021);
+  EXPECT_GT(axis->max(), 0.0199);
+  emit markers[1]->clicked();
+  EXPECT_TRUE(markers[1]->series()->isVisible());
+  EXPECT_LT(axis->min(), -1.7);
 }
 
 // Energies at rest give the energy axis a tiny tick interval; a Clear then widens the range to
