@@ -12,7 +12,9 @@
 #include "simulation/parallel_sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -20,6 +22,7 @@
 #include <cpuid.h>
 #endif
 
+#include "simulation/fault.h"
 #include "simulation/pair_terms.h"
 #include "simulation/row_factors.h"
 #include "simulation/split_run.h"
@@ -56,6 +59,12 @@ inline void PrefetchForWrite(const void* p) {
 #endif
 }
 
+template <class T>
+void PrefetchAll(const T& object) {
+  const char* bytes = reinterpret_cast<const char*>(&object);
+  for (std::size_t at = 0; at < sizeof object; at += 64) __builtin_prefetch(bytes + at);
+}
+
 // The terms of one pair for one of its taons, per axis; a line of its own, so that two threads
 // never write one line.
 struct alignas(64) AxisTerms {
@@ -76,7 +85,6 @@ struct Sweep {
   int present[MaxTaons];
   int count = 0;
   int targetBegin = 0, targetEnd = 0;  // the range, as indexes into present
-  TaonArray<Source> sources{};
   Terms* terms;
   Accelerations* out;
   bool prefetch;  // CanPrefetchForWrite()
@@ -105,10 +113,49 @@ inline void StoreBackTerms(const PairGeometry& g, const Source& s, long double f
   terms[2] = -Term<F>(g, s, factor, g.nz);
 }
 
+// Each thread's sources of the present taons, kept from one step to the next: A and B do not
+// change during a run, and lines that the thread only reads stay in its cache, where sources
+// written afresh by one thread every step would have to cross to all the others.
+struct SourceCache {
+  Formula formula = Formula::PE;
+  unsigned short controlWord = 0;         // the precision and rounding the divisions of PES took
+  std::array<bool, MaxTaons + 1> kept{};  // sources[j] may be used again for the same bytes
+  std::array<std::array<unsigned char, 20>, MaxTaons + 1> AB;  // A's and B's bytes it was made of
+  TaonArray<Source> sources;
+};
+
+// The thread's sources for the sweep, made again where the law, the rounding or a taon's A or B
+// changed. A source whose making raised a fault is made again every time, so that every sweep
+// that uses it raises the flags of the one-thread sweep.
+const TaonArray<Source>& SourcesOf(const Sweep& w) {
+  thread_local SourceCache cache;
+  const Model& m = *w.m;
+  if (cache.formula != w.formula || cache.controlWord != ControlWord()) {
+    cache.kept.fill(false);
+    cache.formula = w.formula;
+    cache.controlWord = ControlWord();
+  }
+  for (int k = 0; k < w.count; ++k) {
+    const int j = w.present[k];
+    std::array<unsigned char, 20> ab;
+    std::memcpy(ab.data(), &m.DaoA[j], 10);
+    std::memcpy(ab.data() + 10, &m.DaoB[j], 10);
+    if (cache.kept[j] && cache.AB[j] == ab) continue;
+    const int before = RaisedFaultFlags();
+    ClearFaultFlags();
+    cache.sources[j] = MakeSource(m, j, w.formula);
+    const int raised = RaisedFaultFlags();
+    RaiseFaultFlags(before | raised);
+    cache.AB[j] = ab;
+    cache.kept[j] = raised == 0;
+  }
+  return cache.sources;
+}
+
 // One row, in the three rounds of the one-thread sweep: roots and divisions, calls, terms.
 // Out of line and writing only through pointers, so that the caller's flag calls bracket it.
 template <Formula F>
-__attribute__((noinline)) void DoRow(Sweep* w, int a) {
+__attribute__((noinline)) void DoRow(Sweep* w, const TaonArray<Source>& sources, int a) {
   const Model& m = *w->m;
   Terms& terms = *w->terms;
   const bool xOnly = w->xOnly;
@@ -117,22 +164,23 @@ __attribute__((noinline)) void DoRow(Sweep* w, int a) {
   const int begin = w->RowBegin(a), end = w->RowEnd(a);
   const bool ahead = w->IsTarget(a);  // taon a takes terms from its row, not only gives them
   const int i = w->present[a];
-  const Source si = w->sources[i];
+  const Source si = sources[i];
   for (int b = begin; b < end; ++b) {
     const int j = w->present[b];
     if (w->prefetch && w->IsTarget(b)) PrefetchForWrite(&terms.taken[b][a]);
     Distance(m, i, j, row[b]);
-    if (ahead) row[b].quotient[0] = Quotient<F>(row[b], w->sources[j]);
+    if (ahead) row[b].quotient[0] = Quotient<F>(row[b], sources[j]);
     if (w->IsTarget(b)) row[b].quotient[1] = Quotient<F>(row[b], si);
   }
   RowFactors<F>(
-      row, begin, end, si, ahead, [w](int b) -> const Source& { return w->sources[w->present[b]]; },
+      row, begin, end, si, ahead,
+      [w, &sources](int b) -> const Source& { return sources[w->present[b]]; },
       [w](int b) { return w->IsTarget(b); }, factor, back);
   long double x = 0, y = 0, z = 0;
   for (int b = begin; b < end; ++b) {
     const PairGeometry& g = row[b];
     if (ahead) {
-      const Source& sj = w->sources[w->present[b]];
+      const Source& sj = sources[w->present[b]];
       AddTerm<F>(Term<F>(g, sj, factor[b], g.nx), x);
       if (!xOnly) {
         AddTerm<F>(Term<F>(g, sj, factor[b], g.ny), y);
@@ -200,10 +248,13 @@ void DoPart(Sweep* w) {
   int pending[MaxTaons];  // rows done here whose sums wait for later rows, in decreasing order
   int first = 0, last = 0;
   int ready = w->count - 1;
+  // The positions were committed on the calling thread: ask for all their lines at once.
+  for (const Reals* positions : {&w->m->DaoX, &w->m->DaoY, &w->m->DaoZ}) PrefetchAll(*positions);
+  const TaonArray<Source>& sources = SourcesOf(*w);
   for (;;) {
     const int a = w->count - 1 - w->next.fetch_add(1, std::memory_order_relaxed);
     if (a < w->FirstRow()) break;
-    DoRow<F>(w, a);
+    DoRow<F>(w, sources, a);
     if (w->IsTarget(a)) pending[last++] = a;
     while (first < last && RowsDone(w, pending[first], &ready, false))
       DoSum<F>(w, pending[first++]);
@@ -235,7 +286,6 @@ void Prepare(const Model& m, int first, int last, Sweep& w) {
     if (j < first) ++w.targetBegin;
     if (j <= last) ++w.targetEnd;
     w.present[w.count++] = j;
-    w.sources[j] = MakeSource(m, j, w.formula);
   }
   w.targetBegin = std::min(w.targetBegin, w.targetEnd);
 }
@@ -260,5 +310,7 @@ bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, i
   // A row at a time, the longest first, so that the last claims are short.
   const int parts = std::clamp(std::min(threads, w.count - w.FirstRow()), 1, WorkerPool::MaxParts);
   RunSplit(pool, parts, RunPart, &w);
+  // The caller reads the accelerations next, written on the other threads.
+  PrefetchAll(*out);
   return true;
 }
