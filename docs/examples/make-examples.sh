@@ -17,14 +17,15 @@ head -c 3912 /dev/zero >"$empty"
 "$sim" set "$empty" dt=0.05 1.present=yes 45.present=yes 46.present=yes all.A=1 all.B=1.5 \
   1.Y=3 45.X=-1 46.X=1 --out "$out/anchored.gwo"
 
-# 48 equal taons on a 4 x 4 x 3 lattice, 2.7 apart.
-at=(0 2.7 5.4 8.1)
+# 48 equal taons on a 4 x 4 x 3 lattice, 2.7 apart, around the origin.
+at=(-4.05 -1.35 1.35 4.05)
+level=(-2.7 0 2.7)
 words=()
 k=1
 for z in 0 1 2; do
   for y in 0 1 2 3; do
     for x in 0 1 2 3; do
-      words+=("$k.present=yes" "$k.X=${at[x]}" "$k.Y=${at[y]}" "$k.Z=${at[z]}")
+      words+=("$k.present=yes" "$k.X=${at[x]}" "$k.Y=${at[y]}" "$k.Z=${level[z]}")
       k=$((k + 1))
     done
   done
