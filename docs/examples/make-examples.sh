@@ -9,13 +9,13 @@ empty=$(mktemp)
 trap 'rm -f "$empty"' EXIT
 head -c 3912 /dev/zero >"$empty"
 
-# Two equal taons 2.2 apart, at rest.
-"$sim" set "$empty" dt=0.05 1.present=yes 2.present=yes all.A=1 all.B=1.5 2.X=2.2 \
+# Two equal taons 2.2 apart, at rest, either side of the middle.
+"$sim" set "$empty" dt=0.05 1.present=yes 2.present=yes all.A=1 all.B=1.5 1.X=-1.1 2.X=1.1 \
   --out "$out/pair.gwo"
 
-# Taon 1 above taons 45 and 46, which Blockade holds 2 apart.
+# Taon 1 above taons 45 and 46, which Blockade holds 5 apart.
 "$sim" set "$empty" dt=0.05 1.present=yes 45.present=yes 46.present=yes all.A=1 all.B=1.5 \
-  1.Y=3 45.X=-1 46.X=1 --out "$out/anchored.gwo"
+  1.Z=-1.4 45.X=-2.5 46.X=2.5 --out "$out/anchored.gwo"
 
 # 48 equal taons on a 4 x 4 x 3 lattice, 2.7 apart, around the origin.
 at=(-4.05 -1.35 1.35 4.05)

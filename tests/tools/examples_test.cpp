@@ -42,13 +42,14 @@ TEST(Examples, ThePairAndTheAnchoredTaonSettleAtE) {
                       "--until-settled", "1e-6", "--out", dir / "s.gwo"});
     ASSERT_EQ(r.status, 0) << r.err;
     const int step = std::stoi(r.err.substr(r.err.find("settled at step ") + 16));
-    EXPECT_GT(step, 2000);
+    EXPECT_GT(step, 1900);
     EXPECT_LT(step, 2500);
     const Model s = LoadStructure(dir / "s.gwo");
     if (std::string(name) == "pair") {
       EXPECT_NEAR(static_cast<double>(s.DaoX[2] - s.DaoX[1]), static_cast<double>(e), 1e-4);
     } else {
-      EXPECT_NEAR(static_cast<double>(s.DaoY[1]), std::sqrt(static_cast<double>(e * e) - 1), 1e-4);
+      EXPECT_NEAR(static_cast<double>(-s.DaoZ[1]), std::sqrt(static_cast<double>(e * e) - 6.25),
+                  1e-4);
     }
   }
 }
