@@ -58,6 +58,8 @@ UiSeams RealSeams() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+    // The notice takes the keys, so that the Enter that answers it does not press Go again.
+    box->activateWindow();
   };
   s.OpenHelpFile = [](const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
