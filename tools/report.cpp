@@ -22,16 +22,17 @@ DiagnosticsReport::DiagnosticsReport(const std::string& name, int every)
   if (!out_) Fail("Cannot write file", name_);
 }
 
-void DiagnosticsReport::Add(const Model& m, Formula f) {
-  if (m.Time % every_ == 0) Write(m, f);
+void DiagnosticsReport::Add(const Model& m, const RunControls& controls) {
+  if (m.Time % every_ == 0) Write(m, controls);
 }
 
-void DiagnosticsReport::Finish(const Model& m, Formula f) {
-  if (m.Time != lastStep_) Write(m, f);
+void DiagnosticsReport::Finish(const Model& m, const RunControls& controls) {
+  if (m.Time != lastStep_) Write(m, controls);
 }
 
-void DiagnosticsReport::Write(const Model& m, Formula f) {
-  const std::string row = DiagnosticsCsvRow(Diagnose(m, f)) + "\n";
+void DiagnosticsReport::Write(const Model& m, const RunControls& controls) {
+  const std::string row =
+      DiagnosticsCsvRow(Diagnose(m, controls.formula, controls.Blockade)) + "\n";
   out_.write(row.data(), static_cast<std::streamsize>(row.size()));
   out_.flush();
   if (!out_) Fail("Cannot write file", name_);

@@ -14,12 +14,12 @@ class DiagnosticsReport {
   DiagnosticsReport(const std::string& name, int every);
   // A row for the state now when its step count is a multiple of `every`. Each row is written
   // whole, so a run that is killed leaves only whole rows.
-  void Add(const Model& m, Formula f);
+  void Add(const Model& m, const RunControls& controls);
   // The last state's row, where the run did not end on a multiple of `every`.
-  void Finish(const Model& m, Formula f);
+  void Finish(const Model& m, const RunControls& controls);
 
  private:
-  void Write(const Model& m, Formula f);
+  void Write(const Model& m, const RunControls& controls);
 
   std::string name_;
   int every_;

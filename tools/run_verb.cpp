@@ -250,7 +250,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   if (o->report) {
     try {
       report.emplace(*o->report, o->every);
-      report->Add(m, o->controls.formula);
+      report->Add(m, o->controls);
     } catch (const FileError& e) {
       err << "orvendel-sim: " << e.what() << '\n';
       return ExitOutputError;
@@ -271,7 +271,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
               fewestThreads = std::min(fewestThreads, threads);
               mostThreads = std::max(mostThreads, threads);
             }
-            if (report) report->Add(m, o->controls.formula);
+            if (report) report->Add(m, o->controls);
             if (!exports.AfterStep(m, o->controls, err)) {
               exportFailed = true;
               return false;
@@ -281,7 +281,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
             return !settled && count < o->steps && !interrupted;
           });
     if (exportFailed) return ExitOutputError;
-    if (report) report->Finish(m, o->controls.formula);
+    if (report) report->Finish(m, o->controls);
   } catch (const FloatingPointFault& e) {
     err << "step " << count << ": " << e.what() << '\n';
     return ExitFault;

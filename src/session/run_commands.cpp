@@ -62,7 +62,8 @@ void Session::StepOnce() {
 }
 
 Diagnostics Session::DiagnoseNow() {
-  Diagnostics d = Diagnose(m_, screen_.CurrentRunControls().formula);
+  const RunControls controls = screen_.CurrentRunControls();
+  Diagnostics d = Diagnose(m_, controls.formula, controls.Blockade);
   d.time = clock_.Now(m_);
   return d;
 }

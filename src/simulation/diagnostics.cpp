@@ -17,6 +17,12 @@
 
 namespace {
 
+// The length of (x, y, z) along the first `axes` of them.
+long double Length(int axes, long double x, long double y, long double z) {
+  const long double x2 = x * x;
+  return sqrtl(axes == 1 ? x2 : x2 + y * y + z * z);
+}
+
 // One diagnosis split among the threads of the shared pool: each taon's acceleration and its
 // terms of the potential, from the same pair factors at no further logarithm or exponential.
 // Each taon is summed on one thread in increasing j, and the potential's terms are added by the
@@ -121,7 +127,7 @@ long double PairFunction(Formula f, long double B, long double r) {
   return 0;
 }
 
-Diagnostics Diagnose(const Model& m, Formula f) {
+Diagnostics Diagnose(const Model& m, Formula f, bool blockade) {
   Diagnostics d;
   d.step = m.Time;
   d.time = m.Time * m.Dt;
@@ -145,27 +151,20 @@ Diagnostics Diagnose(const Model& m, Formula f) {
   AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f}), &acc, &d.potential);
   if (FaultFlagsRaised() || !std::isfinite(d.potential)) return Invalid(d);
   long double squares = 0;
+  int moving = 0;
   for (int i = 1; i <= Model::TaonCount; ++i) {
-    if (!m.DaoPresent[i]) continue;
-    const long double a2 = acc.X[i] * acc.X[i] + acc.Y[i] * acc.Y[i] + acc.Z[i] * acc.Z[i];
-    if (!std::isfinite(a2)) return Invalid(d);
-    squares += a2;
-    d.maxAcceleration = std::max(d.maxAcceleration, sqrtl(a2));
+    const int axes = MovingAxes(i, blockade);
+    if (!m.DaoPresent[i] || axes == 0) continue;
+    const long double a = Length(axes, acc.X[i], acc.Y[i], acc.Z[i]);
+    if (!std::isfinite(a)) return Invalid(d);
+    ++moving;
+    squares += a * a;
+    d.maxAcceleration = std::max(d.maxAcceleration, a);
   }
-  d.rmsAcceleration = sqrtl(squares / n);
+  if (moving > 0) d.rmsAcceleration = sqrtl(squares / moving);
   d.total = d.kinetic + d.potential;
   return d;
 }
-
-namespace {
-
-// The length of (x, y, z) along the first `axes` of them.
-long double Length(int axes, long double x, long double y, long double z) {
-  const long double x2 = x * x;
-  return sqrtl(axes == 1 ? x2 : x2 + y * y + z * z);
-}
-
-}  // namespace
 
 Unrest UnrestOf(const Model& m, Formula f, bool blockade) {
   constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();

@@ -31,8 +31,10 @@ struct Diagnostics {
   bool valid = true;
 };
 
-// The diagnostics of the committed state under law f; with no taon present all are 0.
-Diagnostics Diagnose(const Model& m, Formula f);
+// The diagnostics of the committed state under law f; with no taon present all are 0. With
+// blockade, the accelerations are taken along the axes that a step moves (MovingAxes), as the
+// settled check takes them, and their mean square over the taons that move.
+Diagnostics Diagnose(const Model& m, Formula f, bool blockade = false);
 
 // How far a state is from rest: the largest length of a present taon's acceleration and of its
 // velocity, 0 without taons; the acceleration is NaN after a floating-point fault. Cheaper than

@@ -187,7 +187,8 @@ TEST(Diagnostics, CsvRowsReadBackToTheSameValues) {
 }
 
 // With Blockade, taons 41 to 44 move along x alone and 45 to 48 not at all: what they feel
-// or carry along the other axes is no unrest, since no step can change it.
+// or carry along the other axes is no unrest, since no step can change it, and the diagnostics'
+// accelerations leave it out too.
 TEST(Diagnostics, UnrestCountsOnlyTheAxesThatMove) {
   Model m = Taons({}, 1, 1.5L, 0.01L);
   auto place = [&m](int i, long double x, long double y, long double v, long double u) {
@@ -208,12 +209,18 @@ TEST(Diagnostics, UnrestCountsOnlyTheAxesThatMove) {
   EXPECT_EQ(held.acceleration, 0);
   EXPECT_EQ(held.speed, 0);
   EXPECT_TRUE(IsSettled(held, 1e-300L));
+  // The diagnostics show what the settled check sees.
+  EXPECT_EQ(Diagnose(m, Formula::PE, true).maxAcceleration, 0);
+  EXPECT_EQ(Diagnose(m, Formula::PE, false).maxAcceleration, all.acceleration);
 
   place(44, 0, 0, -0.125L, 0.5L);  // along x, 44 moves and is pulled
   place(45, 2, 0, 0.25L, 0);
   const Unrest along = UnrestOf(m, Formula::PE, true);
   EXPECT_GT(along.acceleration, 0.01L);
   EXPECT_EQ(along.speed, 0.125L);
+  const Diagnostics d = Diagnose(m, Formula::PE, true);
+  EXPECT_EQ(d.maxAcceleration, along.acceleration);
+  EXPECT_EQ(d.rmsAcceleration, along.acceleration) << "the mean over the one taon that moves";
   EXPECT_FALSE(IsSettled({0, 0.125L}, 0.1L)) << "moving is not settled, pulled or not";
   EXPECT_FALSE(IsSettled({std::numeric_limits<long double>::quiet_NaN(), 0}, 1)) << "a fault";
 }
