@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "model/real_text.h"
 #include "simulation/fault.h"
@@ -21,6 +22,28 @@ namespace {
 long double Length(int axes, long double x, long double y, long double z) {
   const long double x2 = x * x;
   return sqrtl(axes == 1 ? x2 : x2 + y * y + z * z);
+}
+
+// The accelerations of the present taons along the axes that a step moves.
+struct MovingAccelerations {
+  long double largest = 0, squares = 0;
+  int count = 0;
+};
+
+// Nothing where one of them is not finite.
+std::optional<MovingAccelerations> OfMovingAxes(const Model& m, const Accelerations& acc,
+                                                bool blockade) {
+  MovingAccelerations moving;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    const int axes = MovingAxes(i, blockade);
+    if (!m.DaoPresent[i] || axes == 0) continue;
+    const long double a = Length(axes, acc.X[i], acc.Y[i], acc.Z[i]);
+    if (!std::isfinite(a)) return std::nullopt;
+    ++moving.count;
+    moving.squares += a * a;
+    moving.largest = std::max(moving.largest, a);
+  }
+  return moving;
 }
 
 // One diagnosis split among the threads of the shared pool: each taon's acceleration and its
@@ -150,18 +173,10 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade) {
   ClearFaultFlags();
   AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f}), &acc, &d.potential);
   if (FaultFlagsRaised() || !std::isfinite(d.potential)) return Invalid(d);
-  long double squares = 0;
-  int moving = 0;
-  for (int i = 1; i <= Model::TaonCount; ++i) {
-    const int axes = MovingAxes(i, blockade);
-    if (!m.DaoPresent[i] || axes == 0) continue;
-    const long double a = Length(axes, acc.X[i], acc.Y[i], acc.Z[i]);
-    if (!std::isfinite(a)) return Invalid(d);
-    ++moving;
-    squares += a * a;
-    d.maxAcceleration = std::max(d.maxAcceleration, a);
-  }
-  if (moving > 0) d.rmsAcceleration = sqrtl(squares / moving);
+  const auto moving = OfMovingAxes(m, acc, blockade);
+  if (!moving) return Invalid(d);
+  d.maxAcceleration = moving->largest;
+  if (moving->count > 0) d.rmsAcceleration = sqrtl(moving->squares / moving->count);
   d.total = d.kinetic + d.potential;
   return d;
 }
@@ -177,14 +192,9 @@ Unrest UnrestOf(const Model& m, Formula f, bool blockade) {
   Accelerations acc;
   ClearFaultFlags();
   ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc, StepThreadCount(m, {f}));
-  if (FaultFlagsRaised()) return {NaN, u.speed};
-  for (int i = 1; i <= Model::TaonCount; ++i) {
-    const int axes = MovingAxes(i, blockade);
-    if (!m.DaoPresent[i] || axes == 0) continue;
-    const long double a = Length(axes, acc.X[i], acc.Y[i], acc.Z[i]);
-    if (!std::isfinite(a)) return {NaN, u.speed};
-    u.acceleration = std::max(u.acceleration, a);
-  }
+  const auto moving = OfMovingAxes(m, acc, blockade);
+  if (FaultFlagsRaised() || !moving) return {NaN, u.speed};
+  u.acceleration = moving->largest;
   return u;
 }
 

@@ -369,10 +369,11 @@ namespace {
 // Open is for, so a file dropped by mistake is refused before it is let go. While a dialog
 // holds the program, nothing.
 QString DraggedStructure(const QMimeData* data) {
-  if (QApplication::activeModalWidget() || !data || data->urls().size() != 1) return {};
-  const QUrl url = data->urls().front();
-  if (!url.isLocalFile() || !url.toLocalFile().endsWith(".gwo", Qt::CaseInsensitive)) return {};
-  return url.toLocalFile();
+  if (QApplication::activeModalWidget() || !data) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  const QString path = urls.front().toLocalFile();
+  return path.endsWith(".gwo", Qt::CaseInsensitive) ? path : QString();
 }
 
 }  // namespace
