@@ -147,8 +147,13 @@ void WriteInPlace(const std::string& name, const std::string& target, std::strin
 }  // namespace
 
 std::string ReadFileBytes(const std::string& name, std::size_t limit) {
-  Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  // A FIFO without a writer would hold the open, and the window with it, for ever. Opened
+  // without waiting, it reads as empty; one with a writer (a shell's <(...)) reads as before.
+  Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) Fail("Cannot open file", name, errno, true);
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    Fail("Cannot read file", name, errno, false);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) Fail("Cannot read file", name, errno, false);
   // Linux opens a folder for reading; to the user it is a file that cannot be opened.

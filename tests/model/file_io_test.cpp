@@ -1,11 +1,17 @@
 #include "model/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "model/file_error.h"
 #include "temp_folder.h"
@@ -84,6 +90,36 @@ TEST(ReadFileBytes, StopsAtTheLimitAndReadsShortFilesWhole) {
   EXPECT_EQ(ReadFileBytes(dir / "f", 100), "abcdef");
   WriteBytes(dir / "empty", "");
   EXPECT_EQ(ReadFileBytes(dir / "empty", 100), "");
+}
+
+// The first three bytes, read on a thread, so that a read which waits for a writer fails the
+// test instead of hanging it.
+std::optional<std::string> ReadWithin(const std::string& path, std::chrono::seconds limit) {
+  auto done = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> result = done->get_future();
+  std::thread([done, path] {
+    try {
+      done->set_value(ReadFileBytes(path, 3));
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  }).detach();
+  if (result.wait_for(limit) != std::future_status::ready) return std::nullopt;
+  return result.get();
+}
+
+TEST(ReadFileBytes, AFifoWithoutAWriterReadsAsEmptyAndOneWithAWriterReadsItsBytes) {
+  TempFolder dir;
+  const std::string fifo = dir / "pipe.gwo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadWithin(fifo, std::chrono::seconds(10)), std::optional<std::string>(""));
+
+  // A writer that is there before the read: the shell's <(...) gives such a FIFO.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "abc", 3), 3);
+  EXPECT_EQ(ReadWithin(fifo, std::chrono::seconds(10)), std::optional<std::string>("abc"));
+  ::close(writer);
 }
 
 // Each case leaves the folder in some state and names the target of a write that must fail, and
