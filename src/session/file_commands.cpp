@@ -70,7 +70,12 @@ void Session::ShowNewStructure() {
 }
 
 void Session::OpenStructure() {
-  const auto chosen = person_.ChooseFileToOpen(Offering(OpenChoice, openDialogName_));
+  FileOffer offer = Offering(OpenChoice, openDialogName_);
+  // Before anything was opened here: the structure the program remembers, so the dialog opens
+  // beside it, or with none the examples, which a first start has nothing else to open.
+  if (offer.initial.empty()) offer.initial = m_.StartFileName;
+  if (offer.initial.empty()) offer.folder = examplesFolder_;
+  const auto chosen = person_.ChooseFileToOpen(offer);
   if (chosen) OpenStructureFile(*chosen);
 }
 

@@ -10,6 +10,7 @@ struct FileOffer {
   std::string filter;            // "Taons files (*.gwo)|*.gwo": a description, a bar, a pattern
   std::string defaultExtension;  // "gwo", added to a typed name without one
   std::string initial;           // the name offered first
+  std::string folder = {};       // where the dialog opens when no name is offered
 };
 
 class Person {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
@@ -44,6 +45,8 @@ class Session {
   // The same for a file the person named another way (dropped on the window); the next Open
   // offers it.
   void OpenStructureFile(const std::string& name);
+  // Where the first Open looks when the program remembers no structure.
+  void SetExamplesFolder(std::string folder) { examplesFolder_ = std::move(folder); }
   // The structure is written back to its file; nothing in spiral mode.
   void SaveStructure();
   // The structure is written under a name the person chooses; nothing in spiral mode.
@@ -147,6 +150,7 @@ class Session {
   bool listsVelocities_ = false;
   // Each file dialog offers the name last chosen in it.
   std::string openDialogName_;
+  std::string examplesFolder_;
   std::string saveDialogName_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
   // The simulated time, through every change of the time step.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
@@ -84,6 +85,7 @@ TMainForm::TMainForm(Model& m, QWidget* parent)
   connectCommands();
   sizeToDesign();
   centerOnScreen();
+  session_.SetExamplesFolder(FromQt(DefaultExamplesFolder()));
   FormCreate();
 }
 
@@ -122,6 +124,16 @@ void TMainForm::repaintWhenClosed(QWidget* dialog) {
 
 QString TMainForm::DefaultHelpFolder() {
   return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/orvendel");
+}
+
+QString TMainForm::DefaultExamplesFolder() {
+  const QString installed = DefaultHelpFolder() + "/examples";
+#ifdef ORVENDEL_SOURCE_EXAMPLES
+  // Started from the build tree, before an install.
+  if (!QFileInfo(installed).isDir() && QFileInfo(ORVENDEL_SOURCE_EXAMPLES).isDir())
+    return ORVENDEL_SOURCE_EXAMPLES;
+#endif
+  return installed;
 }
 
 // --- Building the window -------------------------------------------------------------------

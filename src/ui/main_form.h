@@ -154,6 +154,8 @@ class TMainForm : public QMainWindow, private Screen {
   void SetManualPath(const QString& path) { manualPath_ = path; }
   const QString& ManualPath() const { return manualPath_; }
   static QString DefaultManualPath();
+  // The example structures: installed beside the help files, or in the sources.
+  static QString DefaultExamplesFolder();
 
   const MainFormControls& Ui() const { return ui_; }
   Model& TheModel() { return m_; }

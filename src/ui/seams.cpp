@@ -25,7 +25,11 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileChoice& choice, 
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);
   }
-  if (!choice.initial.isEmpty()) dialog.selectFile(choice.initial);
+  if (!choice.initial.isEmpty()) {
+    dialog.selectFile(choice.initial);
+  } else if (!choice.folder.isEmpty()) {
+    dialog.setDirectory(choice.folder);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return WithDefaultExtension(dialog.selectedFiles().front(), choice.defaultExtension);
 }

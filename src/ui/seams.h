@@ -12,6 +12,7 @@ struct FileChoice {
   QString filter;            // "Taons files (*.gwo)|*.gwo"
   QString defaultExtension;  // "gwo", appended to a typed name without one
   QString initial;           // the name offered first
+  QString folder = {};       // where the dialog opens when no name is offered
 };
 
 struct UiSeams {

@@ -111,6 +111,27 @@ TEST_F(SessionTest, OpenReadsTheChosenFileRemembersItAndShowsItAfresh) {
   EXPECT_EQ(person.openOffers[1].initial, folder / "ring.gwo");
 }
 
+TEST_F(SessionTest, TheFirstOpenOffersTheRememberedStructureOrTheExamples) {
+  session.SetExamplesFolder(folder / "examples");
+  StartUp();
+  session.OpenStructure();
+  // A first start remembers no structure.
+  EXPECT_EQ(person.openOffers.back().initial, "");
+  EXPECT_EQ(person.openOffers.back().folder, folder / "examples");
+
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  Model later;
+  later.StartFilePath = m.StartFilePath;
+  ScriptedPerson laterPerson;
+  Session next{later, canvas, laterPerson, screen, '.'};
+  next.SetExamplesFolder(folder / "examples");
+  next.StartUp(604, 196);
+  next.OpenStructure();
+  EXPECT_EQ(laterPerson.openOffers.back().initial, folder / "ring.gwo");
+  EXPECT_EQ(laterPerson.openOffers.back().folder, "");
+}
+
 TEST_F(SessionTest, OpenCancelledChangesNothing) {
   StartUp();
   const std::string start = ReadBytes(m.StartFilePath);
