@@ -1,4 +1,6 @@
 // A user's session: the commands on structure files, the velocity reset and the commentary.
+#include <filesystem>
+
 #include "figures/figures.h"
 #include "model/commentary_file.h"
 #include "model/file_error.h"
@@ -109,7 +111,11 @@ void Session::SaveStructureAs() {
 }
 
 void Session::SaveStructureAsChosen() {
-  const auto chosen = person_.ChooseFileToSave(Offering(SaveChoice, saveDialogName_));
+  FileOffer offer = Offering(SaveChoice, saveDialogName_);
+  // Beside the structure the program remembers, but with no name: the dialog does not ask
+  // before it replaces a file, and an Enter would write over the one that was loaded.
+  if (offer.initial.empty()) offer.folder = std::filesystem::path(m_.StartFileName).parent_path();
+  const auto chosen = person_.ChooseFileToSave(offer);
   if (!chosen) return;
   saveDialogName_ = *chosen;
   m_.FileName = *chosen;
