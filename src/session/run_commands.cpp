@@ -78,8 +78,7 @@ void Session::ToggleStopWhenSettled() {
   if (!text) return;
   const long double below = ParseReal(*text, separator_);
   if (!(below > 0))
-    throw ConversionError("The largest acceleration stops a run only below a number above 0, not " +
-                          *text + ".");
+    throw ConversionError("A run settles only below a number above 0, not " + *text + ".");
   settleText_ = *text;
   settleBelow_ = below;
 }

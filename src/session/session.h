@@ -78,10 +78,11 @@ class Session {
   // The time step box lost the focus: its text becomes the time step.
   void CommitTimeStep(const std::string& text);
 
-  // Asks for a limit of the largest acceleration: from the next step on, a run stops after the
-  // first step whose largest acceleration is below it and says so, which disarms it. Asked
-  // while armed, it disarms without asking. A text that is not a number above 0 throws and
-  // leaves it disarmed. While armed, each step also works out the accelerations once more.
+  // Asks for a limit of the accelerations and speeds: from the next step on, a run stops after
+  // the first step whose accelerations and speeds are all below it and says so, which disarms
+  // it. Asked while armed, it disarms without asking. A text that is not a number above 0
+  // throws and leaves it disarmed. While armed, each step also works out the accelerations once
+  // more.
   void ToggleStopWhenSettled();
   bool StopsWhenSettled() const { return settleBelow_.has_value(); }
   // Asks for a number of steps: the runs from now on stop by themselves once they have made that
@@ -155,7 +156,7 @@ class Session {
   std::unique_ptr<TrajectoryRecorder> recorder_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
-  // The limit of the largest acceleration below which a run stops, and the text last typed.
+  // The limit of the accelerations and speeds below which a run stops, and the text last typed.
   std::optional<long double> settleBelow_;
   std::string settleText_ = "1E-6";
   // The run steps still to make before a run stops, 0 when disarmed, and the count last asked
