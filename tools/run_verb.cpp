@@ -17,6 +17,7 @@
 #include "report.h"
 #include "run_exports.h"
 #include "simulation/fault.h"
+#include "simulation/fault_report.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "simulation/thread_count.h"
@@ -283,7 +284,8 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
     if (exportFailed) return ExitOutputError;
     if (report) report->Finish(m, o->controls);
   } catch (const FloatingPointFault& e) {
-    err << "step " << count << ": " << e.what() << '\n';
+    err << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')
+        << '\n';
     return ExitFault;
   } catch (const FileError& e) {
     err << "orvendel-sim: " << e.what() << '\n';

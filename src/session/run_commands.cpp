@@ -2,8 +2,22 @@
 #include "model/file_error.h"
 #include "model/real_text.h"
 #include "session/session.h"
+#include "simulation/fault_report.h"
 #include "simulation/run_loop.h"
 #include "view/taons_view.h"
+
+namespace {
+
+// The fault of step `step` again, told with where in the step and why.
+FloatingPointFault Told(const FloatingPointFault& fault, const Model& m, Formula f, int step,
+                        char separator) {
+  FloatingPointFault told(FaultReport(fault, m, f, step, separator));
+  told.taon = fault.taon;
+  told.source = fault.source;
+  return told;
+}
+
+}  // namespace
 
 void Session::PressGo() {
   if (m_.Stopped) {
@@ -38,6 +52,9 @@ void Session::RunLoop() {
           }
           return !m_.Stopped;
         });
+  } catch (const FloatingPointFault& fault) {
+    DrawTaons(m_, canvas_, View());
+    throw Told(fault, m_, used.formula, count, separator_);
   } catch (...) {
     DrawTaons(m_, canvas_, View());
     throw;
@@ -52,7 +69,11 @@ void Session::StepOnce() {
   m_.Stopped = false;
   int count = m_.Time;
   const RunControls controls = screen_.CurrentRunControls();
-  RunStep(m_, count, controls);
+  try {
+    RunStep(m_, count, controls);
+  } catch (const FloatingPointFault& fault) {
+    throw Told(fault, m_, controls.formula, count, separator_);
+  }
   StepMade(controls);
   DrawTaons(m_, canvas_, View());
   screen_.RefreshListing();

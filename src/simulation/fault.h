@@ -7,6 +7,9 @@
 class FloatingPointFault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // Where a step met it: in the pull of taon `source` on taon `taon`, or, with no source, in
+  // the motion of `taon`; 0 where that is not known. what() stays the system's message.
+  int taon = 0, source = 0;
 };
 
 inline constexpr const char* InvalidOperationMessage = "Invalid floating point operation";

@@ -34,7 +34,13 @@ long double Acceleration(const Model& m, int i, Axis axis, Formula f) {
     if (!m.DaoPresent[j] || j == i) continue;
     ClearFaultFlags();
     AddPairTermOf(f, m, i, j, axis, &sum);
-    ThrowOnFault(sum);
+    try {
+      ThrowOnFault(sum);
+    } catch (FloatingPointFault& fault) {
+      fault.taon = i;
+      fault.source = j;
+      throw;
+    }
   }
   return sum;
 }

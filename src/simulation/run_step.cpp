@@ -91,9 +91,14 @@ void CheckedMotionPass(Model& m, int first, int last, bool xOnly, const RunContr
     if (!m.DaoPresent[i]) continue;
     for (const AxisRefs& axis : axes) {
       const long double acceleration = axis.acceleration(m, i, c.formula);
-      const long double a = Checked(Product, acceleration, m.Dt);
-      axis.velocity[i] = Checked(DampedSum, CoolFactor(c.Cool), axis.velocity[i], a);
-      axis.position[i] = Checked(Advance, axis.position[i], axis.velocity[i], m.Dt);
+      try {
+        const long double a = Checked(Product, acceleration, m.Dt);
+        axis.velocity[i] = Checked(DampedSum, CoolFactor(c.Cool), axis.velocity[i], a);
+        axis.position[i] = Checked(Advance, axis.position[i], axis.velocity[i], m.Dt);
+      } catch (FloatingPointFault& fault) {
+        fault.taon = i;
+        throw;
+      }
       if (xOnly) break;
     }
   }

@@ -108,15 +108,30 @@ TEST(RunVerbTool, AFaultNamesItsStepWritesNothingAndExitsOne) {
   PlaceTaon(same, 1, 0, 0, 0);
   PlaceTaon(same, 2, 0, 0, 0);
   WriteStructureFile(same, dir / "same.gwo");
+  // Taon 2 pulls taon 1 with r^(B / r) beyond the format, and under PES divides by its B of 0.
+  Model far = EmptyModel();
+  PlaceTaon(far, 1, 0, 0, 0);
+  PlaceTaon(far, 2, 2, 0, 0, 1, 1e5L);
+  WriteStructureFile(far, dir / "far.gwo");
+  Model zeroB = EmptyModel();
+  PlaceTaon(zeroB, 1, 0, 0, 0);
+  PlaceTaon(zeroB, 2, 2, 0, 0, 1, 0);
+  WriteStructureFile(zeroB, dir / "zero-b.gwo");
   const struct {
-    std::string file, message;
+    std::string file, formula, message;
   } cases[] = {
-      {dir / "escape.gwo", "step 2: Floating point overflow\n"},
-      {dir / "same.gwo", "step 1: Floating point division by zero\n"},
+      {dir / "escape.gwo", "PE", "step 2: Floating point overflow, in the motion of taon 1\n"},
+      {dir / "same.gwo", "PE",
+       "step 1: Floating point division by zero: taons 1 and 2 are at one position\n"},
+      {dir / "far.gwo", "PE",
+       "step 1: Floating point overflow, in the pull of taon 2 on taon 1 at a distance of 2\n"},
+      {dir / "zero-b.gwo", "PES",
+       "step 1: Floating point division by zero: taon 2 has B = 0, by which PES-Gravons "
+       "divides\n"},
   };
   for (const auto& c : cases) {
-    const Result r =
-        RunTool(dir, {"run", c.file, "--steps", "10", "--no-blockade", "--out", dir / "out.gwo"});
+    const Result r = RunTool(dir, {"run", c.file, "--steps", "10", "--no-blockade", "--formula",
+                                   c.formula, "--out", dir / "out.gwo"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");

@@ -93,8 +93,8 @@ void WriteStructure(const QString& path, const std::vector<TaonValues>& taons, l
 }
 
 bool IsFault(const QString& message) {
-  return message == InvalidOperationMessage || message == DivisionByZeroMessage ||
-         message == OverflowMessage;
+  return message.startsWith(InvalidOperationMessage) || message.startsWith(DivisionByZeroMessage) ||
+         message.startsWith(OverflowMessage);
 }
 
 class RandomInputTest : public ::testing::TestWithParam<unsigned> {

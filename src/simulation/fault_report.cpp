@@ -1,0 +1,64 @@
+// What the person is told of a fault that ended a run.
+#include "simulation/fault_report.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/real_text.h"
+
+namespace {
+
+std::string Taon(int i) {
+  return "taon " + std::to_string(i);
+}
+
+// A value of the pair that no arithmetic can take, as "taon 2's X is NAN"; empty with none.
+std::string NotFinite(const Model& m, int i, int j, char separator) {
+  const struct {
+    int taon;
+    const char* name;
+    const Reals& values;
+  } read[] = {{i, "X", m.DaoX}, {i, "Y", m.DaoY}, {i, "Z", m.DaoZ}, {j, "X", m.DaoX},
+              {j, "Y", m.DaoY}, {j, "Z", m.DaoZ}, {j, "A", m.DaoA}, {j, "B", m.DaoB}};
+  for (const auto& r : read)
+    if (!std::isfinite(r.values[r.taon]))
+      return Taon(r.taon) + "'s " + r.name + " is " + FormatReal(r.values[r.taon], separator);
+  return "";
+}
+
+// Why the pull of j on i faulted, where the state shows it; empty where it does not.
+std::string PairCause(const Model& m, Formula f, int i, int j, char separator) {
+  if (std::string value = NotFinite(m, i, j, separator); !value.empty()) return value;
+  if (m.DaoX[i] == m.DaoX[j] && m.DaoY[i] == m.DaoY[j] && m.DaoZ[i] == m.DaoZ[j])
+    return "taons " + std::to_string(std::min(i, j)) + " and " + std::to_string(std::max(i, j)) +
+           " are at one position";
+  if (f == Formula::PES && m.DaoB[j] == 0)
+    return Taon(j) + " has B = 0, by which PES-Gravons divides";
+  if (f == Formula::PES && m.DaoB[j] < 0)
+    return Taon(j) + " has B below 0, and PES-Gravons takes the logarithm of 1.029 r / B";
+  return "";
+}
+
+}  // namespace
+
+std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula f,
+                        char separator) {
+  const int i = fault.taon, j = fault.source;
+  const auto valid = [](int k) { return k >= 1 && k <= Model::TaonCount; };
+  if (valid(i) && valid(j)) {
+    const std::string cause = PairCause(m, f, i, j, separator);
+    if (!cause.empty()) return ": " + cause;
+    const long double dx = m.DaoX[i] - m.DaoX[j], dy = m.DaoY[i] - m.DaoY[j],
+                      dz = m.DaoZ[i] - m.DaoZ[j];
+    return ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance of " +
+           FormatReal(std::sqrt(dx * dx + dy * dy + dz * dz), separator);
+  }
+  if (valid(i)) return ", in the motion of " + Taon(i);
+  return "";
+}
+
+std::string FaultReport(const FloatingPointFault& fault, const Model& m, Formula f, int step,
+                        char separator) {
+  return fault.what() + std::string(" in step ") + std::to_string(step) +
+         FaultDetail(fault, m, f, separator) + ".";
+}

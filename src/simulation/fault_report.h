@@ -1,0 +1,19 @@
+// What the person is told of a fault that ended a run: the system's message, the step, and
+// where and why, as far as the state it left shows.
+#pragma once
+
+#include <string>
+
+#include "model/model.h"
+#include "simulation/fault.h"
+#include "simulation/laws.h"
+
+// "Floating point division by zero in step 3: taons 1 and 2 are at one position." The model
+// is the one the fault left, whose committed positions are those the laws were given; f is the
+// law of that step; numbers are written with `separator`.
+// What follows the message: ": taons 1 and 2 are at one position" where the state shows why,
+// else where, as ", in the motion of taon 5"; empty where neither is known.
+std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula f, char separator);
+
+std::string FaultReport(const FloatingPointFault& fault, const Model& m, Formula f, int step,
+                        char separator);

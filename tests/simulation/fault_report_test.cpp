@@ -1,0 +1,58 @@
+#include "simulation/fault_report.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "structures.h"
+
+namespace {
+
+FloatingPointFault FaultAt(int taon, int source) {
+  FloatingPointFault fault(DivisionByZeroMessage);
+  fault.taon = taon;
+  fault.source = source;
+  return fault;
+}
+
+TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const struct {
+    const char* label;
+    Formula formula;
+    long double x2, b2;  // taon 2's X and B; taon 1 lies at the origin
+    int taon, source;
+    const char* detail;
+  } cases[] = {
+      {"OnePosition", Formula::PE, 0, 1, 2, 1, ": taons 1 and 2 are at one position"},
+      {"ZeroBUnderPES", Formula::PES, 2, 0, 1, 2,
+       ": taon 2 has B = 0, by which PES-Gravons divides"},
+      {"ZeroBUnderPE", Formula::PE, 2, 0, 1, 2,
+       ", in the pull of taon 2 on taon 1 at a distance of 2"},
+      {"NegativeBUnderPES", Formula::PES, 2, -1, 1, 2,
+       ": taon 2 has B below 0, and PES-Gravons takes the logarithm of 1.029 r / B"},
+      {"NotANumber", Formula::PES, nan, 0, 1, 2, ": taon 2's X is NAN"},
+      {"Motion", Formula::PE, 2, 1, 2, 0, ", in the motion of taon 2"},
+      {"NowhereKnown", Formula::PE, 2, 1, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    Model m = EmptyModel();
+    PlaceTaon(m, 1, 0, 0, 0);
+    PlaceTaon(m, 2, c.x2, 0, 0, 1, c.b2);
+    const FloatingPointFault fault = FaultAt(c.taon, c.source);
+    EXPECT_EQ(FaultDetail(fault, m, c.formula, '.'), c.detail) << c.label;
+    EXPECT_EQ(FaultReport(fault, m, c.formula, 7, '.'),
+              std::string("Floating point division by zero in step 7") + c.detail + ".")
+        << c.label;
+  }
+}
+
+TEST(FaultReport, WritesTheDistanceWithTheSeparatorGiven) {
+  Model m = EmptyModel();
+  PlaceTaon(m, 1, 0, 0, 0);
+  PlaceTaon(m, 2, 0.5L, 0, 0);
+  EXPECT_EQ(FaultDetail(FaultAt(1, 2), m, Formula::E, ','),
+            ", in the pull of taon 2 on taon 1 at a distance of 0,5");
+}
+
+}  // namespace
