@@ -54,6 +54,7 @@ void RunPanel::CreateControls() {
   ui_.Contour = Named(new QCheckBox("Contour", p), "Contour");
   ui_.Contour->setGeometry(16, 16, 97, 17);
   ui_.Contour->setChecked(true);
+  ui_.Contour->setToolTip("Draw the dotted contour between taons 6 to 11 and 47");
   ui_.Contour->setFont(BoldFont(13));
   ui_.Contour->setAutoFillBackground(true);
   SetBackground(ui_.Contour, QColor(0, 255, 255), Qt::black);
@@ -67,15 +68,22 @@ void RunPanel::CreateControls() {
             QPalette::WindowText, QColor(0, 0, 128));
   ui_.Label1->move(128, 8);
   ui_.Label1->adjustSize();
+  // The label stays still during a run unless told to follow it, which few would guess.
+  for (QLabel* label : {ui_.LTime, ui_.Label1})
+    label->setToolTip(
+        "Steps made since the structure was loaded. Double-click the number to "
+        "follow a run step by step, or to stop following it.");
 
   ui_.ShowList = Named(new QCheckBox("Show Listing", p), "ShowList");
   ui_.ShowList->setGeometry(128, 32, 89, 17);
   ui_.ShowList->setChecked(true);
+  ui_.ShowList->setToolTip("Refresh the listing after every step of a run");
 
   ui_.Cool = Named(new QCheckBox("Cool", p), "Cool");
   ui_.Cool->setGeometry(128, 64, 49, 17);
   ui_.Cool->setAutoFillBackground(true);
   SetBackground(ui_.Cool, Qt::black, Qt::white);
+  ui_.Cool->setToolTip("Damp every velocity by 0.99 at each step");
 
   ui_.Null00 = Named(new QToolButton(p), "Null00");
   ui_.Null00->setText("0");
@@ -90,6 +98,7 @@ void RunPanel::CreateControls() {
   ui_.EditDT = Named(new QLineEdit("0", p), "EditDT");
   ui_.EditDT->setGeometry(32, 72, 81, 21);
   GuardPaste(ui_.EditDT);
+  ui_.EditDT->setToolTip("The time step; a new value takes effect when the box loses the focus");
 
   // The view pad's slider, made here so that the lamps made next lie over its lower edge.
   ui_.TrackBar = Named(new QSlider(Qt::Horizontal, p), "TrackBar");
@@ -109,6 +118,7 @@ void RunPanel::CreateControls() {
   ui_.Go = Named(new QPushButton(OkGlyph(), "Go", p), "Go");
   ui_.Go->setGeometry(131, 148, 86, 29);
   ui_.Go->setEnabled(false);
+  ui_.Go->setToolTip("Start a run (Enter), or stop it (Escape)");
 }
 
 RunControls RunPanel::Controls() const {

@@ -33,6 +33,11 @@ void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
   ui.PageControl->addTab(ui.TabSheet1, "Listing");
   ui.PageControl->addTab(ui.TabSheet2, "Commentary");
   ui.PageControl->setCurrentWidget(ui.TabSheet1);
+  // On the tabs rather than on the grid and the memo, whose contents a tip would cover.
+  ui.PageControl->setTabToolTip(0,
+                                "Double-click the grid to switch between positions and "
+                                "velocities; Ctrl+C copies the selected cells");
+  ui.PageControl->setTabToolTip(1, "The text file beside the structure: ring.txt for ring.gwo");
 
   ui.DaonsTable = Named(new ListingView(listing, ui.TabSheet1), "DaonsTable");
   ui.DaonsTable->setGeometry(-1, -2, 342, 125);

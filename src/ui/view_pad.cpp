@@ -7,30 +7,41 @@
 #include "ui/main_form.h"
 #include "ui/window_style.h"
 
+namespace {
+
+// The picture shows X to the right and Z downwards; Y is the depth.
+constexpr const char* TurnAboutX = "Turn about the horizontal axis (X)";
+constexpr const char* TurnAboutY = "Turn in the picture's plane (about Y, the depth)";
+constexpr const char* TurnAboutZ = "Turn about the vertical axis (Z)";
+
+}  // namespace
+
 void CreateViewPad(MainFormControls& ui) {
   struct Button {
     QToolButton* MainFormControls::*slot;
     const char* name;
     const char* caption;
     int left, top, width, fontPixels;
+    const char* hint;  // the arrows alone do not say which axis they turn about
   };
   // Three rows from (12, 107): the two zoom buttons are wide, the turn buttons square.
   static const Button Buttons[] = {
-      {&MainFormControls::DaoBack, "DaoBack", "\u2B08", 12, 107, 37, 19},
-      {&MainFormControls::DaoTeta, "DaoTeta", "\u21E7", 49, 107, 23, 19},
-      {&MainFormControls::DaoPsi, "DaoPsi", "\u2B00", 72, 107, 23, 19},
-      {&MainFormControls::DaoPhi, "DaoPhi", "\u21E6", 26, 129, 23, 16},
-      {&MainFormControls::DaoStop, "DaoStop", "", 49, 129, 23, 19},
-      {&MainFormControls::DaoPhi1, "DaoPhi1", "\u21E8", 72, 129, 23, 16},
-      {&MainFormControls::DaoForvard, "DaoForvard", "\u2B0B", 12, 151, 37, 19},
-      {&MainFormControls::DaoTeta1, "DaoTeta1", "\u21E9", 49, 151, 23, 19},
-      {&MainFormControls::DaoPsi1, "DaoPsi1", "\u2B03", 72, 151, 23, 19},
+      {&MainFormControls::DaoBack, "DaoBack", "\u2B08", 12, 107, 37, 19, "Zoom out"},
+      {&MainFormControls::DaoTeta, "DaoTeta", "\u21E7", 49, 107, 23, 19, TurnAboutX},
+      {&MainFormControls::DaoPsi, "DaoPsi", "\u2B00", 72, 107, 23, 19, TurnAboutY},
+      {&MainFormControls::DaoPhi, "DaoPhi", "\u21E6", 26, 129, 23, 16, TurnAboutZ},
+      {&MainFormControls::DaoStop, "DaoStop", "", 49, 129, 23, 19, "Stop the spiral's turning"},
+      {&MainFormControls::DaoPhi1, "DaoPhi1", "\u21E8", 72, 129, 23, 16, TurnAboutZ},
+      {&MainFormControls::DaoForvard, "DaoForvard", "\u2B0B", 12, 151, 37, 19, "Zoom in"},
+      {&MainFormControls::DaoTeta1, "DaoTeta1", "\u21E9", 49, 151, 23, 19, TurnAboutX},
+      {&MainFormControls::DaoPsi1, "DaoPsi1", "\u2B03", 72, 151, 23, 19, TurnAboutY},
   };
   for (const Button& b : Buttons) {
     auto* button = Named(new QToolButton(ui.Panel1), b.name);
     button->setText(QString::fromUtf8(b.caption));
     button->setFont(ArrowFont(b.fontPixels));
     button->setGeometry(b.left, b.top, b.width, 22);
+    button->setToolTip(b.hint);
     // Speed buttons never take the focus from the control that has it.
     button->setFocusPolicy(Qt::NoFocus);
     ui.*b.slot = button;

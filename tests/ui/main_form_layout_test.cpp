@@ -68,6 +68,24 @@ TEST_F(MainFormLayout, ControlsStartAsDesigned) {
   EXPECT_EQ(Ui().DaonsTable->verticalHeader()->sectionSize(0) - ListingView::GridLine, 18);
 }
 
+TEST_F(MainFormLayout, TheControlsThatNoCaptionExplainsSayWhatTheyDoWhenPointedAt) {
+  ShowWindow();
+  for (const char* name :
+       {"DaoBack", "DaoTeta", "DaoPsi", "DaoPhi", "DaoStop", "DaoPhi1", "DaoForvard", "DaoTeta1",
+        "DaoPsi1", "Go", "Cool", "ShowList", "Contour", "EditDT", "LTime", "Label1"}) {
+    const auto* control = Ui().Panel1->findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_FALSE(control->toolTip().isEmpty()) << name;
+  }
+  EXPECT_NE(Ui().DaoTeta->toolTip(), Ui().DaoPsi->toolTip());
+  EXPECT_NE(Ui().DaoPsi->toolTip(), Ui().DaoPhi->toolTip());
+  EXPECT_FALSE(Ui().PageControl->tabToolTip(0).isEmpty());
+  EXPECT_FALSE(Ui().PageControl->tabToolTip(1).isEmpty());
+  // The two hints the window always had keep their words.
+  EXPECT_EQ(Ui().Null00->toolTip(), "Make null of velocity");
+  EXPECT_EQ(Ui().TrackBar->toolTip(), "Amplitude");
+}
+
 TEST_F(MainFormLayout, CenterXRoundsHalfTheOuterWidthToEven) {
   ShowWindow();
   const std::pair<int, int> cases[] = {{605, 302}, {607, 304}, {604, 302}};
