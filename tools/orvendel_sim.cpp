@@ -10,8 +10,8 @@ constexpr Verb Verbs[] = {
     {"show", "FILE [--velocities] [--exact]", ShowVerb},
     {"run",
      "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--threads N] "
-     "[--out OUT.gwo] [--time] [--progress SECONDS] [--report OUT.csv] [--every K] "
-     "[--until-settled EPS] "
+     "[--out OUT.gwo] [--save-every K] [--time] [--progress SECONDS] [--report OUT.csv] "
+     "[--every K] [--until-settled EPS] "
      "[--trajectory OUT.xyz] [--frames DIR] [--size WxH] [--teta A] [--psi B] [--phi C] "
      "[--scale S] [--shift DX,DY] [--center X,Y] [--numbers] [--no-contour]",
      RunVerb},

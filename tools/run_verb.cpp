@@ -32,6 +32,7 @@ struct RunOptions {
   RunControls controls;
   std::optional<long double> dt;
   std::optional<std::string> out;
+  int saveEvery = 0;  // OUT written every so many steps as well, 0 when not
   bool time = false;
   std::optional<std::string> report;       // diagnostics as CSV, a row every `every` steps
   int every = 0;                           // 0: not given, which means 1
@@ -108,6 +109,12 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
       }
     } else if (a == "--out") {
       if ((v = ValueOf(args, k, o.out.has_value(), problem))) o.out = *v;
+    } else if (a == "--save-every") {
+      if ((v = ValueOf(args, k, o.saveEvery != 0, problem))) {
+        const auto n = StepCount(*v);
+        if (!n || *n == 0) return refuse(BadValue(a, *v, "a whole number from 1 to 2147483647"));
+        o.saveEvery = *n;
+      }
     } else if (a == "--cool") {
       flag(haveCool);
       o.controls.Cool = true;
@@ -146,6 +153,7 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
   }
   if (!haveFile) return refuse("run needs a structure file");
   if (o.steps < 0) return refuse("run needs --steps N");
+  if (o.saveEvery != 0 && !o.out) return refuse("--save-every needs --out OUT.gwo");
   if (const std::string conflict = o.exports.Conflict(); !conflict.empty()) return refuse(conflict);
   if (o.every == 0) o.every = 1;
   return o;
@@ -242,7 +250,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
 
   RunExports exports(o->exports, o->every);
   if (!exports.Start(m, o->controls, err)) return ExitOutputError;
-  bool exportFailed = false;
+  bool outputFailed = false;
 
   int count = 0;
   // The automatic count follows the present taons, which the pair rule may thin out.
@@ -273,15 +281,21 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
               mostThreads = std::max(mostThreads, threads);
             }
             if (report) report->Add(m, o->controls);
+            // A fault, a crash or a power cut hours into a run then costs at most the steps
+            // since the last save; each save replaces the file whole.
+            if (o->saveEvery != 0 && count % o->saveEvery == 0 && !SaveSaying(m, *o->out, err)) {
+              outputFailed = true;
+              return false;
+            }
             if (!exports.AfterStep(m, o->controls, err)) {
-              exportFailed = true;
+              outputFailed = true;
               return false;
             }
             if (o->settleBelow) settled = IsSettled(m, o->controls, *o->settleBelow);
             if (progress) progress->AfterStep(count);
             return !settled && count < o->steps && !interrupted;
           });
-    if (exportFailed) return ExitOutputError;
+    if (outputFailed) return ExitOutputError;
     if (report) report->Finish(m, o->controls);
   } catch (const FloatingPointFault& e) {
     err << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')

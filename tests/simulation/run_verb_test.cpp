@@ -139,6 +139,35 @@ TEST(RunVerbTool, AFaultNamesItsStepWritesNothingAndExitsOne) {
   }
 }
 
+TEST(RunVerbTool, SaveEveryKeepsTheLastSavedStateThroughAFault) {
+  TempFolder dir;
+  // A lone taon that leaves the range of the format in step 12.
+  Model m = EmptyModel();
+  m.Dt = 1;
+  PlaceTaon(m, 1, 0, 0, 0, 1, 1, 1e4931L);
+  WriteStructureFile(m, dir / "escape.gwo");
+  const auto run = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = {"run", dir / "escape.gwo", "--no-blockade"};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunTool(dir, args);
+  };
+  ASSERT_EQ(run({"--steps", "10", "--out", dir / "ten.gwo"}).status, 0);
+  ASSERT_EQ(run({"--steps", "7", "--out", dir / "seven.gwo"}).status, 0);
+
+  const Result faulted = run({"--steps", "20", "--save-every", "5", "--out", dir / "saved.gwo"});
+  EXPECT_EQ(faulted.status, 1);
+  EXPECT_EQ(faulted.err, "step 12: Floating point overflow, in the motion of taon 1\n");
+  EXPECT_EQ(ReadBytes(dir / "saved.gwo"), ReadBytes(dir / "ten.gwo"));
+
+  // A run that ends well ends with its own state, whatever it saved before.
+  ASSERT_EQ(run({"--steps", "7", "--save-every", "5", "--out", dir / "saved.gwo"}).status, 0);
+  EXPECT_EQ(ReadBytes(dir / "saved.gwo"), ReadBytes(dir / "seven.gwo"));
+
+  const Result alone = run({"--steps", "7", "--save-every", "5"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("--save-every needs --out OUT.gwo"), std::string::npos) << alone.err;
+}
+
 // Ctrl+C ends a long run after the step in progress, and it finishes as a run of that many steps:
 // the same structure written out, the report's last row, the listing.
 TEST(RunVerbTool, CtrlCEndsTheRunAndWritesTheStateReached) {

@@ -251,8 +251,8 @@ TEST_F(RunLoopTest, AFaultShowsTheErrorAndLeavesTheRunningLookUntilTheNextPress)
   Open(Collided);
   ClickGo();
   ASSERT_EQ(errors_.size(), 1);
-  EXPECT_EQ(errors_[0], QString(DivisionByZeroMessage) +
-                            " in step 1: taons 1 and 2 are at one position.");
+  EXPECT_EQ(errors_[0],
+            QString(DivisionByZeroMessage) + " in step 1: taons 1 and 2 are at one position.");
   EXPECT_EQ(State(), Running);
   EXPECT_EQ(m_.Time, 0);
   EXPECT_EQ(Ui().Go->text(), "Stop");

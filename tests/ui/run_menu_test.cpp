@@ -160,8 +160,8 @@ TEST_F(RunMenuTest, AFaultingStepLeavesTheRunLookAndItsMessage) {
   Start(TwoTaons(true));
   Press(QKeySequence(Qt::Key_F9));
   ASSERT_EQ(errors_.size(), 1);
-  EXPECT_EQ(errors_[0], QString(DivisionByZeroMessage) +
-                            " in step 1: taons 1 and 2 are at one position.");
+  EXPECT_EQ(errors_[0],
+            QString(DivisionByZeroMessage) + " in step 1: taons 1 and 2 are at one position.");
   EXPECT_EQ(Ui().Go->text(), "Stop");
   EXPECT_FALSE(Ui().Step1->isEnabled());
   Ui().Go->click();
