@@ -49,7 +49,7 @@ void TAboutBox::CreateLabels() {
   big.setPixelSize(16);
   big.setBold(true);
   MakeLabel(panel, "ProductName", "Orvendel", QRect(72, 12, 240, 20))->setFont(big);
-  MakeLabel(panel, "Version", "Version 1.0", QRect(72, 36, 240, 16));
+  MakeLabel(panel, "Version", "Version " ORVENDEL_VERSION, QRect(72, 36, 240, 16));
   QLabel* autor =
       MakeLabel(panel, "Autor", "Written by the Orvendel developers", QRect(8, 72, 310, 16));
   autor->setToolTip("Who wrote this program");
