@@ -151,8 +151,9 @@ class Session {
   bool listsVelocities_ = false;
   // Each file dialog offers the name last chosen in it.
   std::string openDialogName_;
-  std::string examplesFolder_;
   std::string saveDialogName_;
+  // Where the first Open looks when no structure is remembered.
+  std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
