@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -434,8 +435,11 @@ void TEditDlg::PasteClick() {
 }
 
 QString TEditDlg::ChooseStructureFile() {
-  const std::optional<QString> chosen =
-      Seams().ChooseSaveFile(this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_});
+  // As the main window's Save As: first beside the remembered structure, naming none.
+  const QString remembered = ToQt(m_.StartFileName);
+  const QString folder = remembered.isEmpty() ? QString() : QFileInfo(remembered).path();
+  const std::optional<QString> chosen = Seams().ChooseSaveFile(
+      this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_, folder});
   RepaintAfterCover();
   if (!chosen || chosen->isEmpty()) return {};
   lastChosenName_ = *chosen;

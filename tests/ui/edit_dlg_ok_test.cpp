@@ -39,6 +39,7 @@ TEST_F(EditDlgOk, OkSavesTheStructureTakesItsNameAndCommitsThePresentTaons) {
   EXPECT_EQ(saveChoices_[0].filter, "Taons files (*.gwo)|*.gwo");
   EXPECT_EQ(saveChoices_[0].defaultExtension, "gwo");
   EXPECT_EQ(saveChoices_[0].initial, "");
+  EXPECT_EQ(saveChoices_[0].folder, "");  // nothing remembered yet
 
   EXPECT_EQ(m_.Dt, 0.5L);
   EXPECT_EQ(ReadBytes(name).size(), 3912u);
@@ -74,6 +75,14 @@ TEST_F(EditDlgOk, OkSavesTheStructureTakesItsNameAndCommitsThePresentTaons) {
   });
   ASSERT_EQ(saveChoices_.size(), 2u);
   EXPECT_EQ(saveChoices_[1].initial, QString::fromLocal8Bit(name));
+}
+
+TEST_F(EditDlgOk, TheFirstSaveDialogOpensBesideTheRememberedStructureNamingNone) {
+  m_.StartFileName = Path("ring.gwo");
+  Run([&] { Click("OKBtn"); });
+  ASSERT_EQ(saveChoices_.size(), 1u);
+  EXPECT_EQ(saveChoices_[0].initial, "");
+  EXPECT_EQ(saveChoices_[0].folder, QString::fromStdString(folder_.path()));
 }
 
 TEST_F(EditDlgOk, AFailingStepOfOkStopsTheRestButTheDialogStillClosesWithOk) {
