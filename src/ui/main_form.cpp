@@ -372,7 +372,19 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  try {
+    askAboutTypedCommentary();
+  } catch (const std::exception& e) {
+    // The text is still in the memo; closing now would lose it.
+    person_.ShowError(e.what());
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
+}
+
+void TMainForm::askAboutTypedCommentary() {
+  if (session_.CommentChanged() && ui_.Comment->document()->isModified()) CommentExit();
 }
 
 namespace {
@@ -400,7 +412,10 @@ void TMainForm::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // After the drop has ended, so that an error box does not hold the program it came from.
   QTimer::singleShot(0, this, [this, path] {
-    Guard([this, &path] { session_.OpenStructureFile(FromQt(path)); });
+    Guard([this, &path] {
+      askAboutTypedCommentary();
+      session_.OpenStructureFile(FromQt(path));
+    });
   });
 }
 

@@ -296,6 +296,9 @@ class TMainForm : public QMainWindow, private Screen {
   void onTriggered(QAction* action, void (TMainForm::*handler)());
   // Go's click under Guard, counting the GoClicks in progress.
   void pressGo();
+  // Text typed into the memo and not yet answered for: closing the window or loading another
+  // commentary would lose it without a word, so the memo's question is asked first.
+  void askAboutTypedCommentary();
   void createRunMenu(QMenuBar* bar);
   void createExportActions();
   void connectExportCommands();

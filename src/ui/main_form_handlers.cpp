@@ -226,6 +226,7 @@ void TMainForm::LTimeDblClick() {
   runPanel_->ToggleLiveTime();
 }
 void TMainForm::Open1Click() {
+  askAboutTypedCommentary();
   session_.OpenStructure();
 }
 void TMainForm::Save1Click() {

@@ -68,4 +68,6 @@ void ShowCommentary(MainFormControls& ui, const std::vector<std::string>& lines)
   QStringList text;
   for (const std::string& line : lines) text << ToQt(line);
   ui.Comment->setPlainText(text.join('\n'));
+  // What a file holds is not typed: only typing makes the memo's text one to ask about.
+  ui.Comment->document()->setModified(false);
 }

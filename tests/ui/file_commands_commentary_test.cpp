@@ -197,4 +197,63 @@ TEST_F(CommentaryMemo, FailedCommentarySaveKeepsTheTextAndClearsTheChange) {
   EXPECT_TRUE(Ui().Comment->toPlainText().contains('x'));
 }
 
+// Text typed into the memo, with the memo still holding the focus.
+void TypeIntoTheMemo(QPlainTextEdit* memo, const QString& text) {
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClicks(memo, text);
+}
+
+TEST_F(CommentaryMemo, TypedTextIsAskedAboutWhenTheWindowClosesAndYesSavesIt) {
+  WriteBytes(Path("ring.txt"), "notes");
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  TypeIntoTheMemo(Ui().Comment, " more");
+  confirms_.push_back(true);
+  EXPECT_TRUE(form_->close());
+  EXPECT_EQ(questions_, QStringList{"The text was changed. Save now?"});
+  EXPECT_EQ(ReadBytes(Path("ring.txt")), "notes more");
+}
+
+TEST_F(CommentaryMemo, ALoadedTextOrOneAnsweredForIsNotAskedAboutAgainOnClosing) {
+  WriteBytes(Path("ring.txt"), "notes");
+  ShowWindowOnRing();
+  ASSERT_TRUE(form_->CommentChanged());  // the load counts as a change when the memo is left
+  ActivateWithTheMemo();
+  TypeIntoTheMemo(Ui().Comment, "!");
+  LeaveTheMemo();  // answered No
+  ASSERT_EQ(questions_.size(), 1);
+  EXPECT_TRUE(form_->close());
+  EXPECT_EQ(questions_.size(), 1);
+  EXPECT_EQ(ReadBytes(Path("ring.txt")), "notes");
+}
+
+TEST_F(CommentaryMemo, ASaveThatFailsOnClosingKeepsTheWindowAndTheText) {
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  TypeIntoTheMemo(Ui().Comment, "x");
+  m_.FileName = Path("missing/ring.gwo");
+  confirms_.push_back(true);
+  EXPECT_FALSE(form_->close());
+  EXPECT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_TRUE(Ui().Comment->toPlainText().contains('x'));
+}
+
+TEST_F(CommentaryMemo, TypedTextIsAskedAboutBeforeOpenAndSavedUnderItsOwnStructure) {
+  WriteBytes(Path("ring.txt"), "ring notes");
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  TypeIntoTheMemo(Ui().Comment, " typed");
+  WriteStructure("other.gwo");
+  WriteBytes(Path("other.txt"), "other notes");
+  confirms_.push_back(true);
+  opens_.push_back(QPath("other.gwo"));
+  Trigger("Open1");
+  EXPECT_EQ(questions_, QStringList{"The text was changed. Save now?"});
+  EXPECT_EQ(ReadBytes(Path("ring.txt")), "ring notes typed");
+  EXPECT_EQ(Ui().Comment->toPlainText(), "other notes");
+  EXPECT_EQ(ReadBytes(Path("other.txt")), "other notes");
+}
+
 }  // namespace
