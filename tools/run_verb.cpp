@@ -247,6 +247,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   Model m;
   if (!LoadSaying(o->file, m, err)) return ExitFileError;
   if (o->dt) m.Dt = *o->dt;
+  if (o->out && !CanSaveSaying(*o->out, err)) return ExitOutputError;
 
   RunExports exports(o->exports, o->every);
   if (!exports.Start(m, o->controls, err)) return ExitOutputError;

@@ -174,6 +174,15 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
   return bytes;
 }
 
+void CheckCanWrite(const std::string& name) {
+  std::optional<struct stat> existing;
+  const std::string target = ResolveTarget(name, existing);
+  struct stat folder;
+  if (::stat(FolderOf(target).c_str(), &folder) != 0)
+    Fail("Cannot create file", name, errno, false);
+  if (!S_ISDIR(folder.st_mode)) Fail("Cannot create file", name, ENOTDIR, false);
+}
+
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   std::optional<struct stat> existing;
   const std::string target = ResolveTarget(name, existing);

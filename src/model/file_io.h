@@ -20,6 +20,11 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit);
 // leaves the new bytes up to the failure and the old ones after them. Throws FileError.
 void WriteFileAtomically(const std::string& name, std::string_view bytes);
 
+// Throws the FileError that WriteFileAtomically would certainly end in, without writing: the
+// name is a folder, or its folder is missing. What only a write can tell (permissions, room on
+// the disk) it leaves to the write.
+void CheckCanWrite(const std::string& name);
+
 // Writes all the bytes to an open descriptor, honouring the test seam below; false with errno
 // set when a write fails.
 bool WriteAllTo(int fd, std::string_view bytes);

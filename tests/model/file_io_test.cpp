@@ -122,6 +122,33 @@ TEST(ReadFileBytes, AFifoWithoutAWriterReadsAsEmptyAndOneWithAWriterReadsItsByte
   ::close(writer);
 }
 
+TEST(CheckCanWrite, RefusesWhatNoWriteCouldDoAndWritesNothing) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "sub.gwo");
+  WriteBytes(dir / "plain", "x");
+  const struct {
+    std::string name;
+    int error;  // 0: allowed
+  } cases[] = {
+      {dir / "sub.gwo", EISDIR},
+      {dir / "gone/ring.gwo", ENOENT},
+      {dir / "plain/ring.gwo", ENOTDIR},
+      {dir / "new.gwo", 0},
+      {dir / "plain", 0},
+  };
+  for (const auto& c : cases) {
+    try {
+      CheckCanWrite(c.name);
+      EXPECT_EQ(c.error, 0) << c.name;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot create file \"" + c.name + "\": " + std::strerror(c.error));
+    }
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"sub.gwo", "plain"}));
+  EXPECT_EQ(ReadBytes(dir / "plain"), "x");
+}
+
 // Each case leaves the folder in some state and names the target of a write that must fail, and
 // the system's reason. They run as a user whom permissions bind.
 struct FailedWriteCase {

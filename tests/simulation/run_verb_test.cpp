@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -166,6 +167,22 @@ TEST(RunVerbTool, SaveEveryKeepsTheLastSavedStateThroughAFault) {
   const Result alone = run({"--steps", "7", "--save-every", "5"});
   EXPECT_EQ(alone.status, 2);
   EXPECT_NE(alone.err.find("--save-every needs --out OUT.gwo"), std::string::npos) << alone.err;
+}
+
+TEST(RunVerbTool, AnOutThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  TempFolder dir;
+  Model m = Sample();
+  WriteStructureFile(m, dir / "in.gwo");
+  std::filesystem::create_directory(dir / "folder.gwo");
+  for (const std::string& out : {dir / "gone/out.gwo", dir / "folder.gwo"}) {
+    const Result r = RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--out", out,
+                                   "--report", dir / "report.csv"});
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, "orvendel-sim: Cannot create file \"" + out + "\": " +
+                         std::strerror(out == dir / "folder.gwo" ? EISDIR : ENOENT) + "\n");
+    // Refused before the run began, not after it: no report was started.
+    EXPECT_EQ(dir.Entries().count("report.csv"), 0u) << out;
+  }
 }
 
 // Ctrl+C ends a long run after the step in progress, and it finishes as a run of that many steps:
