@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -159,20 +160,26 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
   return o;
 }
 
+// The signal that asked the run to end, 0 while none has.
 volatile std::sig_atomic_t interrupted = 0;
 
-// The first Ctrl+C ends the run after the step in progress; a second ends the program at once,
-// as Ctrl+C does elsewhere.
-extern "C" void OnInterrupt(int) {
+// Ctrl+C, and the requests to end of a shutdown (SIGTERM) and of a terminal closing under the
+// run (SIGHUP), e.g. a dropped ssh connection.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The first ends the run after the step in progress; a second ends the program at once, as
+// that signal does elsewhere.
+extern "C" void OnInterrupt(int signal) {
   if (interrupted) {
-    std::signal(SIGINT, SIG_DFL);
-    std::raise(SIGINT);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
   }
-  interrupted = 1;
+  interrupted = signal;
 }
 
-// While it lives, Ctrl+C asks the run to stop, so that an impatient hand still gets the state
-// reached written out: hours of a long run are not lost to one key.
+// While it lives, those signals ask the run to stop, so that an impatient hand, a shutdown or
+// a lost connection still gets the state reached written out: hours of a long run are not lost
+// to one key.
 class InterruptEndsTheRun {
  public:
   InterruptEndsTheRun() {
@@ -181,14 +188,21 @@ class InterruptEndsTheRun {
     a.sa_handler = OnInterrupt;
     a.sa_flags = SA_RESTART;
     sigemptyset(&a.sa_mask);
-    sigaction(SIGINT, &a, &saved_);
+    for (std::size_t k = 0; k < std::size(EndingSignals); ++k) {
+      sigaction(EndingSignals[k], nullptr, &saved_[k]);
+      // A signal the caller ignores stays ignored: nohup's SIGHUP, a background job's SIGINT.
+      if (saved_[k].sa_handler != SIG_IGN) sigaction(EndingSignals[k], &a, nullptr);
+    }
   }
-  ~InterruptEndsTheRun() { sigaction(SIGINT, &saved_, nullptr); }
+  ~InterruptEndsTheRun() {
+    for (std::size_t k = 0; k < std::size(EndingSignals); ++k)
+      sigaction(EndingSignals[k], &saved_[k], nullptr);
+  }
   InterruptEndsTheRun(const InterruptEndsTheRun&) = delete;
   InterruptEndsTheRun& operator=(const InterruptEndsTheRun&) = delete;
 
  private:
-  struct sigaction saved_ = {};
+  struct sigaction saved_[std::size(EndingSignals)] = {};
 };
 
 // "step K of N, R steps/s, about T s left" every so often during a long run: on a terminal one
@@ -325,8 +339,11 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
     err << (mostThreads == 1 ? " thread\n" : " threads\n");
   }
   if (interrupted) {
-    err << "interrupted at step " << count << '\n';
-    return ExitInterrupted;
+    err << "interrupted at step " << count;
+    if (interrupted != SIGINT) err << " by " << (interrupted == SIGTERM ? "SIGTERM" : "SIGHUP");
+    err << '\n';
+    // As a shell reports a program that the signal ended.
+    return 128 + interrupted;
   }
   if (o->settleBelow) {
     if (!settled) {

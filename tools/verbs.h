@@ -23,8 +23,6 @@ inline constexpr int ExitOutputError = 1;
 inline constexpr int ExitFault = 1;
 // Exit status of --until-settled when the run did not settle within its steps.
 inline constexpr int ExitNotSettled = 3;
-// Exit status of a run that Ctrl+C ended early, its outputs written: as a shell reports SIGINT.
-inline constexpr int ExitInterrupted = 130;
 
 // Prints "usage: orvendel-sim ..." with one line per verb.
 void PrintUsage(std::ostream& err);

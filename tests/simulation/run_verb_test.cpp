@@ -187,34 +187,46 @@ TEST(RunVerbTool, AnOutThatCannotBeWrittenIsRefusedBeforeTheRun) {
 
 // Ctrl+C ends a long run after the step in progress, and it finishes as a run of that many steps:
 // the same structure written out, the report's last row, the listing.
-TEST(RunVerbTool, CtrlCEndsTheRunAndWritesTheStateReached) {
-  TempFolder dir;
-  Model sample = Sample();
-  WriteStructureFile(sample, dir / "in.gwo");
-  const pid_t pid = StartTool(dir, {"run", dir / "in.gwo", "--steps", "2000000000", "--out",
-                                    dir / "out.gwo", "--report", dir / "r.csv", "--every", "100"});
-  ASSERT_GT(pid, 0);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!std::filesystem::exists(dir / "r.csv") ||
-         std::filesystem::file_size(dir / "r.csv") < 1000) {
-    ASSERT_LT(std::chrono::steady_clock::now(), until);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  kill(pid, SIGINT);
-  const Result r = FinishTool(dir, pid);
-  EXPECT_EQ(r.status, 130);
-  int steps = 0;
-  ASSERT_EQ(std::sscanf(r.err.c_str(), "interrupted at step %d", &steps), 1) << r.err;
-  EXPECT_GT(steps, 0);
-  const std::string report = ReadBytes(dir / "r.csv");
-  const std::string lastRow = report.substr(report.rfind('\n', report.size() - 2) + 1);
-  EXPECT_EQ(lastRow.substr(0, lastRow.find(',')), std::to_string(steps));
+// So do a shutdown's SIGTERM and the SIGHUP of a terminal that closes under the run.
+TEST(RunVerbTool, CtrlCOrAnEndingSignalEndsTheRunAndWritesTheStateReached) {
+  const struct {
+    int signal, status;
+    const char* after;  // what follows "interrupted at step K"
+  } cases[] = {{SIGINT, 130, ""}, {SIGTERM, 143, " by SIGTERM"}, {SIGHUP, 129, " by SIGHUP"}};
+  for (const auto& c : cases) {
+    // The tool leaves a signal ignored as it found it, and it would find it so here.
+    struct sigaction inherited = {};
+    sigaction(c.signal, nullptr, &inherited);
+    if (inherited.sa_handler == SIG_IGN) continue;
+    TempFolder dir;
+    Model sample = Sample();
+    WriteStructureFile(sample, dir / "in.gwo");
+    const pid_t pid = StartTool(dir, {"run", dir / "in.gwo", "--steps", "2000000000", "--out",
+                                      dir / "out.gwo", "--report", dir / "r.csv", "--every", "100"});
+    ASSERT_GT(pid, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(dir / "r.csv") ||
+           std::filesystem::file_size(dir / "r.csv") < 1000) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, c.signal);
+    const Result r = FinishTool(dir, pid);
+    EXPECT_EQ(r.status, c.status) << c.signal;
+    int steps = 0;
+    ASSERT_EQ(std::sscanf(r.err.c_str(), "interrupted at step %d", &steps), 1) << r.err;
+    EXPECT_EQ(r.err, "interrupted at step " + std::to_string(steps) + c.after + "\n");
+    EXPECT_GT(steps, 0);
+    const std::string report = ReadBytes(dir / "r.csv");
+    const std::string lastRow = report.substr(report.rfind('\n', report.size() - 2) + 1);
+    EXPECT_EQ(lastRow.substr(0, lastRow.find(',')), std::to_string(steps));
 
-  const Result same = RunTool(
-      dir, {"run", dir / "in.gwo", "--steps", std::to_string(steps), "--out", dir / "same.gwo"});
-  EXPECT_EQ(same.status, 0);
-  EXPECT_EQ(r.out, same.out);
-  EXPECT_EQ(ReadBytes(dir / "out.gwo"), ReadBytes(dir / "same.gwo"));
+    const Result same = RunTool(
+        dir, {"run", dir / "in.gwo", "--steps", std::to_string(steps), "--out", dir / "same.gwo"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(r.out, same.out);
+    EXPECT_EQ(ReadBytes(dir / "out.gwo"), ReadBytes(dir / "same.gwo"));
+  }
 }
 
 // --progress says how far a long run is, on standard error, and changes nothing else.
