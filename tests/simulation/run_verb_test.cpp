@@ -175,8 +175,8 @@ TEST(RunVerbTool, AnOutThatCannotBeWrittenIsRefusedBeforeTheRun) {
   WriteStructureFile(m, dir / "in.gwo");
   std::filesystem::create_directory(dir / "folder.gwo");
   for (const std::string& out : {dir / "gone/out.gwo", dir / "folder.gwo"}) {
-    const Result r = RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--out", out,
-                                   "--report", dir / "report.csv"});
+    const Result r = RunTool(
+        dir, {"run", dir / "in.gwo", "--steps", "3", "--out", out, "--report", dir / "report.csv"});
     EXPECT_EQ(r.status, 1) << out;
     EXPECT_EQ(r.err, "orvendel-sim: Cannot create file \"" + out + "\": " +
                          std::strerror(out == dir / "folder.gwo" ? EISDIR : ENOENT) + "\n");
@@ -201,8 +201,9 @@ TEST(RunVerbTool, CtrlCOrAnEndingSignalEndsTheRunAndWritesTheStateReached) {
     TempFolder dir;
     Model sample = Sample();
     WriteStructureFile(sample, dir / "in.gwo");
-    const pid_t pid = StartTool(dir, {"run", dir / "in.gwo", "--steps", "2000000000", "--out",
-                                      dir / "out.gwo", "--report", dir / "r.csv", "--every", "100"});
+    const pid_t pid =
+        StartTool(dir, {"run", dir / "in.gwo", "--steps", "2000000000", "--out", dir / "out.gwo",
+                        "--report", dir / "r.csv", "--every", "100"});
     ASSERT_GT(pid, 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!std::filesystem::exists(dir / "r.csv") ||

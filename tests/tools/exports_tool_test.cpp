@@ -82,7 +82,8 @@ TEST(RunExports, ATerminatedRunLeavesOnlyWholeFrames) {
   kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  // SIGTERM ends the run after its step, as Ctrl+C does.
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
   EXPECT_GT(WholeFrames(ReadBytes(xyz)), 100);
 }
 
