@@ -159,6 +159,13 @@ TEST(RunVerbTool, SaveEveryKeepsTheLastSavedStateThroughAFault) {
   EXPECT_EQ(faulted.status, 1);
   EXPECT_EQ(faulted.err, "step 12: Floating point overflow, in the motion of taon 1\n");
   EXPECT_EQ(ReadBytes(dir / "saved.gwo"), ReadBytes(dir / "ten.gwo"));
+  // A run goes on from the save bit for bit as the one run went.
+  ASSERT_EQ(RunTool(dir, {"run", dir / "saved.gwo", "--steps", "1", "--no-blockade", "--out",
+                          dir / "went-on.gwo"})
+                .status,
+            0);
+  ASSERT_EQ(run({"--steps", "11", "--out", dir / "eleven.gwo"}).status, 0);
+  EXPECT_EQ(ReadBytes(dir / "went-on.gwo"), ReadBytes(dir / "eleven.gwo"));
 
   // A run that ends well ends with its own state, whatever it saved before.
   ASSERT_EQ(run({"--steps", "7", "--save-every", "5", "--out", dir / "saved.gwo"}).status, 0);
