@@ -169,12 +169,12 @@ constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The first ends the run after the step in progress; a second ends the program at once, as
 // that signal does elsewhere.
-extern "C" void OnInterrupt(int signal) {
+extern "C" void OnInterrupt(int number) {
   if (interrupted) {
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    std::signal(number, SIG_DFL);
+    std::raise(number);
   }
-  interrupted = signal;
+  interrupted = number;
 }
 
 // While it lives, those signals ask the run to stop, so that an impatient hand, a shutdown or
