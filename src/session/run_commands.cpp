@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "simulation/fault_report.h"
 #include "simulation/run_loop.h"
+#include "simulation/run_step.h"
 #include "view/taons_view.h"
 
 namespace {
@@ -80,6 +81,10 @@ void Session::StepOnce() {
   screen_.ShowTime(m_.Time);
   screen_.ShowRunning(false);
   m_.Stopped = true;
+}
+
+int Session::StepThreads() {
+  return StepThreadCount(m_, screen_.CurrentRunControls());
 }
 
 Diagnostics Session::DiagnoseNow() {

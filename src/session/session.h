@@ -75,6 +75,8 @@ class Session {
   // The energies, accelerations and centre of the state now, under the formula checked now,
   // and its simulated time.
   Diagnostics DiagnoseNow();
+  // The threads a step of the state now takes, with the controls now.
+  int StepThreads();
   // The time step box lost the focus: its text becomes the time step.
   void CommitTimeStep(const std::string& text);
 

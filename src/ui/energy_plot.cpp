@@ -258,7 +258,10 @@ void EnergyPlot::ShowProgress() {
   const double seconds = (latestNs_ - rateNs_) / 1e9;
   if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 && seconds < 4 * RedrawMs / 1000.0)
     text += QString(" %1 ").arg(QChar(0x00B7)) +
-            locale.toString(qRound64((latestStep_ - rateStep_) / seconds)) + " steps/s";
+            locale.toString(qRound64((latestStep_ - rateStep_) / seconds)) + " steps/s" +
+            (threads_ == 1  ? " on 1 thread"
+             : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
+                            : QString());
   rateStep_ = latestStep_;
   rateNs_ = latestKept_ ? -1 : latestNs_;
   if (progress_->text() != text) progress_->setText(text);

@@ -38,6 +38,8 @@ class EnergyPlot : public QWidget {
   // `keep` (the state a run stopped at, a single step, the plot opened). A sample that is not
   // valid leaves a gap. A kept sample is where no rate starts: what follows it is not yet a run.
   void Append(const Diagnostics& d, bool keep = false);
+  // The threads the run's steps take, said beside the rate from the next sample on.
+  void SetThreads(int threads) { threads_ = threads; }
   void Clear();
   const std::vector<Diagnostics>& Samples() const { return samples_; }
 
@@ -97,5 +99,6 @@ class EnergyPlot : public QWidget {
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before
   qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_; -1: no rate from it
   bool latestKept_ = false;            // whether the latest offer was to be kept
+  int threads_ = 0;                    // 0: not said
   QElapsedTimer clock_;
 };

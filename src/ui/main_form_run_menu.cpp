@@ -134,6 +134,7 @@ void TMainForm::samplePlot(bool now) {
   if (!now && sinceSample_.isValid() && sinceSample_.nsecsElapsed() < wait) return;
   QElapsedTimer cost;
   cost.start();
+  plot_->SetThreads(session_.StepThreads());
   plot_->Append(session_.DiagnoseNow(), now);
   // What a sample costs during a run: not the forced ones, which meet cold caches, and no more
   // than twice the last, so that one slow sample (the plot thinning its points) does not hold

@@ -159,14 +159,16 @@ TEST(EnergyPlot, SaysTheStepAndTheRate) {
   QTest::qWait(EnergyPlot::RedrawMs + 200);
   EXPECT_EQ(progress->text(), "step " + QLocale().toString(30000))
       << progress->text().toStdString();
+  plot.SetThreads(4);
   plot.Append(SampleAt(30500));
   QTest::qWait(EnergyPlot::RedrawMs + 200);
-  EXPECT_TRUE(progress->text().endsWith(" steps/s")) << progress->text().toStdString();
+  EXPECT_TRUE(progress->text().endsWith(" steps/s on 4 threads")) << progress->text().toStdString();
+  plot.SetThreads(1);
   // After a kept sample (a run's end, a single step, the plot opened) comes no run time yet: a
   // run started a second later showed a third of its rate.
   plot.Append(SampleAt(30600), true);
   QTest::qWait(EnergyPlot::RedrawMs + 200);
-  EXPECT_TRUE(progress->text().endsWith(" steps/s")) << progress->text().toStdString();
+  EXPECT_TRUE(progress->text().endsWith(" steps/s on 1 thread")) << progress->text().toStdString();
   plot.Append(SampleAt(30700));
   QTest::qWait(EnergyPlot::RedrawMs + 200);
   EXPECT_EQ(progress->text(), "step " + QLocale().toString(30700))
