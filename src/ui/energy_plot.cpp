@@ -149,6 +149,9 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   // The run's step count goes on here while "Time:" keeps what it showed.
   progress_ = new QLabel(this);
   progress_->setObjectName("Progress");
+  // Onto a second line where the window is narrow: a line that asked for its whole width would
+  // widen the window past the screen's edge beside the main one.
+  progress_->setWordWrap(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(progress_);
   buttons->addStretch();
