@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 #include <algorithm>
 
 #include "ui/listing_model.h"
@@ -74,6 +75,15 @@ void ListingView::PaintCorner() {
 }
 
 bool ListingView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewport() && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (const QString text = ClippedText(help->pos()); !text.isEmpty()) {
+      QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (OnDoubleClick) OnDoubleClick();
     return watched == corner_;
@@ -106,6 +116,16 @@ QString ListingView::SelectedText() const {
     block.lastRow = std::max(block.lastRow, index.row() + 1);
   }
   return ToQt(ListingAsText(model_.Grid(), model_.Separator(), block));
+}
+
+QString ListingView::ClippedText(const QPoint& at) const {
+  const QModelIndex index = indexAt(at);
+  if (!index.isValid()) return {};
+  const QString text = model_.data(index, Qt::DisplayRole).toString();
+  // The item delegate's margin on either side of the text.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const int room = visualRect(index).width() - 2 * margin;
+  return fontMetrics().horizontalAdvance(text) > room ? text : QString();
 }
 
 QString ListingView::WholeText() const {

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "ui/listing_view.h"
 #include "window_test.h"
@@ -92,6 +94,27 @@ TEST_F(MainFormListing, CtrlCCopiesTheSelectedBlockAsTabSeparatedLines) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, 1));
   QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text(), "0,5\n");
+}
+
+// The grid's cells are narrower than fifteen digits: a cell's tip shows what the cell cuts off.
+TEST_F(MainFormListing, AClippedCellShowsItsWholeTextInItsTip) {
+  Model s = ThreeTaons();
+  s.DaoX[1] = 1.0L / 3;
+  WriteRing(s);
+  ShowWindow();
+  ListingView* table = Ui().DaonsTable;
+  const QPoint clipped = CellCentre(table, 0, 2), whole = CellCentre(table, 0, 0);
+  EXPECT_EQ(table->ClippedText(clipped), "0.333333333333333");
+  EXPECT_EQ(table->ClippedText(whole), "");
+
+  QHelpEvent tip(QEvent::ToolTip, clipped, table->viewport()->mapToGlobal(clipped));
+  QApplication::sendEvent(table->viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), "0.333333333333333");
+  QHelpEvent none(QEvent::ToolTip, whole, table->viewport()->mapToGlobal(whole));
+  QApplication::sendEvent(table->viewport(), &none);
+  // A tip fades out a little after it is told to go.
+  for (int k = 0; k < 100 && QToolTip::isVisible(); ++k) QTest::qWait(10);
+  EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(MainFormListing, TheContextMenuCopiesTheWholeListing) {
