@@ -24,6 +24,7 @@
 
 #include "model/real_text.h"
 #include "session/editor_commands.h"
+#include "ui/cell_tips.h"
 #include "ui/glyphs.h"
 #include "ui/paste_guard.h"
 #include "ui/placement.h"
@@ -464,6 +465,7 @@ void TEditDlg::showEvent(QShowEvent* event) {
 }
 
 bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == daonsTable_->viewport() && AnswerCellTip(*daonsTable_, event)) return true;
   if (watched == daonsTable_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event) == QKeySequence::Paste) {
     if (ClipboardHoldsText(QClipboard::Clipboard)) PasteClick();

@@ -12,9 +12,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionHeader>
-#include <QToolTip>
 #include <algorithm>
 
+#include "ui/cell_tips.h"
 #include "ui/listing_model.h"
 #include "ui/text.h"
 
@@ -75,15 +75,7 @@ void ListingView::PaintCorner() {
 }
 
 bool ListingView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == viewport() && event->type() == QEvent::ToolTip) {
-    const auto* help = static_cast<QHelpEvent*>(event);
-    if (const QString text = ClippedText(help->pos()); !text.isEmpty()) {
-      QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
-    } else {
-      QToolTip::hideText();
-    }
-    return true;
-  }
+  if (watched == viewport() && AnswerCellTip(*this, event)) return true;
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (OnDoubleClick) OnDoubleClick();
     return watched == corner_;
@@ -119,13 +111,7 @@ QString ListingView::SelectedText() const {
 }
 
 QString ListingView::ClippedText(const QPoint& at) const {
-  const QModelIndex index = indexAt(at);
-  if (!index.isValid()) return {};
-  const QString text = model_.data(index, Qt::DisplayRole).toString();
-  // The item delegate's margin on either side of the text.
-  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-  const int room = visualRect(index).width() - 2 * margin;
-  return fontMetrics().horizontalAdvance(text) > room ? text : QString();
+  return ClippedCellText(*this, at);
 }
 
 QString ListingView::WholeText() const {

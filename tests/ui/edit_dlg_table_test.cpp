@@ -2,9 +2,12 @@
 // mode switched.
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 
 #include "edit_dlg_test.h"
+#include "ui/cell_tips.h"
 
 namespace {
 
@@ -147,6 +150,19 @@ TEST_F(EditDlgTable, CtrlVPastesABlockOfTaonsFromTheCurrentOne) {
     dlg.reject();
   });
   EXPECT_EQ(m_.NewX[2], 99) << "as with Yes, only OK commits";
+}
+
+TEST_F(EditDlgTable, AClippedCellShowsItsWholeTextInItsTip) {
+  m_.DaoX[1] = 1.0L / 3;
+  Run([&] {
+    QTableWidget* table = Table();
+    const QPoint clipped = table->visualItemRect(table->item(0, 3)).center();
+    QHelpEvent tip(QEvent::ToolTip, clipped, table->viewport()->mapToGlobal(clipped));
+    QApplication::sendEvent(table->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), "0.333333333333333");
+    EXPECT_EQ(ClippedCellText(*table, table->visualItemRect(table->item(0, 1)).center()), "");
+    dlg.reject();
+  });
 }
 
 TEST_F(EditDlgTable, TheTablesMenuPastesWhenTheClipboardHoldsText) {
