@@ -1,5 +1,6 @@
 // orvendel-sim set: a structure file with some of its values changed, so that a script can vary
 // a structure between runs without the editor.
+#include <cctype>
 #include <iostream>
 #include <optional>
 
@@ -48,8 +49,10 @@ std::string Apply(Model& m, const std::string& word) {
   if (dot == std::string::npos || !taons)
     return "'" + word + "' is not dt=, pair-rule=, pair-distance= or N.FIELD= with N from 1 to " +
            std::to_string(Model::TaonCount) + " or all";
-  const std::string field = name.substr(dot + 1);
-  if (field == "present") {
+  // In either case: "1.x" is as plain as "1.X".
+  std::string field = name.substr(dot + 1);
+  for (char& c : field) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (field == "PRESENT") {
     if (!yes) return badValue("yes or no");
     for (int i = taons->first; i <= taons->second; ++i) SetPresent(m, i, *yes);
     return "";
@@ -60,7 +63,8 @@ std::string Apply(Model& m, const std::string& word) {
     for (int i = taons->first; i <= taons->second; ++i) (m.*column.values)[i] = *real;
     return "";
   }
-  return "'" + field + "' in '" + word + "' is not A, B, X, Y, Z, V, U, W or present";
+  return "'" + name.substr(dot + 1) + "' in '" + word +
+         "' is not A, B, X, Y, Z, V, U, W or present";
 }
 
 }  // namespace
