@@ -76,7 +76,7 @@ void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast, in
 int StepParts(const QChart* chart, const QValueAxis* axis, double last) {
   const double width = chart->plotArea().width();
   const int label =
-      QFontMetrics(axis->labelsFont()).horizontalAdvance(QString::number(last, 'f', 0) + "00");
+      QFontMetrics(axis->labelsFont()).horizontalAdvance(QLocale().toString(last, 'f', 0) + "00");
   if (!(width > 0) || label <= 0) return 5;
   return std::clamp(static_cast<int>(width / label), 1, 5);
 }
@@ -115,6 +115,9 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(640, 520);
 
   auto* energies = energyChart_ = new QChart;
+  // Numbers as the rest of the window writes them: 200,000 steps, or 200.000 where that is the
+  // custom.
+  energies->setLocalizeNumbers(true);
   kinetic_ = AddSeries(energies, "kinetic K");
   potential_ = AddSeries(energies, "potential \u03A6");
   total_ = AddSeries(energies, "total K + \u03A6");
@@ -129,6 +132,7 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(marker, &QLegendMarker::clicked, this, [this, marker] { ToggleLine(marker); });
 
   auto* accelerations = accelerationChart_ = new QChart;
+  accelerations->setLocalizeNumbers(true);
   acceleration_ = AddSeries(accelerations, "largest acceleration");
   accelerationSteps_ = Attach(accelerations, new QValueAxis, Qt::AlignBottom, "step");
   accelerationSteps_->setLabelFormat("%.0f");
@@ -149,11 +153,10 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   // The run's step count goes on here while "Time:" keeps what it showed.
   progress_ = new QLabel(this);
   progress_->setObjectName("Progress");
-  // Onto a second line where the window is narrow: a line that asked for its whole width would
-  // widen the window past the screen's edge beside the main one.
+  // A row of its own, the width of the window, and wrapped where even that is too narrow: a line
+  // that asked for more would widen the window past the screen's edge beside the main one.
   progress_->setWordWrap(true);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(progress_);
   buttons->addStretch();
   buttons->addWidget(saveData);
   buttons->addWidget(savePicture);
@@ -166,6 +169,7 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
     chart->setMargins(QMargins(BaseMargin, BaseMargin, BaseMargin, BaseMargin));
   layout->addWidget(energyView, 1);
   layout->addWidget(accelerationView, 1);
+  layout->addWidget(progress_);
   layout->addLayout(buttons);
   flush_ = new QTimer(this);
   flush_->setSingleShot(true);
