@@ -177,10 +177,16 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
 void CheckCanWrite(const std::string& name) {
   std::optional<struct stat> existing;
   const std::string target = ResolveTarget(name, existing);
-  struct stat folder;
-  if (::stat(FolderOf(target).c_str(), &folder) != 0)
+  const std::string folder = FolderOf(target);
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) Fail("Cannot create file", name, errno, false);
+  if (!S_ISDIR(st.st_mode)) Fail("Cannot create file", name, ENOTDIR, false);
+  // As the write decides: a file the user may not write is kept, and a new one needs a folder
+  // that lets it be made.
+  if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
     Fail("Cannot create file", name, errno, false);
-  if (!S_ISDIR(folder.st_mode)) Fail("Cannot create file", name, ENOTDIR, false);
+  if (!existing && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    Fail("Cannot create file", name, errno, false);
 }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {

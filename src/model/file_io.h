@@ -21,8 +21,8 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit);
 void WriteFileAtomically(const std::string& name, std::string_view bytes);
 
 // Throws the FileError that WriteFileAtomically would certainly end in, without writing: the
-// name is a folder, or its folder is missing. What only a write can tell (permissions, room on
-// the disk) it leaves to the write.
+// name is a folder, its folder is missing, or the permissions refuse it. What only a write can
+// tell (room on the disk, a failing device) it leaves to the write.
 void CheckCanWrite(const std::string& name);
 
 // Writes all the bytes to an open descriptor, honouring the test seam below; false with errno

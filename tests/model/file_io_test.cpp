@@ -169,6 +169,17 @@ TEST_P(FailedWrite, ThrowsAndLeavesTheFolderAsItWas) {
     const auto before = EveryEntry(dir);
     const std::string oldBytes = ReadBytes(target);
     const mode_t oldMode = ReadBytes(target).empty() ? 0 : ModeOf(target);
+    // The check before a write says the same, except where only the write can tell.
+    try {
+      CheckCanWrite(target);
+      EXPECT_TRUE(GetParam().faultAfter) << "the check let through what the write refuses";
+    } catch (const FileError& e) {
+      EXPECT_FALSE(GetParam().faultAfter) << e.what();
+      EXPECT_NE(
+          std::string(e.what()).find("\"" + target + "\": " + std::strerror(GetParam().error)),
+          std::string::npos)
+          << e.what();
+    }
     {
       std::optional<WriteFault> fault;
       if (GetParam().faultAfter) fault.emplace(*GetParam().faultAfter);
