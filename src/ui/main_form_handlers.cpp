@@ -281,7 +281,7 @@ void TMainForm::ShowTime(int time) {
   ui_.LTime->setText(QString::number(time));
 }
 void TMainForm::EnableGo(bool enabled) {
-  ui_.Go->setEnabled(enabled);
+  runPanel_->EnableGo(enabled);
   updateStepEnabled();
 }
 void TMainForm::EnableNull(bool enabled) {

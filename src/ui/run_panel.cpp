@@ -117,8 +117,15 @@ void RunPanel::CreateControls() {
 
   ui_.Go = Named(new QPushButton(OkGlyph(), "Go", p), "Go");
   ui_.Go->setGeometry(131, 148, 86, 29);
-  ui_.Go->setEnabled(false);
-  ui_.Go->setToolTip("Start a run (Enter), or stop it (Escape)");
+  EnableGo(false);
+}
+
+void RunPanel::EnableGo(bool enabled) {
+  ui_.Go->setEnabled(enabled);
+  // A tip shows on the disabled button too, where a new user wonders why it does nothing.
+  ui_.Go->setToolTip(enabled ? "Start a run (Enter), or stop it (Escape)"
+                             : "Runs need taons: open a structure (File > Open, F3), or show "
+                               "the taons (F5)");
 }
 
 RunControls RunPanel::Controls() const {

@@ -32,6 +32,9 @@ class RunPanel : public QObject {
   std::function<void(QChar&)> OnTimeStepKey;
   std::function<void()> OnTimeDoubleClick;
 
+  // Go enabled or not, its tip saying what it does or what it waits for.
+  void EnableGo(bool enabled);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

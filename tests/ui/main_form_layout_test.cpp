@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -81,6 +82,9 @@ TEST_F(MainFormLayout, TheControlsThatNoCaptionExplainsSayWhatTheyDoWhenPointedA
   EXPECT_NE(Ui().DaoPsi->toolTip(), Ui().DaoPhi->toolTip());
   EXPECT_FALSE(Ui().PageControl->tabToolTip(0).isEmpty());
   EXPECT_FALSE(Ui().PageControl->tabToolTip(1).isEmpty());
+  // On the first start Go waits for taons, and says so.
+  EXPECT_FALSE(Ui().Go->isEnabled());
+  EXPECT_TRUE(Ui().Go->toolTip().contains("File > Open")) << Ui().Go->toolTip().toStdString();
   // The two hints the window always had keep their words.
   EXPECT_EQ(Ui().Null00->toolTip(), "Make null of velocity");
   EXPECT_EQ(Ui().TrackBar->toolTip(), "Amplitude");
