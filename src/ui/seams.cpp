@@ -6,7 +6,13 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QUrl>
+
+QString FileTypesByName::type(const QFileInfo& info) const {
+  if (!info.isFile()) return QFileIconProvider::type(info);
+  return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+}
 
 namespace {
 
@@ -17,6 +23,8 @@ QString WithDefaultExtension(const QString& name, const QString& extension) {
 
 std::optional<QString> RunFileDialog(QWidget* parent, const FileChoice& choice, bool save) {
   QFileDialog dialog(parent);
+  static FileTypesByName types;
+  dialog.setIconProvider(&types);
   dialog.setNameFilter(QtNameFilter(choice.filter));
   dialog.setDefaultSuffix(choice.defaultExtension);
   if (save) {

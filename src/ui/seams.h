@@ -2,6 +2,8 @@
 // Tests replace them to script what a user would answer.
 #pragma once
 
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -36,6 +38,13 @@ struct UiSeams {
 // The classic "description|pattern" filter as Qt's "name (pattern)": "Taons files (*gwo)|*.gwo"
 // lists the files of *.gwo, as "Taons files (*.gwo)".
 QString QtNameFilter(const QString& filter);
+
+// The file dialogs' type column from the name alone. Qt's own reads a file's first bytes to tell
+// its type, and a file that never answers a read (/proc/kmsg, for root) held the dialog for ever.
+class FileTypesByName : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override;
+};
 
 // The seams in use; at start they show the real dialogs.
 UiSeams& Seams();

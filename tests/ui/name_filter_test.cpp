@@ -1,5 +1,10 @@
-// The file dialogs list the files of the filter's pattern.
+// The file dialogs list the files of the filter's pattern, and tell types without reading.
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QTemporaryDir>
 
 #include "ui/seams.h"
 
@@ -14,6 +19,25 @@ TEST(QtNameFilter, ListsTheFilesOfThePatternAfterTheBar) {
       {"All files (*)", "All files (*)"},
   };
   for (auto [classic, qt] : cases) EXPECT_EQ(QtNameFilter(classic).toStdString(), qt) << classic;
+}
+
+// The type column never reads a file: these bytes would say PNG to anyone who read them.
+TEST(FileTypesByName, TellATypeByTheNameAlone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("picture");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0'));
+  file.close();
+  const QFileInfo info(path);
+  ASSERT_TRUE(QFileIconProvider().type(info).contains("PNG")) << "Qt's own reads the bytes";
+  EXPECT_FALSE(FileTypesByName().type(info).contains("PNG"));
+  QFile named(dir.filePath("x.png"));
+  ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+  named.close();
+  EXPECT_EQ(FileTypesByName().type(QFileInfo(named.fileName())),
+            QMimeDatabase().mimeTypeForName("image/png").comment());
 }
 
 }  // namespace
