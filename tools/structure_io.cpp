@@ -7,32 +7,30 @@
 #include "model/file_io.h"
 #include "model/structure_file.h"
 
-bool LoadSaying(const std::string& file, Model& m, std::ostream& err) {
+namespace {
+
+// Runs `act`; false, with "orvendel-sim: WHY" on err, when it throws a FileError.
+template <class Act>
+bool Saying(std::ostream& err, Act act) {
   try {
-    m = LoadStructure(file);
+    act();
     return true;
   } catch (const FileError& e) {
     err << "orvendel-sim: " << e.what() << '\n';
     return false;
   }
+}
+
+}  // namespace
+
+bool LoadSaying(const std::string& file, Model& m, std::ostream& err) {
+  return Saying(err, [&] { m = LoadStructure(file); });
 }
 
 bool SaveSaying(Model& m, const std::string& file, std::ostream& err) {
-  try {
-    WriteStructureFile(m, file);
-    return true;
-  } catch (const FileError& e) {
-    err << "orvendel-sim: " << e.what() << '\n';
-    return false;
-  }
+  return Saying(err, [&] { WriteStructureFile(m, file); });
 }
 
 bool CanSaveSaying(const std::string& file, std::ostream& err) {
-  try {
-    CheckCanWrite(file);
-    return true;
-  } catch (const FileError& e) {
-    err << "orvendel-sim: " << e.what() << '\n';
-    return false;
-  }
+  return Saying(err, [&] { CheckCanWrite(file); });
 }

@@ -144,6 +144,15 @@ void WriteInPlace(const std::string& name, const std::string& target, std::strin
   if (fd.Close() != 0) Fail("Cannot write file", name, errno, false);
 }
 
+// ResolveTarget, refusing an existing file the user may not write: as QSaveFile does, such a
+// file is not replaced behind its back, even where the folder would let the rename through.
+std::string WritableTarget(const std::string& name, std::optional<struct stat>& existing) {
+  const std::string target = ResolveTarget(name, existing);
+  if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    Fail("Cannot create file", name, errno, false);
+  return target;
+}
+
 }  // namespace
 
 std::string ReadFileBytes(const std::string& name, std::size_t limit) {
@@ -176,26 +185,18 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
 
 void CheckCanWrite(const std::string& name) {
   std::optional<struct stat> existing;
-  const std::string target = ResolveTarget(name, existing);
-  const std::string folder = FolderOf(target);
+  const std::string folder = FolderOf(WritableTarget(name, existing));
   struct stat st;
   if (::stat(folder.c_str(), &st) != 0) Fail("Cannot create file", name, errno, false);
   if (!S_ISDIR(st.st_mode)) Fail("Cannot create file", name, ENOTDIR, false);
-  // As the write decides: a file the user may not write is kept, and a new one needs a folder
-  // that lets it be made.
-  if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    Fail("Cannot create file", name, errno, false);
+  // A new file needs a folder that lets it be made.
   if (!existing && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     Fail("Cannot create file", name, errno, false);
 }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   std::optional<struct stat> existing;
-  const std::string target = ResolveTarget(name, existing);
-  // As QSaveFile does: a file the user may not write is not replaced behind its back, even
-  // where the folder would let the rename through.
-  if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    Fail("Cannot create file", name, errno, false);
+  const std::string target = WritableTarget(name, existing);
   const bool inPlacePossible = existing && S_ISREG(existing->st_mode);
 
   // A file with other hard links is replaced like any other, so its other names keep the old

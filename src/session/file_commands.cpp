@@ -23,6 +23,10 @@ FileOffer Offering(FileOffer choice, const std::string& initial) {
 
 }  // namespace
 
+std::string FolderOfStartStructure(const Model& m) {
+  return std::filesystem::path(m.StartFileName).parent_path();
+}
+
 void RememberAsStartStructure(Model& m, const std::string& name) {
   m.StartFileName = name;
   WriteStartFile(m);
@@ -114,7 +118,7 @@ void Session::SaveStructureAsChosen() {
   FileOffer offer = Offering(SaveChoice, saveDialogName_);
   // Beside the structure the program remembers, but with no name: the dialog does not ask
   // before it replaces a file, and an Enter would write over the one that was loaded.
-  if (offer.initial.empty()) offer.folder = std::filesystem::path(m_.StartFileName).parent_path();
+  if (offer.initial.empty()) offer.folder = FolderOfStartStructure(m_);
   const auto chosen = person_.ChooseFileToSave(offer);
   if (!chosen) return;
   saveDialogName_ = *chosen;

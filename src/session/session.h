@@ -167,5 +167,9 @@ class Session {
   int stepsLeft_ = 0, stepsAsked_ = 10000;
 };
 
+// The folder of the structure the next start loads, where a save dialog first opens; empty
+// when none is remembered.
+std::string FolderOfStartStructure(const Model& m);
+
 // The structure just read or written becomes the one the next start loads.
 void RememberAsStartStructure(Model& m, const std::string& name);

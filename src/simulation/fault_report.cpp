@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/real_text.h"
+#include "simulation/pair_terms.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
   if (valid(i) && valid(j)) {
     const std::string cause = PairCause(m, f, i, j, separator);
     if (!cause.empty()) return ": " + cause;
-    const long double dx = m.DaoX[i] - m.DaoX[j], dy = m.DaoY[i] - m.DaoY[j],
-                      dz = m.DaoZ[i] - m.DaoZ[j];
+    pair_terms::PairGeometry g;
+    pair_terms::Distance(m, i, j, g);  // the r the law took
     return ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance of " +
-           FormatReal(std::sqrt(dx * dx + dy * dy + dz * dz), separator);
+           FormatReal(g.r, separator);
   }
   if (valid(i)) return ", in the motion of " + Taon(i);
   return "";

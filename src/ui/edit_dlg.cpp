@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -24,6 +23,7 @@
 
 #include "model/real_text.h"
 #include "session/editor_commands.h"
+#include "session/session.h"
 #include "ui/cell_tips.h"
 #include "ui/glyphs.h"
 #include "ui/paste_guard.h"
@@ -437,10 +437,9 @@ void TEditDlg::PasteClick() {
 
 QString TEditDlg::ChooseStructureFile() {
   // As the main window's Save As: first beside the remembered structure, naming none.
-  const QString remembered = ToQt(m_.StartFileName);
-  const QString folder = remembered.isEmpty() ? QString() : QFileInfo(remembered).path();
-  const std::optional<QString> chosen = Seams().ChooseSaveFile(
-      this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_, folder});
+  const std::optional<QString> chosen =
+      Seams().ChooseSaveFile(this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_,
+                                              ToQt(FolderOfStartStructure(m_))});
   RepaintAfterCover();
   if (!chosen || chosen->isEmpty()) return {};
   lastChosenName_ = *chosen;

@@ -110,10 +110,6 @@ QString ListingView::SelectedText() const {
   return ToQt(ListingAsText(model_.Grid(), model_.Separator(), block));
 }
 
-QString ListingView::ClippedText(const QPoint& at) const {
-  return ClippedCellText(*this, at);
-}
-
 QString ListingView::WholeText() const {
   return ToQt(ListingAsText(model_.Grid(), model_.Separator()));
 }

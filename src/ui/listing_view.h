@@ -30,10 +30,6 @@ class ListingView : public QTableView {
   QString SelectedText() const;
   QString WholeText() const;
 
-  // The whole text of the cell at a point of the viewport where the cell is too narrow for it,
-  // which the cell's tip then shows; empty where all of it shows.
-  QString ClippedText(const QPoint& at) const;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

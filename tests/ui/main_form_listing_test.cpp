@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "ui/cell_tips.h"
 #include "ui/listing_view.h"
 #include "window_test.h"
 
@@ -104,8 +105,8 @@ TEST_F(MainFormListing, AClippedCellShowsItsWholeTextInItsTip) {
   ShowWindow();
   ListingView* table = Ui().DaonsTable;
   const QPoint clipped = CellCentre(table, 0, 2), whole = CellCentre(table, 0, 0);
-  EXPECT_EQ(table->ClippedText(clipped), "0.333333333333333");
-  EXPECT_EQ(table->ClippedText(whole), "");
+  EXPECT_EQ(ClippedCellText(*table, clipped), "0.333333333333333");
+  EXPECT_EQ(ClippedCellText(*table, whole), "");
 
   QHelpEvent tip(QEvent::ToolTip, clipped, table->viewport()->mapToGlobal(clipped));
   QApplication::sendEvent(table->viewport(), &tip);
