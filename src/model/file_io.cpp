@@ -144,6 +144,26 @@ void WriteInPlace(const std::string& name, const std::string& target, std::strin
   if (fd.Close() != 0) Fail("Cannot write file", name, errno, false);
 }
 
+// A device, FIFO or socket, named directly or through links (/dev/stdout is one). Such a thing
+// can only be written into: a file renamed over it would take its place, which for root saving
+// through a link to /dev/null replaces the system's device.
+bool IsStream(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// Opened without waiting, so a FIFO that nobody reads fails at once ("No such device or
+// address") instead of holding the caller.
+void WriteIntoStream(const std::string& name, std::string_view bytes) {
+  Descriptor fd(::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) Fail("Cannot create file", name, errno, false);
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    Fail("Cannot write file", name, errno, false);
+  if (!WriteAll(fd.get(), bytes)) Fail("Cannot write file", name, errno, false);
+  if (fd.Close() != 0) Fail("Cannot write file", name, errno, false);
+}
+
 // ResolveTarget, refusing an existing file the user may not write: as QSaveFile does, such a
 // file is not replaced behind its back, even where the folder would let the rename through.
 std::string WritableTarget(const std::string& name, std::optional<struct stat>& existing) {
@@ -184,6 +204,11 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
 }
 
 void CheckCanWrite(const std::string& name) {
+  if (IsStream(name)) {
+    if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
+      Fail("Cannot create file", name, errno, false);
+    return;
+  }
   std::optional<struct stat> existing;
   const std::string folder = FolderOf(WritableTarget(name, existing));
   struct stat st;
@@ -195,6 +220,7 @@ void CheckCanWrite(const std::string& name) {
 }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {
+  if (IsStream(name)) return WriteIntoStream(name, bytes);
   std::optional<struct stat> existing;
   const std::string target = WritableTarget(name, existing);
   const bool inPlacePossible = existing && S_ISREG(existing->st_mode);

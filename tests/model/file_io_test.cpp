@@ -305,6 +305,42 @@ TEST(WriteFileAtomically, ALinkStaysALinkAndItsFileIsReplaced) {
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"real", "link.gwo"}));
 }
 
+TEST(WriteFileAtomically, AFifoIsWrittenIntoAndStaysAFifoNamedDirectlyOrThroughALink) {
+  TempFolder dir;
+  const std::string fifo = dir / "pipe.gwo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("pipe.gwo", dir / "link.gwo");
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  for (const char* name : {"pipe.gwo", "link.gwo"}) {
+    CheckCanWrite(dir / name);
+    WriteFileAtomically(dir / name, "abc");
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 3) << name;
+    EXPECT_STREQ(got, "abc") << name;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << name;
+  }
+  ::close(reader);
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"pipe.gwo", "link.gwo"}));
+}
+
+TEST(WriteFileAtomically, AFifoThatNobodyReadsIsRefusedAtOnce) {
+  TempFolder dir;
+  const std::string fifo = dir / "pipe.gwo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto write = std::async(std::launch::async, [&] {
+    try {
+      WriteFileAtomically(fifo, "abc");
+    } catch (const FileError& e) {
+      return std::string(e.what());
+    }
+    return std::string("written");
+  });
+  ASSERT_EQ(write.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(write.get(), "Cannot create file \"" + fifo + "\": No such device or address");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 TEST(WriteFileAtomically, ADanglingLinkGetsItsFileCreated) {
   TempFolder dir;
   std::filesystem::create_symlink(dir / "target.gwo", dir / "link.gwo");
