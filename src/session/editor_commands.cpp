@@ -43,15 +43,6 @@ std::vector<std::string> CellsOf(std::string_view line) {
   }
 }
 
-bool IsNumber(const std::string& cell, char separator) {
-  try {
-    ParseReal(cell, separator);
-    return true;
-  } catch (const ConversionError&) {
-    return false;
-  }
-}
-
 // Whether a header's value columns name velocities or positions; nothing when it names neither.
 std::optional<bool> VelocitiesNamedBy(const std::vector<std::string>& header) {
   if (header.size() < PastedValues) return std::nullopt;
@@ -97,11 +88,12 @@ int PasteTaons(Model& m, const std::string& text, int first, bool velocities, ch
   std::size_t firstData = 0;
   if (!lines.empty()) {
     const auto& top = lines.front().second;
-    // Words only: a line of numbers with one miswritten is a line to refuse, not a header.
+    // Words only: a line of numbers, even one written all with the other decimal separator, is
+    // a line to refuse, not a header to skip.
     const bool words =
         std::any_of(top.begin(), top.end(), [](auto& cell) { return !cell.empty(); });
-    const bool header = words && std::none_of(top.begin(), top.end(), [&](const std::string& cell) {
-                          return IsNumber(cell, separator);
+    const bool header = words && std::none_of(top.begin(), top.end(), [](const std::string& cell) {
+                          return cell.find_first_of("0123456789") != std::string::npos;
                         });
     if (header) {
       velocities = VelocitiesNamedBy(top).value_or(velocities);

@@ -564,6 +564,8 @@ TEST(EditorPaste, ABadLineIsNamedAndNothingChanges) {
       {"1\t2\t3\t4\t5\n1\t2\t3\t4\t5", 48, "Line 2 of the pasted text: it would go past"},
       {"1\t2\t\t4\t5", 1, "'' is not a valid floating point value"},
       {"1.5\t2\t3\t4\t5\n1.5\t2\t3\t4\t5", 1, "Line 1 of the pasted text: '1.5' is not a valid"},
+      // Every number with the other separator: not a header to skip, and no line moves up.
+      {"1.5\t1.6\t0.5\t0.5\t0.5\n2,5\t1\t1\t1\t1", 1, "Line 1 of the pasted text: '1.5' is not"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
