@@ -154,6 +154,7 @@ QLineEdit* TEditDlg::CreateNumberBox(const char* name, int left, int top, const 
   box->setGeometry(left, top, 121, 21);
   box->installEventFilter(keyFilter_);
   GuardPaste(box);
+  TrimAroundPastes(box);
   return box;
 }
 

@@ -1,4 +1,5 @@
-// Pastes of an empty clipboard or X11 selection stopped before Qt's text controls see them.
+// What a paste may put into the program's text entries: nothing from an empty clipboard, and no
+// blanks around a number.
 #include "ui/paste_guard.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,22 @@ class PasteFilter : public QObject {
   }
 };
 
+class AroundTrimmed : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    const QString trimmed = input.trimmed();
+    if (trimmed.size() != input.size()) {
+      qsizetype lead = 0;
+      while (lead < input.size() && input[lead].isSpace()) ++lead;
+      pos = static_cast<int>(std::clamp<qsizetype>(pos - lead, 0, trimmed.size()));
+      input = trimmed;
+    }
+    return Acceptable;
+  }
+};
+
 }  // namespace
 
 bool HoldsPastableText(const QMimeData* data) {
@@ -54,4 +73,8 @@ void GuardedPlainTextEdit::insertFromMimeData(const QMimeData* source) {
 
 void GuardPaste(QLineEdit* box) {
   box->installEventFilter(new PasteFilter(box));
+}
+
+void TrimAroundPastes(QLineEdit* box) {
+  box->setValidator(new AroundTrimmed(box));
 }

@@ -27,3 +27,8 @@ class GuardedPlainTextEdit : public QPlainTextEdit {
 // Swallows the paste key and the middle-click paste of a line edit while there is nothing to
 // paste.
 void GuardPaste(QLineEdit* box);
+
+// A number box drops the blanks and line ends around a text pasted or dropped into it: a copied
+// spreadsheet cell ends in a line end, which the box would show as a blank and refuse the
+// number for. Typed keys give none, and a blank inside the text is kept, to be refused.
+void TrimAroundPastes(QLineEdit* box);

@@ -258,7 +258,7 @@ class BadInputEditorTest : public BadInputTest {
     QApplication::clipboard()->setText(text);
     Box(box)->selectAll();
     Box(box)->paste();
-    ASSERT_EQ(Box(box)->text(), text);
+    ASSERT_EQ(Box(box)->text(), text.trimmed());
   }
 
   TEditDlg dlg_{m_};
@@ -289,9 +289,15 @@ TEST_F(BadInputEditorTest, PastedTextIsConvertedOrRefusedWithItsMessage) {
     long double value;
   };
   const Case cases[] = {
-      {"1e5", true, 1e5L},         {"0x10", false, 0}, {" 5", false, 0},
-      {"inf", false, 0},           {"NAN", false, 0},  {thousandDigits, true, 0},
+      {"1e5", true, 1e5L},
+      {"0x10", false, 0},
+      {"inf", false, 0},
+      {"NAN", false, 0},
+      {thousandDigits, true, 0},
       {thousandLetters, false, 0},
+      // A copied spreadsheet cell ends in a line end; the blanks around are no part of it.
+      {" 5\r\n", true, 5},
+      {"5 5", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.left(20).toStdString());

@@ -82,6 +82,21 @@ TEST_P(PasteGuardTest, PastingTextStillInsertsIt) {
   EXPECT_TRUE(TextOf(w).endsWith("7")) << TextOf(w).toStdString();
 }
 
+TEST_P(PasteGuardTest, ANumberBoxDropsTheBlanksAndLineEndsAroundAPaste) {
+  const std::string name = GetParam().name;
+  if (name == "Comment" || name == "FName" || name == "EditFileName")
+    GTEST_SKIP() << "not a number";
+  QWidget* w = Widget();
+  QGuiApplication::clipboard()->setText(" 7\t\r\n");
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(TextOf(w), "7");
+  QGuiApplication::clipboard()->setText("8 9\n");
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(TextOf(w), "8 9") << "a blank inside is kept, to be refused";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryTextEntry, PasteGuardTest, ::testing::ValuesIn(Entries),
                          [](const auto& info) {
                            return std::string(info.param.window) + "_" + info.param.name;
