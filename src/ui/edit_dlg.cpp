@@ -466,6 +466,13 @@ void TEditDlg::showEvent(QShowEvent* event) {
 
 bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == daonsTable_->viewport() && AnswerCellTip(*daonsTable_, event)) return true;
+  // The right button opens the table's menu only: choosing another taon with it would reload
+  // the boxes and throw away what was typed there and not yet stored.
+  if (watched == daonsTable_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+       event->type() == QEvent::MouseButtonDblClick) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+    return true;
   if (watched == daonsTable_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event) == QKeySequence::Paste) {
     if (ClipboardHoldsText(QClipboard::Clipboard)) PasteClick();

@@ -97,6 +97,11 @@ TEST_F(EditDlgTable, SelectingARowReloadsTheBoxesAndOnlyValueCellsSelect) {
 
     ClickCell(0, 1);
     EXPECT_EQ(Number(), "3") << "the number column selects nothing";
+
+    Box("EditA")->setText("42");
+    QTest::mouseClick(Table()->viewport(), Qt::RightButton, {}, CellCentre(2, 5));
+    EXPECT_EQ(Number(), "3") << "the right button opens the menu only";
+    EXPECT_EQ(Text("EditA"), "42") << "and keeps what was typed";
     QHeaderView* header = Table()->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(2) + 5, 5));
