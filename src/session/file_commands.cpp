@@ -115,13 +115,13 @@ void Session::SaveStructureAs() {
 }
 
 void Session::SaveStructureAsChosen() {
-  FileOffer offer = Offering(SaveChoice, saveDialogName_);
-  // Beside the structure the program remembers, but with no name: the dialog does not ask
-  // before it replaces a file, and an Enter would write over the one that was loaded.
-  if (offer.initial.empty()) offer.folder = FolderOfStartStructure(m_);
+  // Beside the structure the program remembers, but never with a name, not even the one
+  // chosen last: the dialog does not ask before it replaces a file, and an Enter would write
+  // over that file.
+  FileOffer offer = Offering(SaveChoice, "");
+  offer.folder = FolderOfStartStructure(m_);
   const auto chosen = person_.ChooseFileToSave(offer);
   if (!chosen) return;
-  saveDialogName_ = *chosen;
   m_.FileName = *chosen;
   ShowFileName();
   WriteStructureFile(m_, m_.FileName);

@@ -151,9 +151,8 @@ class Session {
   ViewState view_;
   bool commentChanged_ = false;
   bool listsVelocities_ = false;
-  // Each file dialog offers the name last chosen in it.
+  // The open dialog offers the name last chosen in it.
   std::string openDialogName_;
-  std::string saveDialogName_;
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -437,13 +438,15 @@ void TEditDlg::PasteClick() {
 }
 
 QString TEditDlg::ChooseStructureFile() {
-  // As the main window's Save As: first beside the remembered structure, naming none.
+  // As the main window's Save As: beside the remembered structure, or the file chosen last,
+  // but naming none, since an Enter would replace that file without a question.
+  const QString folder =
+      lastChosenFolder_.isEmpty() ? ToQt(FolderOfStartStructure(m_)) : lastChosenFolder_;
   const std::optional<QString> chosen =
-      Seams().ChooseSaveFile(this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_,
-                                              ToQt(FolderOfStartStructure(m_))});
+      Seams().ChooseSaveFile(this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", "", folder});
   RepaintAfterCover();
   if (!chosen || chosen->isEmpty()) return {};
-  lastChosenName_ = *chosen;
+  lastChosenFolder_ = QFileInfo(*chosen).absolutePath();
   return *chosen;
 }
 

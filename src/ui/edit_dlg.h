@@ -66,7 +66,7 @@ class TEditDlg : public QDialog {
 
   Model& m_;
   bool editVeloMode_ = false;
-  QString lastChosenName_;
+  QString lastChosenFolder_;
 
   QLabel* numberOfTaon_ = nullptr;
   QLineEdit* editDT_ = nullptr;

@@ -66,7 +66,7 @@ TEST_F(EditDlgOk, OkSavesTheStructureTakesItsNameAndCommitsThePresentTaons) {
   EXPECT_EQ(m_.ViewX[2], 99);
   EXPECT_EQ(m_.NewV[2], 99);
 
-  // The save dialog offers the last chosen name next time.
+  // Next time the save dialog opens beside the file chosen last, naming none.
   saves_.clear();
   Run([&] {
     EXPECT_EQ(Text("EditFileName"), QString::fromLocal8Bit(name));
@@ -74,7 +74,8 @@ TEST_F(EditDlgOk, OkSavesTheStructureTakesItsNameAndCommitsThePresentTaons) {
     Click("OKBtn");
   });
   ASSERT_EQ(saveChoices_.size(), 2u);
-  EXPECT_EQ(saveChoices_[1].initial, QString::fromLocal8Bit(name));
+  EXPECT_EQ(saveChoices_[1].initial, "");
+  EXPECT_EQ(saveChoices_[1].folder, QString::fromStdString(folder_.path()));
 }
 
 TEST_F(EditDlgOk, TheFirstSaveDialogOpensBesideTheRememberedStructureNamingNone) {

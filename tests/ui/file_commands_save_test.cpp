@@ -74,9 +74,11 @@ TEST_F(FileSave, SaveAsReplacesWithoutAskingAndSetsBothNamesAndTheStartFile) {
   EXPECT_EQ(LoadStructure(Path("copy.gwo")).DaoA[1], 43);
   EXPECT_EQ(LoadStructure(Path("ring.gwo")).DaoA[1], 2);
 
+  // Again beside it, but with no name: an Enter would replace the file without a question.
   Trigger("Saveas1");
   ASSERT_EQ(saveChoices_.size(), 2u);
-  EXPECT_EQ(saveChoices_[1].initial, QPath("copy.gwo"));
+  EXPECT_EQ(saveChoices_[1].initial, "");
+  EXPECT_EQ(saveChoices_[1].folder, QString::fromStdString(folder_.path()));
 }
 
 // Save As fails at the structure file, or at the start file after the structure was written.
