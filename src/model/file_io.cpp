@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,12 @@ class Descriptor {
   int fd_;
 };
 
+// The system reads a name only up to its first NUL, so a name holding one (from a damaged start
+// file) would reach another file: the structure's own, as its commentary.
+bool NamesNoFile(const std::string& name) {
+  return name.empty() || name.find('\0') != std::string::npos;
+}
+
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -59,6 +66,7 @@ std::string LeafOf(const std::string& path) {
 // The path that a write really replaces: links followed to their end, so that a link to a
 // structure file stays a link. A missing path is a new file. `existing` gets the target's stat.
 std::string ResolveTarget(const std::string& name, std::optional<struct stat>& existing) {
+  if (NamesNoFile(name)) Fail("Cannot create file", name, ENOENT, false);
   std::string path = name;
   // The same bound the kernel uses before it reports a loop.
   for (int hops = 0; hops < 40; ++hops) {
@@ -129,6 +137,26 @@ bool KeepOwner(int fd, const struct stat& old, mode_t& mode) {
   return true;
 }
 
+// Gives the new file the old one's extended attributes, its access control list among them, so
+// that a save takes no one's access away. Best effort, as cp -a: an attribute that the system
+// keeps for itself or for the privileged is left as the new file has it.
+void KeepExtendedAttributes(const std::string& old, int fd) {
+  const ssize_t size = ::listxattr(old.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  const ssize_t got = ::listxattr(old.c_str(), names.data(), names.size());
+  if (got <= 0) return;
+  names.resize(static_cast<std::size_t>(got));
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* attribute = names.c_str() + at;
+    const ssize_t length = ::getxattr(old.c_str(), attribute, nullptr, 0);
+    if (length < 0) continue;
+    std::string value(static_cast<std::size_t>(length), '\0');
+    const ssize_t read = ::getxattr(old.c_str(), attribute, value.data(), value.size());
+    if (read >= 0) ::fsetxattr(fd, attribute, value.data(), static_cast<std::size_t>(read), 0);
+  }
+}
+
 // Where the folder does not let the file be replaced but the file itself may be written, it is
 // written where it is, as QSaveFile's direct-write fallback does. This write is not atomic: the
 // new bytes go over the old from the start and the file is cut to their length only at the end,
@@ -149,7 +177,8 @@ void WriteInPlace(const std::string& name, const std::string& target, std::strin
 // through a link to /dev/null replaces the system's device.
 bool IsStream(const std::string& name) {
   struct stat st;
-  return ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+  return !NamesNoFile(name) && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+         !S_ISDIR(st.st_mode);
 }
 
 // Opened without waiting, so a FIFO that nobody reads fails at once ("No such device or
@@ -178,6 +207,7 @@ std::string WritableTarget(const std::string& name, std::optional<struct stat>& 
 std::string ReadFileBytes(const std::string& name, std::size_t limit) {
   // A FIFO without a writer would hold the open, and the window with it, for ever. Opened
   // without waiting, it reads as empty; one with a writer (a shell's <(...)) reads as before.
+  if (NamesNoFile(name)) Fail("Cannot open file", name, ENOENT, true);
   Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) Fail("Cannot open file", name, errno, true);
   const int flags = ::fcntl(fd.get(), F_GETFL);
@@ -228,7 +258,9 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   // A file with other hard links is replaced like any other, so its other names keep the old
   // bytes: writing in place would keep the links but give up the all-or-nothing save, and it
   // would change every snapshot that a hard-linking backup (rsync --link-dest, cp -al) made.
-  std::string temp = FolderOf(target) + "/." + LeafOf(target) + ".XXXXXX";
+  // A leaf near the system's bound of 255 bytes still gets a temporary name within it.
+  const std::string leaf = LeafOf(target).substr(0, NAME_MAX - std::strlen("..XXXXXX"));
+  std::string temp = FolderOf(target) + "/." + leaf + ".XXXXXX";
   Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     const int error = errno;
@@ -244,11 +276,12 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   mode_t mode = NewFileMode();
   if (existing) {
     mode = existing->st_mode & 07777;
-    // Before the mode: a change of owner clears the set-id bits.
     if (!KeepOwner(fd.get(), *existing, mode)) failAndClean("Cannot create file", errno);
+    KeepExtendedAttributes(target, fd.get());
   }
-  if (::fchmod(fd.get(), mode) != 0) failAndClean("Cannot create file", errno);
   if (!WriteAll(fd.get(), bytes)) failAndClean("Cannot write file", errno);
+  // After the owner and the write, each of which clears the set-id bits.
+  if (::fchmod(fd.get(), mode) != 0) failAndClean("Cannot create file", errno);
   if (::fsync(fd.get()) != 0) failAndClean("Cannot write file", errno);
   if (fd.Close() != 0) failAndClean("Cannot write file", errno);
   if (::rename(temp.c_str(), target.c_str()) != 0) {

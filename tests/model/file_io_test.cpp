@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -416,6 +418,57 @@ TEST(InPlaceWrite, AFailurePartWayLeavesTheNewBytesUpToItAndTheOldOnesAfter) {
     EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "NEWB456789abcdef");
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
   });
+}
+
+TEST(WriteFileAtomically, TheWritersOwnFileKeepsItsSetIdBits) {
+  TempFolder dir("/tmp");
+  GiveToUnprivileged(dir.path());
+  RunUnprivileged([&] {
+    WriteBytes(dir / "ring.gwo", "old");
+    ASSERT_EQ(::chmod((dir / "ring.gwo").c_str(), 06750), 0);
+    WriteFileAtomically(dir / "ring.gwo", "new");  // the write would clear them
+    EXPECT_EQ(ModeOf(dir / "ring.gwo"), 06750u);
+  });
+}
+
+TEST(WriteFileAtomically, KeepsTheExtendedAttributes) {
+  TempFolder dir;
+  const std::string name = dir / "ring.gwo";
+  WriteBytes(name, "old");
+  if (::setxattr(name.c_str(), "user.note", "kept", 4, 0) != 0)
+    GTEST_SKIP() << "this file system keeps no user attributes: " << std::strerror(errno);
+  WriteFileAtomically(name, "new");
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(name.c_str(), "user.note", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+}
+
+TEST(WriteFileAtomically, AnExistingFileWithANameOfTheLongestLengthIsReplaced) {
+  TempFolder dir;
+  const std::string name = dir / (std::string(NAME_MAX - 4, 'a') + ".gwo");
+  WriteBytes(name, "old");
+  WriteFileAtomically(name, "new");
+  EXPECT_EQ(ReadBytes(name), "new");
+  EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
+// A NUL ends a name for the system, which would read and write the file named before it.
+TEST(FileNames, ANameThatNoFileCanHaveReachesNone) {
+  TempFolder dir;
+  WriteBytes(dir / "ring.gwo", "old");
+  for (const std::string& name : {std::string(), dir / std::string("ring.gwo\0.txt", 12)}) {
+    SCOPED_TRACE(name.size());
+    try {
+      ReadFileBytes(name, 100);
+      ADD_FAILURE() << "read";
+    } catch (const FileError& e) {
+      EXPECT_TRUE(e.CannotOpen());
+    }
+    EXPECT_THROW(CheckCanWrite(name), FileError);
+    EXPECT_THROW(WriteFileAtomically(name, "new"), FileError);
+  }
+  EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "old");
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
 }
 
 TEST(WriteFileAtomically, AFileWithOtherHardLinksIsReplacedAndTheyKeepTheOldBytes) {
