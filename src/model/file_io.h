@@ -15,12 +15,11 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit);
 // is followed, so the file it points to is replaced and the link stays. An existing file keeps
 // its permission bits and extended attributes, and its owner and group where the system allows; a
 // file with other hard links is replaced, so they keep the old bytes. A file that the user may not
-// write is refused
-// ("Permission denied") and kept. Where the folder lets no file be made or replaced but the
-// file may be written, it is written in place, which is not all-or-nothing: a failure part-way
-// leaves the new bytes up to the failure and the old ones after them. A device, FIFO or socket
-// (/dev/stdout, or a link to one) is written into and stays what it is; a FIFO that nobody reads
-// is refused at once. Throws FileError.
+// write is refused ("Permission denied") and kept. Where the folder lets no file be made or
+// replaced but the file may be written, it is written in place, which is not all-or-nothing: a
+// failure part-way leaves the new bytes up to the failure and the old ones after them. A device,
+// FIFO or socket (/dev/stdout, or a link to one) is written into and stays what it is; a FIFO
+// that nobody reads is refused at once. Throws FileError.
 void WriteFileAtomically(const std::string& name, std::string_view bytes);
 
 // Throws the FileError that WriteFileAtomically would certainly end in, without writing: the
