@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <string_view>
 
 #include "model/code_page.h"
@@ -41,11 +40,16 @@ std::optional<Commentary> LoadCommentary(const std::string& name,
                                          const std::string& singleByteCodePage) {
   std::string bytes;
   try {
-    bytes = ReadFileBytes(name, std::numeric_limits<std::size_t>::max());
+    bytes = ReadFileBytes(name, MostCommentaryBytes + 1);
   } catch (const FileError& e) {
     if (e.CannotOpen()) return std::nullopt;
     throw;
   }
+  if (bytes.size() > MostCommentaryBytes)
+    throw FileError("Cannot read file \"" + name + "\": it holds more than " +
+                        std::to_string(MostCommentaryBytes >> 20) +
+                        " MiB, too much for a commentary",
+                    false);
   Commentary c{{}, Utf8};
   std::string text;
   if (IsUtf8(bytes)) {

@@ -1,6 +1,7 @@
 // The commentary file beside a structure: its name and its lines of text.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ struct Commentary {
 // Bytes that are well-formed UTF-8 are read as UTF-8; any others in `singleByteCodePage` when
 // it maps each of their bytes, else in Latin-1, which maps every byte. Either way saving the
 // lines in the returned encoding gives back the same bytes (line breaks as CR LF).
-// Nothing when the file cannot be opened; other failures throw FileError.
+// Nothing when the file cannot be opened; other failures throw FileError, among them a file of
+// more than MostCommentaryBytes, which the memo could not take in without freezing the window.
+inline constexpr std::size_t MostCommentaryBytes = 16 << 20;
 std::optional<Commentary> LoadCommentary(
     const std::string& name, const std::string& singleByteCodePage = LocaleSingleByteCodePage());
 

@@ -1,12 +1,13 @@
 // The start file: the name of the last structure file, so the next start can load it again.
 #include "model/start_file.h"
 
-#include <limits>
-
 #include "model/file_io.h"
 
 void ReadStartFile(Model& m) {
-  const std::string bytes = ReadFileBytes(m.StartFilePath, std::numeric_limits<std::size_t>::max());
+  // Far beyond the longest name a file can be opened by, so the name read is the same as far as
+  // any file is concerned; a start file linked to /dev/zero would otherwise be read for ever.
+  constexpr std::size_t MostRead = 1 << 20;
+  const std::string bytes = ReadFileBytes(m.StartFilePath, MostRead);
   m.StartFileName = bytes.substr(0, bytes.find_first_of("\r\x1A"));
 }
 

@@ -75,6 +75,29 @@ TEST(Commentary, AFileThatCannotBeOpenedGivesNothing) {
   EXPECT_EQ(LoadCommentary(dir / "folder.txt"), std::nullopt);
 }
 
+// The memo would take minutes and gigabytes, and a link to /dev/zero for ever.
+TEST(Commentary, AFileTooLargeForACommentaryIsRefusedAndKept) {
+  TempFolder dir;
+  WriteBytes(dir / "big.txt", std::string(MostCommentaryBytes, 'a'));
+  const auto whole = LoadCommentary(dir / "big.txt");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->lines.at(0).size(), MostCommentaryBytes);
+  WriteBytes(dir / "big.txt", std::string(MostCommentaryBytes + 1, 'a'));
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.txt");
+  for (const char* name : {"big.txt", "zero.txt"}) {
+    try {
+      LoadCommentary(dir / name);
+      ADD_FAILURE() << name << " read";
+    } catch (const FileError& e) {
+      EXPECT_FALSE(e.CannotOpen());
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot read file \"" + (dir / name) +
+                    "\": it holds more than 16 MiB, too much for a commentary");
+    }
+  }
+  EXPECT_EQ(ReadBytes(dir / "big.txt").size(), MostCommentaryBytes + 1);
+}
+
 TEST(Commentary, AFailedSaveKeepsTheOldText) {
   TempFolder dir;
   WriteBytes(dir / "ring.txt", "old\r\ntext");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/file_error.h"
 #include "model/file_io.h"
 #include "temp_folder.h"
@@ -70,6 +72,16 @@ TEST(StartFile, AMissingStartFileCannotBeOpenedAndKeepsTheName) {
     EXPECT_TRUE(e.CannotOpen());
   }
   EXPECT_EQ(m.StartFileName, "kept");
+}
+
+TEST(StartFile, AnEndlessStartFileIsReadOnlyAsFarAsAnyNameCouldGo) {
+  TempFolder dir;
+  Model m;
+  m.StartFilePath = dir / "Start.gwom";
+  std::filesystem::create_symlink("/dev/zero", m.StartFilePath);
+  ReadStartFile(m);
+  EXPECT_GT(m.StartFileName.size(), 4096u);  // longer than any name a file can be opened by
+  EXPECT_THROW(ReadFileBytes(m.StartFileName, 1), FileError);
 }
 
 TEST(StartFile, AFailedWriteKeepsTheOldStartFile) {
