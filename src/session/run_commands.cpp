@@ -73,6 +73,10 @@ void Session::StepOnce() {
   try {
     RunStep(m_, count, controls);
   } catch (const FloatingPointFault& fault) {
+    // A single step is over when it faults: nothing runs on, so nothing may look as if it did.
+    DrawTaons(m_, canvas_, View());
+    screen_.ShowRunning(false);
+    m_.Stopped = true;
     throw Told(fault, m_, controls.formula, count, separator_);
   }
   StepMade(controls);

@@ -156,16 +156,18 @@ TEST_F(RunMenuTest, StepIsDisabledInSpiralModeAndDuringARun) {
   EXPECT_TRUE(Ui().Step1->isEnabled());
 }
 
-TEST_F(RunMenuTest, AFaultingStepLeavesTheRunLookAndItsMessage) {
+// Unlike a run, which a fault leaves looking as it ran, a single step is over.
+TEST_F(RunMenuTest, AFaultingStepSaysWhyAndLeavesTheWindowIdle) {
   Start(TwoTaons(true));
   Press(QKeySequence(Qt::Key_F9));
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_EQ(errors_[0],
             QString(DivisionByZeroMessage) + " in step 1: taons 1 and 2 are at one position.");
-  EXPECT_EQ(Ui().Go->text(), "Stop");
-  EXPECT_FALSE(Ui().Step1->isEnabled());
-  Ui().Go->click();
+  EXPECT_EQ(Ui().Go->text(), "Go");
+  EXPECT_TRUE(m_.Stopped);
   EXPECT_TRUE(Ui().Step1->isEnabled());
+  Press(QKeySequence(Qt::Key_F9));
+  EXPECT_EQ(errors_.size(), 2) << "and the next step is tried again";
 }
 
 TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
