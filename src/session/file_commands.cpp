@@ -49,7 +49,15 @@ void Session::ShowLoadedStructure() {
 }
 
 void Session::LoadCommentaryOf(const std::string& structureName) {
-  auto commentary = LoadCommentary(CommentaryName(structureName));
+  const std::string name = CommentaryName(structureName);
+  unreadCommentary_.clear();
+  std::optional<Commentary> commentary;
+  try {
+    commentary = LoadCommentary(name);
+  } catch (const FileError&) {
+    unreadCommentary_ = name;
+    throw;
+  }
   if (!commentary) return;
   m_.CommentaryEncoding = commentary->encoding;
   screen_.ShowCommentary(commentary->lines);
@@ -168,5 +176,11 @@ void Session::LeaveCommentary(const std::vector<std::string>& lines) {
   if (!commentChanged_) return;
   commentChanged_ = false;
   if (!person_.Confirm("The text was changed. Save now?")) return;
-  SaveCommentary(CommentaryName(m_.FileName), lines, m_.CommentaryEncoding);
+  const std::string name = CommentaryName(m_.FileName);
+  // The memo does not hold that file's text, so a save would lose the file.
+  if (name == unreadCommentary_)
+    throw FileError("Cannot write file \"" + name +
+                        "\": it could not be read, and the memo's text would replace it",
+                    false);
+  SaveCommentary(name, lines, m_.CommentaryEncoding);
 }

@@ -153,6 +153,8 @@ class Session {
   bool listsVelocities_ = false;
   // The open dialog offers the name last chosen in it.
   std::string openDialogName_;
+  // A commentary that was there but could not be read, which the memo must not be saved over.
+  std::string unreadCommentary_;
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;

@@ -7,6 +7,7 @@
 #include <clocale>
 
 #include "file_commands_test.h"
+#include "model/commentary_file.h"
 
 namespace {
 
@@ -195,6 +196,40 @@ TEST_F(CommentaryMemo, FailedCommentarySaveKeepsTheTextAndClearsTheChange) {
   EXPECT_EQ(errors_.size(), 1);
   EXPECT_FALSE(form_->CommentChanged());
   EXPECT_TRUE(Ui().Comment->toPlainText().contains('x'));
+}
+
+TEST_F(CommentaryMemo, ACommentaryTooLargeToReadIsNeverSavedOver) {
+  WriteBytes(Path("ring.txt"), "ring notes");
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  LeaveTheMemo();  // answered No
+  const std::string big(MostCommentaryBytes + 1, 'a');
+  WriteBytes(Path("other.txt"), big);
+  WriteStructure("other.gwo");
+  opens_.push_back(QPath("other.gwo"));
+  Trigger("Open1");
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains("more than 16 MiB")) << errors_[0].toStdString();
+  EXPECT_EQ(Ui().Comment->toPlainText(), "ring notes");
+
+  Ui().Comment->setFocus();
+  Ui().Comment->moveCursor(QTextCursor::End);
+  QTest::keyClicks(Ui().Comment, "!");
+  confirms_.push_back(true);
+  LeaveTheMemo();
+  ASSERT_EQ(errors_.size(), 2);
+  EXPECT_TRUE(errors_[1].contains("could not be read")) << errors_[1].toStdString();
+  EXPECT_EQ(ReadBytes(Path("other.txt")).size(), big.size());
+
+  // Saved as another structure, the memo's text has a file of its own.
+  saves_.push_back(QPath("third.gwo"));
+  Trigger("Saveas1");
+  confirms_.push_back(true);
+  Ui().Comment->setFocus();
+  Ui().Comment->moveCursor(QTextCursor::End);
+  QTest::keyClicks(Ui().Comment, "?");
+  LeaveTheMemo();
+  EXPECT_EQ(ReadBytes(Path("third.txt")), "ring notes!?");
 }
 
 // Text typed into the memo, with the memo still holding the focus.
