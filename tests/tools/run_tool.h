@@ -2,10 +2,13 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +22,12 @@ struct ToolResult {
 
 // Starts the tool, its output and errors going to "stdout" and "stderr" in dir; FinishTool waits
 // for it. The tool's path comes from the build as ORVENDEL_SIM. env changes the environment the
-// tool sees: "NAME=VALUE" sets a variable, a bare "NAME" removes it.
+// tool sees: "NAME=VALUE" sets a variable, a bare "NAME" removes it. fileLimit bounds every file
+// the tool writes to that many bytes, as a disk that fills up there: a write beyond it fails
+// with "File too large".
 inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& args,
-                       const std::vector<std::string>& env = {}) {
+                       const std::vector<std::string>& env = {},
+                       std::optional<rlim_t> fileLimit = std::nullopt) {
   const std::string outPath = dir / "stdout", errPath = dir / "stderr";
   std::vector<std::string> words{ORVENDEL_SIM};
   words.insert(words.end(), args.begin(), args.end());
@@ -49,6 +55,14 @@ inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& ar
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    if (fileLimit) {
+      const struct rlimit limit = {*fileLimit, *fileLimit};
+      // Ignored, SIGXFSZ leaves the write to fail instead of ending the tool.
+      struct sigaction ignore = {};
+      ignore.sa_handler = SIG_IGN;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
+        _exit(127);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -67,6 +81,7 @@ inline ToolResult FinishTool(const TempFolder& dir, pid_t pid) {
 }
 
 inline ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
-                          const std::vector<std::string>& env = {}) {
-  return FinishTool(dir, StartTool(dir, args, env));
+                          const std::vector<std::string>& env = {},
+                          std::optional<rlim_t> fileLimit = std::nullopt) {
+  return FinishTool(dir, StartTool(dir, args, env, fileLimit));
 }
