@@ -261,10 +261,12 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   Model m;
   if (!LoadSaying(o->file, m, err)) return ExitFileError;
   if (o->dt) m.Dt = *o->dt;
+  // Every output is checked before any is opened, so that one refused does not leave another
+  // emptied or written over.
   if (o->out && !CanSaveSaying(*o->out, err)) return ExitOutputError;
-
+  if (o->report && !CanSaveSaying(*o->report, err)) return ExitOutputError;
   RunExports exports(o->exports, o->every);
-  if (!exports.Start(m, o->controls, err)) return ExitOutputError;
+  if (!exports.Check(err) || !exports.Start(m, o->controls, err)) return ExitOutputError;
   bool outputFailed = false;
 
   int count = 0;

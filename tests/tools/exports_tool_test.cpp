@@ -110,6 +110,33 @@ TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
   }
 }
 
+// Each output is checked before any is opened: one that cannot be written leaves the others as
+// they were, not emptied or begun.
+TEST(RunExports, AnOutputThatCannotBeWrittenLeavesTheOthersAlone) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir);
+  std::filesystem::create_directory(dir / "film");
+  const std::string kept[] = {dir / "r.csv", dir / "t.xyz", dir / "film/frame-000000.png"};
+  const struct {
+    std::string option, refused;
+  } cases[] = {
+      {"--report", dir / "none/r.csv"},
+      {"--trajectory", dir / "none/t.xyz"},
+      {"--frames", file + "/film"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& k : kept) WriteBytes(k, "kept");
+    std::vector<std::string> args{"run",      file,          "--steps",      "1",
+                                  "--report", dir / "r.csv", "--trajectory", dir / "t.xyz",
+                                  "--frames", dir / "film"};
+    *(std::find(args.begin(), args.end(), c.option) + 1) = c.refused;
+    const ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 1) << c.option;
+    EXPECT_NE(r.err.find(c.refused), std::string::npos) << r.err;
+    for (const std::string& k : kept) EXPECT_EQ(ReadBytes(k), "kept") << c.option << ": " << k;
+  }
+}
+
 TEST(RunExports, BadUsagePrintsTheUsage) {
   TempFolder dir;
   const std::string file = WriteThree(dir);
