@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "model/file_error.h"
 #include "model/listing.h"
@@ -17,6 +18,7 @@
 #include "refusals.h"
 #include "report.h"
 #include "run_exports.h"
+#include "run_outputs.h"
 #include "simulation/fault.h"
 #include "simulation/fault_report.h"
 #include "simulation/run_loop.h"
@@ -160,6 +162,16 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
   return o;
 }
 
+std::vector<RunOutput> OutputsOf(const RunOptions& o) {
+  std::vector<RunOutput> outputs;
+  if (o.out) outputs.push_back({"--out", *o.out, false, true});
+  if (o.report) outputs.push_back({"--report", *o.report});
+  if (o.exports.trajectory) outputs.push_back({"--trajectory", *o.exports.trajectory});
+  if (o.exports.frames) outputs.push_back({"--frames", *o.exports.frames});
+  outputs.push_back({"the listing on standard output", "", true});
+  return outputs;
+}
+
 // The signal that asked the run to end, 0 while none has.
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -257,6 +269,8 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   std::string problem;
   const std::optional<RunOptions> o = ParseOptions(args, problem);
   if (!o) return Refuse(err, problem);
+  if (const std::string clash = OutputClash(o->file, OutputsOf(*o)); !clash.empty())
+    return Refuse(err, clash);
 
   Model m;
   if (!LoadSaying(o->file, m, err)) return ExitFileError;

@@ -89,7 +89,8 @@ TEST(RunExports, ATerminatedRunLeavesOnlyWholeFrames) {
 
 TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
   TempFolder dir;
-  const std::string file = WriteThree(dir);
+  const std::string file = WriteThree(dir), taken = dir / "taken";
+  WriteBytes(taken, "a file");
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -97,7 +98,7 @@ TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
       {{"--trajectory", dir / "none/t.xyz"},
        "Cannot create file \"" + (dir / "none/t.xyz") + "\": No such file or directory"},
       {{"--trajectory", "/dev/full"}, "Cannot write file \"/dev/full\": No space left on device"},
-      {{"--frames", file}, "cannot make folder \"" + file + "\""},
+      {{"--frames", taken}, "cannot make folder \"" + taken + "\""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"run", file, "--steps", "3", "--out", dir / "out.gwo"};
