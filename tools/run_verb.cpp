@@ -281,7 +281,6 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   if (o->report && !CanSaveSaying(*o->report, err)) return ExitOutputError;
   RunExports exports(o->exports, o->every);
   if (!exports.Check(err) || !exports.Start(m, o->controls, err)) return ExitOutputError;
-  bool outputFailed = false;
 
   int count = 0;
   // The automatic count follows the present taons, which the pair rule may thin out.
@@ -301,6 +300,10 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
   std::optional<Progress> progress;
   if (o->progress) progress.emplace(err, o->steps, *o->progress, start);
+  // What ends the run early, said once the progress line has ended: on a terminal it would
+  // otherwise go on at the end of that line.
+  std::ostringstream failure;
+  int failed = 0;
   try {
     if (o->steps > 0 && !settled)
       RunSteps(
@@ -314,30 +317,34 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
             if (report) report->Add(m, o->controls);
             // A fault, a crash or a power cut hours into a run then costs at most the steps
             // since the last save; each save replaces the file whole.
-            if (o->saveEvery != 0 && count % o->saveEvery == 0 && !SaveSaying(m, *o->out, err)) {
-              outputFailed = true;
+            if (o->saveEvery != 0 && count % o->saveEvery == 0 &&
+                !SaveSaying(m, *o->out, failure)) {
+              failed = ExitOutputError;
               return false;
             }
-            if (!exports.AfterStep(m, o->controls, err)) {
-              outputFailed = true;
+            if (!exports.AfterStep(m, o->controls, failure)) {
+              failed = ExitOutputError;
               return false;
             }
             if (o->settleBelow) settled = IsSettled(m, o->controls, *o->settleBelow);
             if (progress) progress->AfterStep(count);
             return !settled && count < o->steps && !interrupted;
           });
-    if (outputFailed) return ExitOutputError;
-    if (report) report->Finish(m, o->controls);
+    if (!failed && report) report->Finish(m, o->controls);
   } catch (const FloatingPointFault& e) {
-    err << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')
-        << '\n';
-    return ExitFault;
+    failure << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')
+            << '\n';
+    failed = ExitFault;
   } catch (const FileError& e) {
-    err << "orvendel-sim: " << e.what() << '\n';
-    return ExitOutputError;
+    failure << "orvendel-sim: " << e.what() << '\n';
+    failed = ExitOutputError;
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   progress.reset();  // its line ends before the others begin
+  if (failed) {
+    err << failure.str();
+    return failed;
+  }
 
   if (o->out && !SaveSaying(m, *o->out, err)) return ExitOutputError;
   ListingGrid grid;

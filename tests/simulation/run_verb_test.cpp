@@ -259,6 +259,24 @@ TEST(RunVerbTool, ProgressLinesSayTheStepReached) {
   EXPECT_EQ(RunTool(dir, {"run", dir / "in.gwo", "--steps", "1", "--progress", "-1"}).status, 2);
 }
 
+// On a terminal the progress line is written over; what ends the run begins a line of its own.
+TEST(RunVerbTool, OnATerminalAFaultIsSaidOnTheLineAfterTheProgress) {
+  TempFolder dir;
+  // A lone taon that leaves the range of the format after some 95,000 steps.
+  Model m = EmptyModel();
+  m.Dt = 1;
+  PlaceTaon(m, 1, 1.0e4932L, 0, 0, 1, 1, 2e4926L);
+  WriteStructureFile(m, dir / "escape.gwo");
+  const Result r = RunToolOnTerminal(dir, {"run", dir / "escape.gwo", "--steps", "2000000",
+                                           "--no-blockade", "--progress", "0.01"});
+  EXPECT_EQ(r.status, 1);
+  const auto fault = r.err.find(": Floating point overflow, in the motion of taon 1\n");
+  ASSERT_NE(fault, std::string::npos) << r.err;
+  const auto line = r.err.rfind("step ", fault);
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_TRUE(r.err.substr(0, line).ends_with("\x1b[K\n")) << r.err;
+}
+
 TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {
   TempFolder dir;
   Model sample = Sample();
