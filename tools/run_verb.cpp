@@ -144,7 +144,7 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
       if ((v = ValueOf(args, k, o.progress.has_value(), problem))) {
         o.progress = RealOf(*v);
         if (!o.progress || !(*o.progress > 0) || !(*o.progress < 1e6L))
-          return refuse(BadValue(a, *v, "a number of seconds above 0"));
+          return refuse(BadValue(a, *v, "a number of seconds above 0 and below 1000000"));
       }
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       o.file = a;

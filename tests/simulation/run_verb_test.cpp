@@ -346,6 +346,9 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
       {{"run", in, "--steps", "3", "--threads", "two"}, "--threads: 'two' is not"},
       {{"run", in, "--steps", "3", "--threads", "2", "--threads", "2"}, "--threads is given twice"},
       {{"run", in, "--steps", "3", "--threads"}, "--threads needs a value"},
+      {{"run", in, "--steps", "3", "--progress", "1000000"},
+       "--progress: '1000000' is not a number of seconds above 0 and below 1000000"},
+      {{"run", in, "--steps", "3", "--progress", "0"}, "--progress: '0' is not"},
   };
   for (const auto& [args, why] : usage) {
     const Result r = RunTool(dir, args);
