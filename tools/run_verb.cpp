@@ -281,6 +281,9 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   if (o->report && !CanSaveSaying(*o->report, err)) return ExitOutputError;
   RunExports exports(o->exports, o->every);
   if (!exports.Check(err) || !exports.Start(m, o->controls, err)) return ExitOutputError;
+  if (o->controls.Threads > MaxStepThreads)
+    err << "orvendel-sim: --threads " << o->controls.Threads << " is more than " << MaxStepThreads
+        << "; running on " << MaxStepThreads << '\n';
 
   int count = 0;
   // The automatic count follows the present taons, which the pair rule may thin out.

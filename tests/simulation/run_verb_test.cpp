@@ -289,6 +289,24 @@ TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {
   EXPECT_EQ(r.out.find("steps/s"), std::string::npos);
 }
 
+TEST(RunVerbTool, MoreThreadsThanAStepSplitsAmongIsSaidAndRunsOnTheMost) {
+  TempFolder dir;
+  Model sample = Sample();
+  WriteStructureFile(sample, dir / "in.gwo");
+  const Result most =
+      RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--time", "--threads", "64"});
+  EXPECT_EQ(most.status, 0);
+  EXPECT_EQ(most.err.find("more than"), std::string::npos) << most.err;
+  const Result more =
+      RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--time", "--threads", "100000"});
+  EXPECT_EQ(more.status, 0);
+  EXPECT_EQ(more.err.rfind("orvendel-sim: --threads 100000 is more than 64; running on 64\n", 0),
+            0u)
+      << more.err;
+  EXPECT_NE(more.err.find(" steps/s on 64 threads\n"), std::string::npos) << more.err;
+  EXPECT_EQ(more.out, most.out);
+}
+
 TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
   TempFolder dir;
   Model sample = Sample();
