@@ -1,4 +1,5 @@
 // orvendel-sim: looks at, runs and changes structure files from a terminal, one verb per task.
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -22,12 +23,22 @@ constexpr Verb Verbs[] = {
     {"set", "FILE NAME=VALUE... --out OUT.gwo", SetVerb},
 };
 
+void PrintVerbUsage(std::ostream& out, const char* lead, const Verb& v) {
+  out << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
+}
+
+// Anywhere among the verb's words, so that a command half written can ask.
+bool AsksForHelp(const Words& words) {
+  return std::any_of(words.begin(), words.end(),
+                     [](const std::string& w) { return w == "--help" || w == "-h"; });
+}
+
 }  // namespace
 
 void PrintUsage(std::ostream& err) {
   const char* lead = "usage: ";
   for (const Verb& v : Verbs) {
-    err << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
+    PrintVerbUsage(err, lead, v);
     lead = "       ";
   }
   err << lead << "orvendel-sim --help | --version\n";
@@ -44,8 +55,11 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2) {
     for (const Verb& v : Verbs) {
-      if (std::strcmp(argv[1], v.name) == 0)
-        return v.run(Words(argv + 2, argv + argc), std::cout, std::cerr);
+      if (std::strcmp(argv[1], v.name) != 0) continue;
+      const Words words(argv + 2, argv + argc);
+      if (!AsksForHelp(words)) return v.run(words, std::cout, std::cerr);
+      PrintVerbUsage(std::cout, "usage: ", v);
+      return 0;
     }
     std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";
   }

@@ -1,25 +1,11 @@
 // orvendel-sim run --report: the diagnostics of a run as CSV, a row every so many steps.
 #include "report.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include "model/file_error.h"
 #include "simulation/diagnostics.h"
 
-namespace {
-
-[[noreturn]] void Fail(const char* what, const std::string& name) {
-  throw FileError(std::string(what) + " \"" + name + "\": " + std::strerror(errno), false);
-}
-
-}  // namespace
-
 DiagnosticsReport::DiagnosticsReport(const std::string& name, int every)
-    : name_(name), every_(every), out_(name, std::ios::binary | std::ios::trunc) {
-  if (!out_) Fail("Cannot create file", name_);
-  out_ << DiagnosticsCsvHeader() << '\n' << std::flush;
-  if (!out_) Fail("Cannot write file", name_);
+    : file_(name), every_(every) {
+  file_.Append(DiagnosticsCsvHeader() + "\n");
 }
 
 void DiagnosticsReport::Add(const Model& m, const RunControls& controls) {
@@ -31,11 +17,7 @@ void DiagnosticsReport::Finish(const Model& m, const RunControls& controls) {
 }
 
 void DiagnosticsReport::Write(const Model& m, const RunControls& controls) {
-  const std::string row =
-      DiagnosticsCsvRow(Diagnose(m, controls.formula, controls.Blockade)) + "\n";
-  out_.write(row.data(), static_cast<std::streamsize>(row.size()));
-  out_.flush();
-  if (!out_) Fail("Cannot write file", name_);
+  file_.Append(DiagnosticsCsvRow(Diagnose(m, controls.formula, controls.Blockade)) + "\n");
   lastStep_ = m.Time;
 }
 

@@ -1,9 +1,9 @@
 // orvendel-sim run --report: the diagnostics of a run as CSV, a row every so many steps.
 #pragma once
 
-#include <fstream>
 #include <string>
 
+#include "model/growing_file.h"
 #include "model/model.h"
 #include "simulation/laws.h"
 #include "simulation/run_step.h"
@@ -13,7 +13,7 @@ class DiagnosticsReport {
   // Creates the file with its header line. Throws FileError.
   DiagnosticsReport(const std::string& name, int every);
   // A row for the state now when its step count is a multiple of `every`. Each row is written
-  // whole, so a run that is killed leaves only whole rows.
+  // whole, so a run that is killed or meets a full disk leaves only whole rows.
   void Add(const Model& m, const RunControls& controls);
   // The last state's row, where the run did not end on a multiple of `every`.
   void Finish(const Model& m, const RunControls& controls);
@@ -21,10 +21,9 @@ class DiagnosticsReport {
  private:
   void Write(const Model& m, const RunControls& controls);
 
-  std::string name_;
+  GrowingFile file_;
   int every_;
   int lastStep_ = -1;
-  std::ofstream out_;
 };
 
 // Whether the run has brought the present taons to rest (simulation's IsSettled), along the

@@ -9,6 +9,7 @@
 
 #include "image/picture_files.h"
 #include "model/file_error.h"
+#include "model/file_io.h"
 #include "refusals.h"
 
 bool ExportOptions::Take(const Words& args, std::size_t& k, std::string& problem) {
@@ -42,6 +43,26 @@ std::string FrameName(const std::string& folder, int n) {
   return folder + "/" + leaf;
 }
 
+bool RunExports::Check(std::ostream& err) const {
+  try {
+    if (options_.trajectory) CheckCanWrite(*options_.trajectory);
+    if (options_.frames) {
+      std::error_code error;
+      std::filesystem::create_directories(*options_.frames, error);
+      if (error) {
+        err << "orvendel-sim: cannot make folder \"" << *options_.frames
+            << "\": " << error.message() << '\n';
+        return false;
+      }
+      CheckCanWrite(FrameName(*options_.frames, 0));
+    }
+  } catch (const FileError& e) {
+    err << "orvendel-sim: " << e.what() << '\n';
+    return false;
+  }
+  return true;
+}
+
 bool RunExports::Start(const Model& m, const RunControls& controls, std::ostream& err) {
   try {
     if (options_.trajectory) {
@@ -52,17 +73,7 @@ bool RunExports::Start(const Model& m, const RunControls& controls, std::ostream
     err << "orvendel-sim: " << e.what() << '\n';
     return false;
   }
-  if (options_.frames) {
-    std::error_code error;
-    std::filesystem::create_directories(*options_.frames, error);
-    if (error) {
-      err << "orvendel-sim: cannot make folder \"" << *options_.frames << "\": " << error.message()
-          << '\n';
-      return false;
-    }
-    return WritePicture(m, err);
-  }
-  return true;
+  return !options_.frames || WritePicture(m, err);
 }
 
 bool RunExports::AfterStep(const Model& m, const RunControls& controls, std::ostream& err) {

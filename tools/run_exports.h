@@ -29,8 +29,12 @@ class RunExports {
   // Writing the start and every `every`-th step (--every, shared with the report).
   RunExports(const ExportOptions& options, int every) : options_(options), every_(every) {}
 
-  // The start state: the trajectory's first frame and the film's first picture. False, with the
-  // reason on `err`, when a file cannot be made or written.
+  // Whether the trajectory and the film's pictures could be written, before any is: false, with
+  // the reason on `err`, when a write would certainly fail (CheckCanWrite). Makes the film's
+  // folder, which nothing else may have checked yet.
+  bool Check(std::ostream& err) const;
+  // After Check, the start state: the trajectory's first frame and the film's first picture.
+  // False, with the reason on `err`, when a file cannot be made or written.
   bool Start(const Model& m, const RunControls& controls, std::ostream& err);
   // After each step; false as Start.
   bool AfterStep(const Model& m, const RunControls& controls, std::ostream& err);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "model/file_error.h"
 #include "model/listing.h"
@@ -17,6 +18,7 @@
 #include "refusals.h"
 #include "report.h"
 #include "run_exports.h"
+#include "run_outputs.h"
 #include "simulation/fault.h"
 #include "simulation/fault_report.h"
 #include "simulation/run_loop.h"
@@ -142,7 +144,7 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
       if ((v = ValueOf(args, k, o.progress.has_value(), problem))) {
         o.progress = RealOf(*v);
         if (!o.progress || !(*o.progress > 0) || !(*o.progress < 1e6L))
-          return refuse(BadValue(a, *v, "a number of seconds above 0"));
+          return refuse(BadValue(a, *v, "a number of seconds above 0 and below 1000000"));
       }
     } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
       o.file = a;
@@ -158,6 +160,16 @@ std::optional<RunOptions> ParseOptions(const Words& args, std::string& problem) 
   if (const std::string conflict = o.exports.Conflict(); !conflict.empty()) return refuse(conflict);
   if (o.every == 0) o.every = 1;
   return o;
+}
+
+std::vector<RunOutput> OutputsOf(const RunOptions& o) {
+  std::vector<RunOutput> outputs;
+  if (o.out) outputs.push_back({"--out", *o.out, false, true});
+  if (o.report) outputs.push_back({"--report", *o.report});
+  if (o.exports.trajectory) outputs.push_back({"--trajectory", *o.exports.trajectory});
+  if (o.exports.frames) outputs.push_back({"--frames", *o.exports.frames});
+  outputs.push_back({"the listing on standard output", "", true});
+  return outputs;
 }
 
 // The signal that asked the run to end, 0 while none has.
@@ -257,15 +269,21 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   std::string problem;
   const std::optional<RunOptions> o = ParseOptions(args, problem);
   if (!o) return Refuse(err, problem);
+  if (const std::string clash = OutputClash(o->file, OutputsOf(*o)); !clash.empty())
+    return Refuse(err, clash);
 
   Model m;
   if (!LoadSaying(o->file, m, err)) return ExitFileError;
   if (o->dt) m.Dt = *o->dt;
+  // Every output is checked before any is opened, so that one refused does not leave another
+  // emptied or written over.
   if (o->out && !CanSaveSaying(*o->out, err)) return ExitOutputError;
-
+  if (o->report && !CanSaveSaying(*o->report, err)) return ExitOutputError;
   RunExports exports(o->exports, o->every);
-  if (!exports.Start(m, o->controls, err)) return ExitOutputError;
-  bool outputFailed = false;
+  if (!exports.Check(err) || !exports.Start(m, o->controls, err)) return ExitOutputError;
+  if (o->controls.Threads > MaxStepThreads)
+    err << "orvendel-sim: --threads " << o->controls.Threads << " is more than " << MaxStepThreads
+        << "; running on " << MaxStepThreads << '\n';
 
   int count = 0;
   // The automatic count follows the present taons, which the pair rule may thin out.
@@ -285,6 +303,10 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   const auto start = std::chrono::steady_clock::now();
   std::optional<Progress> progress;
   if (o->progress) progress.emplace(err, o->steps, *o->progress, start);
+  // What ends the run early, said once the progress line has ended: on a terminal it would
+  // otherwise go on at the end of that line.
+  std::ostringstream failure;
+  int failed = 0;
   try {
     if (o->steps > 0 && !settled)
       RunSteps(
@@ -298,30 +320,34 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
             if (report) report->Add(m, o->controls);
             // A fault, a crash or a power cut hours into a run then costs at most the steps
             // since the last save; each save replaces the file whole.
-            if (o->saveEvery != 0 && count % o->saveEvery == 0 && !SaveSaying(m, *o->out, err)) {
-              outputFailed = true;
+            if (o->saveEvery != 0 && count % o->saveEvery == 0 &&
+                !SaveSaying(m, *o->out, failure)) {
+              failed = ExitOutputError;
               return false;
             }
-            if (!exports.AfterStep(m, o->controls, err)) {
-              outputFailed = true;
+            if (!exports.AfterStep(m, o->controls, failure)) {
+              failed = ExitOutputError;
               return false;
             }
             if (o->settleBelow) settled = IsSettled(m, o->controls, *o->settleBelow);
             if (progress) progress->AfterStep(count);
             return !settled && count < o->steps && !interrupted;
           });
-    if (outputFailed) return ExitOutputError;
-    if (report) report->Finish(m, o->controls);
+    if (!failed && report) report->Finish(m, o->controls);
   } catch (const FloatingPointFault& e) {
-    err << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')
-        << '\n';
-    return ExitFault;
+    failure << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')
+            << '\n';
+    failed = ExitFault;
   } catch (const FileError& e) {
-    err << "orvendel-sim: " << e.what() << '\n';
-    return ExitOutputError;
+    failure << "orvendel-sim: " << e.what() << '\n';
+    failed = ExitOutputError;
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   progress.reset();  // its line ends before the others begin
+  if (failed) {
+    err << failure.str();
+    return failed;
+  }
 
   if (o->out && !SaveSaying(m, *o->out, err)) return ExitOutputError;
   ListingGrid grid;

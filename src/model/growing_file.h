@@ -1,4 +1,5 @@
-// A file that grows by whole pieces: a trajectory's frames, each there entirely or not at all.
+// A file that grows by whole pieces: a trajectory's frames, a report's rows, each there entirely
+// or not at all.
 #pragma once
 
 #include <string>

@@ -259,6 +259,24 @@ TEST(RunVerbTool, ProgressLinesSayTheStepReached) {
   EXPECT_EQ(RunTool(dir, {"run", dir / "in.gwo", "--steps", "1", "--progress", "-1"}).status, 2);
 }
 
+// On a terminal the progress line is written over; what ends the run begins a line of its own.
+TEST(RunVerbTool, OnATerminalAFaultIsSaidOnTheLineAfterTheProgress) {
+  TempFolder dir;
+  // A lone taon that leaves the range of the format after some 95,000 steps.
+  Model m = EmptyModel();
+  m.Dt = 1;
+  PlaceTaon(m, 1, 1.0e4932L, 0, 0, 1, 1, 2e4926L);
+  WriteStructureFile(m, dir / "escape.gwo");
+  const Result r = RunToolOnTerminal(dir, {"run", dir / "escape.gwo", "--steps", "2000000",
+                                           "--no-blockade", "--progress", "0.01"});
+  EXPECT_EQ(r.status, 1);
+  const auto fault = r.err.find(": Floating point overflow, in the motion of taon 1\n");
+  ASSERT_NE(fault, std::string::npos) << r.err;
+  const auto line = r.err.rfind("step ", fault);
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_TRUE(r.err.substr(0, line).ends_with("\x1b[K\n")) << r.err;
+}
+
 TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {
   TempFolder dir;
   Model sample = Sample();
@@ -269,6 +287,24 @@ TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {
   EXPECT_NE(r.err.find("20 steps in "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" steps/s on 3 threads\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("steps/s"), std::string::npos);
+}
+
+TEST(RunVerbTool, MoreThreadsThanAStepSplitsAmongIsSaidAndRunsOnTheMost) {
+  TempFolder dir;
+  Model sample = Sample();
+  WriteStructureFile(sample, dir / "in.gwo");
+  const Result most =
+      RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--time", "--threads", "64"});
+  EXPECT_EQ(most.status, 0);
+  EXPECT_EQ(most.err.find("more than"), std::string::npos) << most.err;
+  const Result more =
+      RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--time", "--threads", "100000"});
+  EXPECT_EQ(more.status, 0);
+  EXPECT_EQ(more.err.rfind("orvendel-sim: --threads 100000 is more than 64; running on 64\n", 0),
+            0u)
+      << more.err;
+  EXPECT_NE(more.err.find(" steps/s on 64 threads\n"), std::string::npos) << more.err;
+  EXPECT_EQ(more.out, most.out);
 }
 
 TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
@@ -328,6 +364,9 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
       {{"run", in, "--steps", "3", "--threads", "two"}, "--threads: 'two' is not"},
       {{"run", in, "--steps", "3", "--threads", "2", "--threads", "2"}, "--threads is given twice"},
       {{"run", in, "--steps", "3", "--threads"}, "--threads needs a value"},
+      {{"run", in, "--steps", "3", "--progress", "1000000"},
+       "--progress: '1000000' is not a number of seconds above 0 and below 1000000"},
+      {{"run", in, "--steps", "3", "--progress", "0"}, "--progress: '0' is not"},
   };
   for (const auto& [args, why] : usage) {
     const Result r = RunTool(dir, args);

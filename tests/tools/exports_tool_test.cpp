@@ -89,7 +89,8 @@ TEST(RunExports, ATerminatedRunLeavesOnlyWholeFrames) {
 
 TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
   TempFolder dir;
-  const std::string file = WriteThree(dir);
+  const std::string file = WriteThree(dir), taken = dir / "taken";
+  WriteBytes(taken, "a file");
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -97,7 +98,7 @@ TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
       {{"--trajectory", dir / "none/t.xyz"},
        "Cannot create file \"" + (dir / "none/t.xyz") + "\": No such file or directory"},
       {{"--trajectory", "/dev/full"}, "Cannot write file \"/dev/full\": No space left on device"},
-      {{"--frames", file}, "cannot make folder \"" + file + "\""},
+      {{"--frames", taken}, "cannot make folder \"" + taken + "\""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"run", file, "--steps", "3", "--out", dir / "out.gwo"};
@@ -107,6 +108,33 @@ TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.gwo"));
+  }
+}
+
+// Each output is checked before any is opened: one that cannot be written leaves the others as
+// they were, not emptied or begun.
+TEST(RunExports, AnOutputThatCannotBeWrittenLeavesTheOthersAlone) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir);
+  std::filesystem::create_directory(dir / "film");
+  const std::string kept[] = {dir / "r.csv", dir / "t.xyz", dir / "film/frame-000000.png"};
+  const struct {
+    std::string option, refused;
+  } cases[] = {
+      {"--report", dir / "none/r.csv"},
+      {"--trajectory", dir / "none/t.xyz"},
+      {"--frames", file + "/film"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& k : kept) WriteBytes(k, "kept");
+    std::vector<std::string> args{"run",      file,          "--steps",      "1",
+                                  "--report", dir / "r.csv", "--trajectory", dir / "t.xyz",
+                                  "--frames", dir / "film"};
+    *(std::find(args.begin(), args.end(), c.option) + 1) = c.refused;
+    const ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 1) << c.option;
+    EXPECT_NE(r.err.find(c.refused), std::string::npos) << r.err;
+    for (const std::string& k : kept) EXPECT_EQ(ReadBytes(k), "kept") << c.option << ": " << k;
   }
 }
 

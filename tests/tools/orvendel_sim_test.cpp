@@ -110,6 +110,29 @@ TEST(OrvendelSim, VersionSaysTheProgramsVersion) {
   EXPECT_EQ(RunTool(dir, {"--version", "x"}).status, 2);
 }
 
+TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
+  TempFolder dir;
+  const Result all = RunTool(dir, {"--help"});
+  ASSERT_EQ(all.status, 0);
+  const std::vector<std::vector<std::string>> cases = {
+      {"show", "--help"},
+      {"run", "-h"},
+      {"picture", "--help"},
+      {"set", "-h"},
+      {"run", "x.gwo", "--steps", "3", "--help"},
+  };
+  for (const auto& args : cases) {
+    std::string line;
+    for (const std::string& l : LinesOf(all.out))
+      if (l.find("orvendel-sim " + args[0] + " ") != std::string::npos) line = l.substr(7);
+    ASSERT_FALSE(line.empty()) << args[0];
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.out, "usage: " + line + "\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
   TempFolder dir;
   const std::string file = WriteSample(dir);

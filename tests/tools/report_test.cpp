@@ -1,6 +1,7 @@
 // orvendel-sim run --report and --until-settled, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -88,6 +89,22 @@ TEST_F(Report, SettledMeansAtRestAlongTheAxesThatMove) {
   EXPECT_GT(LargestAcceleration(still, Formula::PE, false), 0.01L) << "the held taons still pull";
   EXPECT_NEAR(static_cast<double>(still.DaoY[1]), std::sqrt(std::exp(2.0) - 1), 1e-2)
       << "at the bottom of the well, e from both";
+}
+
+TEST_F(Report, AFullDiskLeavesOnlyWholeRows) {
+  const rlim_t room = 3000;
+  const ToolResult r = RunTool(
+      dir, {"run", dir / "pair.gwo", "--steps", "100", "--report", dir / "r.csv"}, {}, room);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot write file \"" + (dir / "r.csv") + "\": File too large"),
+            std::string::npos)
+      << r.err;
+  const std::string csv = ReadBytes(dir / "r.csv");
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ(csv.back(), '\n');
+  const auto lines = Lines(csv);
+  EXPECT_GT(lines.size(), 2u);
+  for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9);
 }
 
 TEST_F(Report, BadValuesAreUsageErrors) {

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +24,12 @@ struct ToolResult {
 
 // Starts the tool, its output and errors going to "stdout" and "stderr" in dir; FinishTool waits
 // for it. The tool's path comes from the build as ORVENDEL_SIM. env changes the environment the
-// tool sees: "NAME=VALUE" sets a variable, a bare "NAME" removes it.
+// tool sees: "NAME=VALUE" sets a variable, a bare "NAME" removes it. fileLimit bounds every file
+// the tool writes to that many bytes, as a disk that fills up there: a write beyond it fails
+// with "File too large". errorsTo, when open, is the tool's standard error in place of the file.
 inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& args,
-                       const std::vector<std::string>& env = {}) {
+                       const std::vector<std::string>& env = {},
+                       std::optional<rlim_t> fileLimit = std::nullopt, int errorsTo = -1) {
   const std::string outPath = dir / "stdout", errPath = dir / "stderr";
   std::vector<std::string> words{ORVENDEL_SIM};
   words.insert(words.end(), args.begin(), args.end());
@@ -47,8 +55,17 @@ inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& ar
   const pid_t pid = fork();
   if (pid == 0) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err =
+        errorsTo >= 0 ? errorsTo : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    if (fileLimit) {
+      const struct rlimit limit = {*fileLimit, *fileLimit};
+      // Ignored, SIGXFSZ leaves the write to fail instead of ending the tool.
+      struct sigaction ignore = {};
+      ignore.sa_handler = SIG_IGN;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
+        _exit(127);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -67,6 +84,31 @@ inline ToolResult FinishTool(const TempFolder& dir, pid_t pid) {
 }
 
 inline ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
-                          const std::vector<std::string>& env = {}) {
-  return FinishTool(dir, StartTool(dir, args, env));
+                          const std::vector<std::string>& env = {},
+                          std::optional<rlim_t> fileLimit = std::nullopt) {
+  return FinishTool(dir, StartTool(dir, args, env, fileLimit));
+}
+
+// As RunTool, with standard error on a terminal: what the terminal got comes back as err, its
+// bytes as the tool wrote them.
+inline ToolResult RunToolOnTerminal(const TempFolder& dir, const std::vector<std::string>& args) {
+  ToolResult r;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
+  const int terminal = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+  struct termios raw;
+  if (terminal < 0 || tcgetattr(terminal, &raw) != 0) return r;
+  // Raw, so that a line end stays one byte.
+  cfmakeraw(&raw);
+  tcsetattr(terminal, TCSANOW, &raw);
+  const pid_t pid = StartTool(dir, args, {}, std::nullopt, terminal);
+  ::close(terminal);
+  char buffer[4096];
+  std::string shown;
+  // Read as it comes, so the tool never waits on a full terminal; EIO once it has closed it.
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+  ::close(master);
+  r = FinishTool(dir, pid);
+  r.err = shown;
+  return r;
 }

@@ -1,0 +1,80 @@
+// orvendel-sim run refuses outputs that are one file, or that would write over the structure it
+// runs, before it writes anything.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/structure_file.h"
+#include "run_tool.h"
+#include "structures.h"
+#include "temp_folder.h"
+
+namespace {
+
+class RunOutputs : public ::testing::Test {
+ protected:
+  RunOutputs() {
+    Model m = ThreeTaons();
+    WriteStructureFile(m, in);
+    std::filesystem::create_directory(dir / "sub");
+    WriteBytes(dir / "t.xyz", "kept");
+    std::filesystem::create_symlink(dir / "t.xyz", dir / "link.xyz");
+  }
+  ToolResult Run(const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"run", in, "--steps", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunTool(dir, args);
+  }
+  TempFolder dir;
+  const std::string in = dir / "in.gwo";
+};
+
+TEST_F(RunOutputs, TwoNamesForOneFileAreRefusedBeforeTheRun) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--report", in}, "--report '" + in + "' is the structure file it runs"},
+      {{"--trajectory", dir / "./in.gwo"},
+       "--trajectory '" + (dir / "./in.gwo") + "' is the structure file it runs"},
+      {{"--out", dir / "x.gwo", "--report", dir / "x.gwo"},
+       "--out '" + (dir / "x.gwo") + "' and --report '" + (dir / "x.gwo") + "' are one file"},
+      {{"--report", dir / "same.txt", "--trajectory", dir / "sub/../same.txt"},
+       "--report '" + (dir / "same.txt") + "' and --trajectory '" + (dir / "sub/../same.txt") +
+           "' are one file"},
+      {{"--report", dir / "t.xyz", "--trajectory", dir / "link.xyz"},
+       "--report '" + (dir / "t.xyz") + "' and --trajectory '" + (dir / "link.xyz") +
+           "' are one file"},
+      {{"--report", dir / "f", "--frames", dir / "f"},
+       "--report '" + (dir / "f") + "' and --frames '" + (dir / "f") + "' are one file"},
+      {{"--report", dir / "stdout"},
+       "--report '" + (dir / "stdout") + "' and the listing on standard output are one file"},
+  };
+  const std::string structure = ReadBytes(in);
+  for (const auto& [extra, why] : cases) {
+    const ToolResult r = Run(extra);
+    EXPECT_EQ(r.status, 2) << why;
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(in), structure) << why;
+    EXPECT_EQ(ReadBytes(dir / "t.xyz"), "kept") << why;
+    EXPECT_EQ(dir.Entries(),
+              (std::set<std::string>{"in.gwo", "sub", "t.xyz", "link.xyz", "stdout", "stderr"}))
+        << why;
+  }
+}
+
+TEST_F(RunOutputs, OutMayBeTheInputAndADeviceMayTakeSeveral) {
+  const std::vector<std::string> cases[] = {
+      {"--out", in},
+      {"--out", dir / "./in.gwo", "--save-every", "1"},
+      {"--report", "/dev/null", "--trajectory", "/dev/null"},
+  };
+  std::filesystem::copy_file(in, dir / "start.gwo");
+  for (const auto& extra : cases) {
+    const ToolResult r = Run(extra);
+    EXPECT_EQ(r.status, 0) << extra[1] << ": " << r.err;
+  }
+  ASSERT_EQ(
+      RunTool(dir, {"run", dir / "start.gwo", "--steps", "2", "--out", dir / "two.gwo"}).status, 0);
+  EXPECT_EQ(ReadBytes(in), ReadBytes(dir / "two.gwo")) << "continued in place twice";
+}
+
+}  // namespace
