@@ -54,6 +54,9 @@ int AutomaticThreadCount(int presentTaons, Formula f) {
                    "ORVENDEL_THREADS: '%s' is not a whole number, 1 or more; the thread count is "
                    "chosen automatically\n",
                    value);
+    else if (*n > MaxStepThreads)
+      std::fprintf(stderr, "ORVENDEL_THREADS: %d is more than %d; the steps run on %d\n", *n,
+                   MaxStepThreads, MaxStepThreads);
     return n;
   }();
   static const int cores = UsableCores();

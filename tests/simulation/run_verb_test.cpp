@@ -325,6 +325,7 @@ TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
       {dir / "four.gwo", {"ORVENDEL_THREADS"}, " on 1 thread\n", false},
       {dir / "four.gwo", {"ORVENDEL_THREADS=none"}, " on 1 thread\n", true},
       {dir / "four.gwo", {"ORVENDEL_THREADS=0"}, " on 1 thread\n", true},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=100"}, " on 64 threads\n", false},
   };
   for (const auto& c : cases) {
     const Result r = RunTool(dir, {"run", c.file, "--steps", "3", "--time"}, c.env);
@@ -332,6 +333,10 @@ TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
     EXPECT_NE(r.err.find(c.threads), std::string::npos) << c.env[0] << ": " << r.err;
     EXPECT_EQ(r.err.find("ORVENDEL_THREADS: '") != std::string::npos, c.refused)
         << c.env[0] << ": " << r.err;
+    EXPECT_EQ(r.err.find("ORVENDEL_THREADS: 100 is more than 64; the steps run on 64\n") !=
+                  std::string::npos,
+              c.env[0] == "ORVENDEL_THREADS=100")
+        << r.err;
   }
   const Result asked =
       RunTool(dir, {"run", dir / "in.gwo", "--steps", "3", "--time", "--threads", "4"},
