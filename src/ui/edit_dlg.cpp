@@ -437,10 +437,14 @@ void TEditDlg::PasteClick() {
 }
 
 QString TEditDlg::ChooseStructureFile() {
-  // As the main window's Save As: first beside the remembered structure, naming none.
+  // As the main window's Save As: first beside the remembered structure, naming none, and
+  // replacing a file without a question.
   const std::optional<QString> chosen =
-      Seams().ChooseSaveFile(this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", lastChosenName_,
-                                              ToQt(FolderOfStartStructure(m_))});
+      Seams().ChooseSaveFile(this, FileChoice{.filter = "Taons files (*.gwo)|*.gwo",
+                                              .defaultExtension = "gwo",
+                                              .initial = lastChosenName_,
+                                              .folder = ToQt(FolderOfStartStructure(m_)),
+                                              .asksBeforeReplacing = false});
   RepaintAfterCover();
   if (!chosen || chosen->isEmpty()) return {};
   lastChosenName_ = *chosen;
