@@ -2,16 +2,19 @@
 // vector shapes, and the font and the Qt application that drawing text needs.
 #include "image/picture_files.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string_view>
 
 #include "image/image_canvas.h"
 #include "model/file_error.h"
+#include "model/file_io.h"
 #include "view/view_commands.h"
 
 QFont PictureFont() {
@@ -74,13 +77,17 @@ std::string PictureSvg(Model m, const PictureSetup& s) {
 }
 
 void SavePng(const QImage& image, const std::string& name) {
-  QSaveFile file(QString::fromStdString(name));
-  QImageWriter writer(&file, "png");
-  if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
-    const QString why =
-        file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    throw FileError("Cannot write file \"" + name + "\": " + why.toStdString(), false);
-  }
+  // Encoded whole first, then saved as every other file is: a QSaveFile was committed while
+  // Qt's writer still held the bytes, so a full disk emptied the old picture and said nothing.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image))
+    throw FileError("Cannot write file \"" + name + "\": " + writer.errorString().toStdString(),
+                    false);
+  WriteFileAtomically(name,
+                      std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 namespace {

@@ -25,7 +25,7 @@ void EnsureGuiApplication();
 QImage PicturePixels(Model m, const PictureSetup& s);
 std::string PictureSvg(Model m, const PictureSetup& s);
 
-// The image as PNG, written to a temporary file and renamed over `name`. Throws FileError.
+// The image as PNG, saved as WriteFileAtomically saves bytes. Throws FileError.
 void SavePng(const QImage& image, const std::string& name);
 // "name.svg" ends in ".svg", whatever the case.
 bool IsSvgName(const std::string& name);

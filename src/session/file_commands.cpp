@@ -12,9 +12,13 @@
 
 namespace {
 
-// The two filters differ by one character, as they always have; both list *.gwo.
+// The two filters differ by one character, as they always have; both list *.gwo. A structure
+// is saved over an old one without a question, as it always was.
 const FileOffer OpenChoice{"Taons files (*.gwo)|*.gwo", "gwo", ""};
-const FileOffer SaveChoice{"Taons files (*gwo)|*.gwo", "gwo", ""};
+const FileOffer SaveChoice{.filter = "Taons files (*gwo)|*.gwo",
+                           .defaultExtension = "gwo",
+                           .initial = "",
+                           .asksBeforeReplacing = false};
 
 FileOffer Offering(FileOffer choice, const std::string& initial) {
   choice.initial = initial;

@@ -7,10 +7,11 @@
 
 // What a file dialog offers.
 struct FileOffer {
-  std::string filter;            // "Taons files (*.gwo)|*.gwo": a description, a bar, a pattern
-  std::string defaultExtension;  // "gwo", added to a typed name without one
-  std::string initial;           // the name offered first
-  std::string folder = {};       // where the dialog opens when no name is offered
+  std::string filter;               // "Taons files (*.gwo)|*.gwo": a description, a bar, a pattern
+  std::string defaultExtension;     // "gwo", added to a typed name without one
+  std::string initial;              // the name offered first
+  std::string folder = {};          // where the dialog opens when no name is offered
+  bool asksBeforeReplacing = true;  // a save dialog asks before the chosen file is replaced
 };
 
 class Person {

@@ -443,7 +443,11 @@ QString TEditDlg::ChooseStructureFile() {
   const QString folder =
       lastChosenFolder_.isEmpty() ? ToQt(FolderOfStartStructure(m_)) : lastChosenFolder_;
   const std::optional<QString> chosen =
-      Seams().ChooseSaveFile(this, FileChoice{"Taons files (*.gwo)|*.gwo", "gwo", "", folder});
+      Seams().ChooseSaveFile(this, FileChoice{.filter = "Taons files (*.gwo)|*.gwo",
+                                              .defaultExtension = "gwo",
+                                              .initial = "",
+                                              .folder = folder,
+                                              .asksBeforeReplacing = false});
   RepaintAfterCover();
   if (!chosen || chosen->isEmpty()) return {};
   lastChosenFolder_ = QFileInfo(*chosen).absolutePath();

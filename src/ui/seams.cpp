@@ -29,7 +29,7 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileChoice& choice, 
   dialog.setDefaultSuffix(choice.defaultExtension);
   if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !choice.asksBeforeReplacing);
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);
   }

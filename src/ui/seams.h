@@ -11,10 +11,11 @@
 class QWidget;
 
 struct FileChoice {
-  QString filter;            // "Taons files (*.gwo)|*.gwo"
-  QString defaultExtension;  // "gwo", appended to a typed name without one
-  QString initial;           // the name offered first
-  QString folder = {};       // where the dialog opens when no name is offered
+  QString filter;                   // "Taons files (*.gwo)|*.gwo"
+  QString defaultExtension;         // "gwo", appended to a typed name without one
+  QString initial;                  // the name offered first
+  QString folder = {};              // where the dialog opens when no name is offered
+  bool asksBeforeReplacing = true;  // a save dialog asks before the chosen file is replaced
 };
 
 struct UiSeams {

@@ -170,8 +170,9 @@ TEST_F(SessionTest, SaveAsWritesUnderTheChosenNameAndRemembersIt) {
   session.SaveStructureAs();
   ASSERT_EQ(person.saveOffers.size(), 1u);
   EXPECT_EQ(person.saveOffers[0].filter, "Taons files (*gwo)|*.gwo");
-  // The first Save As opens beside the structure, naming none.
+  // The first Save As opens beside the structure, naming none, as it replaces without a question.
   EXPECT_EQ(person.saveOffers[0].initial, "");
+  EXPECT_FALSE(person.saveOffers[0].asksBeforeReplacing);
   EXPECT_EQ(std::filesystem::path(person.saveOffers[0].folder),
             std::filesystem::path(folder.path()));
   EXPECT_EQ(ReadBytes(folder / "copy.gwo"), ReadBytes(folder / "ring.gwo"));

@@ -84,6 +84,8 @@ TEST_F(EditDlgOk, TheFirstSaveDialogOpensBesideTheRememberedStructureNamingNone)
   ASSERT_EQ(saveChoices_.size(), 1u);
   EXPECT_EQ(saveChoices_[0].initial, "");
   EXPECT_EQ(saveChoices_[0].folder, QString::fromStdString(folder_.path()));
+  // It replaces a structure without a question, as it always has; so it names none.
+  EXPECT_FALSE(saveChoices_[0].asksBeforeReplacing);
 }
 
 TEST_F(EditDlgOk, AFailingStepOfOkStopsTheRestButTheDialogStillClosesWithOk) {

@@ -190,6 +190,20 @@ TEST_F(ExportsTest, TheDialogsOfferNamesBesideTheStructure) {
             QFileInfo(QPath("s.gwo")).absolutePath());
 }
 
+// They offer a name that may well exist, such as a trajectory of hours of run: one Enter must
+// not replace it without a question.
+TEST_F(ExportsTest, EveryExportDialogAsksBeforeItReplacesAFile) {
+  Start(ContourTaons());
+  Trigger("EnergyPlot1");
+  Trigger("ExportPicture1");
+  Trigger("RecordTrajectory1");
+  form_->Plot()->SaveDataClick();
+  form_->Plot()->SavePictureClick();
+  ASSERT_EQ(saveChoices_.size(), 4u);
+  for (const FileChoice& c : saveChoices_)
+    EXPECT_TRUE(c.asksBeforeReplacing) << c.initial.toStdString();
+}
+
 TEST_F(ExportsTest, ARecordingTakesTheStateAtItsStartAndAfterEveryStepUntilItEnds) {
   Start(ContourTaons());
   saves_.push_back(QPath("t.xyz"));

@@ -57,6 +57,7 @@ TEST_F(FileSave, SaveAsReplacesWithoutAskingAndSetsBothNamesAndTheStartFile) {
   ASSERT_EQ(saveChoices_.size(), 1u);
   EXPECT_EQ(saveChoices_[0].filter, "Taons files (*gwo)|*.gwo");
   EXPECT_EQ(saveChoices_[0].defaultExtension, "gwo");
+  EXPECT_FALSE(saveChoices_[0].asksBeforeReplacing);
   EXPECT_EQ(ReadBytes(Path("copy.gwo")).size(), StructureFileSize);
   EXPECT_EQ(LoadStructure(Path("copy.gwo")).DaoA[1], 42);
   EXPECT_EQ(m_.FileName, Path("copy.gwo"));
@@ -127,6 +128,7 @@ TEST_F(VelocityReset, WithTheSaveCancelledZeroesAndWritesNothing) {
   EXPECT_EQ(Picture(), picture);
   ASSERT_EQ(saveChoices_.size(), 1u);
   EXPECT_EQ(saveChoices_[0].filter, "Taons files (*gwo)|*.gwo");
+  EXPECT_FALSE(saveChoices_[0].asksBeforeReplacing);
   EXPECT_EQ(folder_.Entries(), files);
   EXPECT_EQ(ReadBytes(Path("ring.gwo")), ring);
   EXPECT_EQ(m_.FileName, Path("ring.gwo"));

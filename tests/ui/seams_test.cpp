@@ -1,0 +1,87 @@
+// The real file dialogs behind the seams, answered as a user would answer them.
+#include "ui/seams.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct ReplaceCase {
+  const char* label;
+  bool asks;                           // the choice's asksBeforeReplacing
+  QMessageBox::StandardButton answer;  // to the question, where there is one
+  bool chosen;                         // the dialog gives the old file's name
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class ReplacingAFile : public ::testing::TestWithParam<ReplaceCase> {};
+
+// An Enter on the name offered must not replace an export without a question; the structure's
+// dialogs never asked, and offer no name.
+TEST_P(ReplacingAFile, IsAskedAboutWhereTheChoiceSaysSo) {
+  const ReplaceCase c = GetParam();
+  ResetSeams();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString old = dir.filePath("old.png");
+  QFile file(old);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  // Enter in the file dialog, the case's answer to its question, and Cancel once it was No.
+  QStringList questions;
+  bool entered = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      questions << box->text();
+      box->button(c.answer)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      // Posted: the question's own loop runs inside the Enter, and a timer does not fire again
+      // while its handler is still running.
+      if (!entered) {
+        entered = true;
+        QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Return); });
+      } else if (!questions.isEmpty()) {
+        dialog->reject();
+      }
+    }
+  });
+  user.start(10);
+  const std::optional<QString> chosen =
+      Seams().ChooseSaveFile(nullptr, {.filter = "Pictures (*.png)|*.png",
+                                       .defaultExtension = "png",
+                                       .initial = old,
+                                       .asksBeforeReplacing = c.asks});
+  user.stop();
+
+  ASSERT_EQ(questions.size(), c.asks ? 1 : 0);
+  if (c.asks) {
+    EXPECT_TRUE(questions[0].contains("old.png")) << questions[0].toStdString();
+  }
+  EXPECT_EQ(chosen, c.chosen ? std::optional<QString>(old) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ReplacingAFile,
+    ::testing::Values(ReplaceCase{"ExportAnsweredYes", true, QMessageBox::Yes, true},
+                      ReplaceCase{"ExportAnsweredNo", true, QMessageBox::No, false},
+                      ReplaceCase{"Structure", false, QMessageBox::Yes, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
