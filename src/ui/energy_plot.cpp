@@ -2,7 +2,6 @@
 // largest acceleration on a scale of decades, beside the main window while a run goes on.
 #include "ui/energy_plot.h"
 
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
@@ -18,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "image/picture_files.h"
 #include "model/file_io.h"
 #include "ui/seams.h"
 #include "ui/text.h"
@@ -397,9 +397,9 @@ void EnergyPlot::SavePictureClick() {
       this, {"PNG pictures (*.png)|*.png", "png", Offered(pictureName_, "-energy.png")});
   if (!name) return;
   pictureName_ = *name;
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  grab().save(&buffer, "PNG");
-  WriteOrShow(this, *name, png);
+  try {
+    SavePng(grab().toImage(), FromQt(*name));
+  } catch (const std::exception& e) {
+    Seams().ShowError(this, ToQt(e.what()));
+  }
 }
