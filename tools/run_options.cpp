@@ -1,0 +1,137 @@
+// The command line of orvendel-sim run, and the files it names.
+#include "run_options.h"
+
+#include "model/real_text.h"
+#include "number_words.h"
+#include "refusals.h"
+#include "simulation/thread_count.h"
+
+namespace {
+
+std::optional<int> StepCount(const std::string& text) {
+  const auto n = ParseWholeNumber(text);
+  if (!n || *n < 0) return std::nullopt;
+  return n;
+}
+
+std::optional<Formula> FormulaNamed(const std::string& name) {
+  if (name == "PE") return Formula::PE;
+  if (name == "E") return Formula::E;
+  if (name == "PES") return Formula::PES;
+  return std::nullopt;
+}
+
+// The value after the option args[k], moving k on to it; nothing, with the problem said, when
+// the option came before or has no value.
+const std::string* ValueOf(const Words& args, std::size_t& k, bool seen, std::string& problem) {
+  if (seen) {
+    problem = GivenTwice(args[k]);
+  } else if (k + 1 >= args.size()) {
+    problem = NeedsValue(args[k]);
+  } else {
+    return &args[++k];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& problem) {
+  RunOptions o;
+  bool haveFile = false, haveFormula = false, haveCool = false, haveBlockade = false;
+  const auto refuse = [&](std::string why) {
+    problem = std::move(why);
+    return std::nullopt;
+  };
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string a = args[k];
+    const auto flag = [&](bool& seen) {
+      if (seen) problem = GivenTwice(a);
+      seen = true;
+    };
+    const std::string* v = nullptr;
+    if (o.exports.Take(args, k, problem)) {
+      // taken, or refused in `problem`
+    } else if (a == "--steps") {
+      if ((v = ValueOf(args, k, o.steps >= 0, problem))) {
+        const auto n = StepCount(*v);
+        if (!n) return refuse(BadValue(a, *v, "a whole number from 0 to 2147483647"));
+        o.steps = *n;
+      }
+    } else if (a == "--formula") {
+      if ((v = ValueOf(args, k, haveFormula, problem))) {
+        const auto f = FormulaNamed(*v);
+        if (!f) return refuse(BadValue(a, *v, "PE, E or PES"));
+        o.controls.formula = *f;
+        haveFormula = true;
+      }
+    } else if (a == "--dt") {
+      if ((v = ValueOf(args, k, o.dt.has_value(), problem)) && !(o.dt = RealOf(*v)))
+        return refuse(BadValue(a, *v, "a number"));
+    } else if (a == "--threads") {
+      if ((v = ValueOf(args, k, o.controls.Threads != 0, problem))) {
+        const auto n = ParseThreadCount(*v);
+        if (!n) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        o.controls.Threads = *n;
+      }
+    } else if (a == "--out") {
+      if ((v = ValueOf(args, k, o.out.has_value(), problem))) o.out = *v;
+    } else if (a == "--save-every") {
+      if ((v = ValueOf(args, k, o.saveEvery != 0, problem))) {
+        const auto n = StepCount(*v);
+        if (!n || *n == 0) return refuse(BadValue(a, *v, "a whole number from 1 to 2147483647"));
+        o.saveEvery = *n;
+      }
+    } else if (a == "--cool") {
+      flag(haveCool);
+      o.controls.Cool = true;
+    } else if (a == "--no-blockade") {
+      flag(haveBlockade);
+      o.controls.Blockade = false;
+    } else if (a == "--time") {
+      flag(o.time);
+    } else if (a == "--report") {
+      if ((v = ValueOf(args, k, o.report.has_value(), problem))) o.report = *v;
+    } else if (a == "--every") {
+      if ((v = ValueOf(args, k, o.every != 0, problem))) {
+        const auto n = StepCount(*v);
+        if (!n || *n == 0) return refuse(BadValue(a, *v, "a whole number from 1 to 2147483647"));
+        o.every = *n;
+      }
+    } else if (a == "--until-settled") {
+      if ((v = ValueOf(args, k, o.settleBelow.has_value(), problem))) {
+        o.settleBelow = RealOf(*v);
+        if (!o.settleBelow || !(*o.settleBelow > 0))
+          return refuse(BadValue(a, *v, "a number above 0"));
+      }
+    } else if (a == "--progress") {
+      if ((v = ValueOf(args, k, o.progress.has_value(), problem))) {
+        o.progress = RealOf(*v);
+        if (!o.progress || !(*o.progress > 0) || !(*o.progress < 1e6L))
+          return refuse(BadValue(a, *v, "a number of seconds above 0 and below 1000000"));
+      }
+    } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
+      o.file = a;
+      haveFile = true;
+    } else {
+      return refuse(Unexpected(a));
+    }
+    if (!problem.empty()) return std::nullopt;
+  }
+  if (!haveFile) return refuse("run needs a structure file");
+  if (o.steps < 0) return refuse("run needs --steps N");
+  if (o.saveEvery != 0 && !o.out) return refuse("--save-every needs --out OUT.gwo");
+  if (const std::string conflict = o.exports.Conflict(); !conflict.empty()) return refuse(conflict);
+  if (o.every == 0) o.every = 1;
+  return o;
+}
+
+std::vector<RunOutput> OutputsOf(const RunOptions& o) {
+  std::vector<RunOutput> outputs;
+  if (o.out) outputs.push_back({"--out", *o.out, false, true});
+  if (o.report) outputs.push_back({"--report", *o.report});
+  if (o.exports.trajectory) outputs.push_back({"--trajectory", *o.exports.trajectory});
+  if (o.exports.frames) outputs.push_back({"--frames", *o.exports.frames});
+  outputs.push_back({"the listing on standard output", "", true});
+  return outputs;
+}
