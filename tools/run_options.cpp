@@ -49,6 +49,18 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
       if (seen) problem = GivenTwice(a);
       seen = true;
     };
+    // A count of steps of 1 or more, 0 meaning not given yet; false once refused.
+    const auto everySoMany = [&](int& field) {
+      const std::string* given = ValueOf(args, k, field != 0, problem);
+      if (!given) return true;
+      const auto n = StepCount(*given);
+      if (!n || *n == 0) {
+        refuse(BadValue(a, *given, "a whole number from 1 to 2147483647"));
+        return false;
+      }
+      field = *n;
+      return true;
+    };
     const std::string* v = nullptr;
     if (o.exports.Take(args, k, problem)) {
       // taken, or refused in `problem`
@@ -77,11 +89,7 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
     } else if (a == "--out") {
       if ((v = ValueOf(args, k, o.out.has_value(), problem))) o.out = *v;
     } else if (a == "--save-every") {
-      if ((v = ValueOf(args, k, o.saveEvery != 0, problem))) {
-        const auto n = StepCount(*v);
-        if (!n || *n == 0) return refuse(BadValue(a, *v, "a whole number from 1 to 2147483647"));
-        o.saveEvery = *n;
-      }
+      if (!everySoMany(o.saveEvery)) return std::nullopt;
     } else if (a == "--cool") {
       flag(haveCool);
       o.controls.Cool = true;
@@ -93,11 +101,7 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
     } else if (a == "--report") {
       if ((v = ValueOf(args, k, o.report.has_value(), problem))) o.report = *v;
     } else if (a == "--every") {
-      if ((v = ValueOf(args, k, o.every != 0, problem))) {
-        const auto n = StepCount(*v);
-        if (!n || *n == 0) return refuse(BadValue(a, *v, "a whole number from 1 to 2147483647"));
-        o.every = *n;
-      }
+      if (!everySoMany(o.every)) return std::nullopt;
     } else if (a == "--until-settled") {
       if ((v = ValueOf(args, k, o.settleBelow.has_value(), problem))) {
         o.settleBelow = RealOf(*v);
