@@ -45,7 +45,6 @@ std::string FrameName(const std::string& folder, int n) {
 
 bool RunExports::Check(std::ostream& err) const {
   try {
-    if (options_.trajectory) CheckCanWrite(*options_.trajectory);
     if (options_.frames) {
       std::error_code error;
       std::filesystem::create_directories(*options_.frames, error);
@@ -56,6 +55,7 @@ bool RunExports::Check(std::ostream& err) const {
       }
       CheckCanWrite(FrameName(*options_.frames, 0));
     }
+    if (options_.trajectory) CheckCanWrite(*options_.trajectory);
   } catch (const FileError& e) {
     err << "orvendel-sim: " << e.what() << '\n';
     return false;

@@ -135,7 +135,7 @@ std::vector<RunOutput> OutputsOf(const RunOptions& o) {
   if (o.out) outputs.push_back({"--out", *o.out, false, true});
   if (o.report) outputs.push_back({"--report", *o.report});
   if (o.exports.trajectory) outputs.push_back({"--trajectory", *o.exports.trajectory});
-  if (o.exports.frames) outputs.push_back({"--frames", *o.exports.frames});
+  if (o.exports.frames) outputs.push_back({"--frames", *o.exports.frames, false, false, true});
   outputs.push_back({"the listing on standard output", "", true});
   return outputs;
 }

@@ -5,35 +5,82 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <variant>
 
 namespace {
 
-using FileKey = std::variant<std::pair<dev_t, ino_t>, std::string>;
+using Inode = std::pair<dev_t, ino_t>;
+// A file that is there; a missing one in a folder that is; a missing one in a missing folder.
+using FileKey = std::variant<Inode, std::pair<Inode, std::string>, std::string>;
 
-std::optional<FileKey> KeyOf(const struct stat& st) {
-  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::nullopt;
-  return std::pair(st.st_dev, st.st_ino);
+std::string Lexical(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+// Where a write to `name` lands when nothing is there: past every dangling link.
+std::string MissingTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0) return path;
+    link.resize(static_cast<std::size_t>(n));
+    path = link.front() == '/' ? link : (std::filesystem::path(path).parent_path() / link).string();
+  }
+  return path;
+}
+
+// A folder by its inode when it is there, so that "s/../x" is where the system takes it.
+std::variant<Inode, std::string> FolderKey(const std::filesystem::path& folder) {
+  struct stat st;
+  const std::string name = folder.empty() ? "." : folder.string();
+  if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Inode(st.st_dev, st.st_ino);
+  return Lexical(name);
+}
+
+// The folder a name's file is (or would be) in, and its leaf there.
+std::pair<std::variant<Inode, std::string>, std::string> PlaceOf(const std::string& name) {
+  char resolved[PATH_MAX];
+  const std::filesystem::path path =
+      ::realpath(name.c_str(), resolved) ? std::string(resolved) : MissingTarget(name);
+  return {FolderKey(path.parent_path()), path.filename().string()};
 }
 
 std::optional<FileKey> KeyOf(const RunOutput& o) {
   struct stat st;
-  if (o.standardOutput) return ::fstat(STDOUT_FILENO, &st) == 0 ? KeyOf(st) : std::nullopt;
-  if (::stat(o.name.c_str(), &st) == 0) return KeyOf(st);
+  if (o.standardOutput || ::stat(o.name.c_str(), &st) == 0) {
+    if (o.standardOutput && ::fstat(STDOUT_FILENO, &st) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::nullopt;
+    return Inode(st.st_dev, st.st_ino);
+  }
   // An empty name is no file at all; the check before the run refuses it.
   if (o.name.empty()) return std::nullopt;
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(o.name, error);
-  if (error) return std::nullopt;
-  return path.lexically_normal().string();
+  auto [folder, leaf] = PlaceOf(o.name);
+  if (leaf.empty() || leaf == "." || leaf == "..") return Lexical(o.name);
+  if (const Inode* inode = std::get_if<Inode>(&folder)) return std::pair(*inode, leaf);
+  return (std::filesystem::path(std::get<std::string>(folder)) / leaf).string();
 }
 
 std::string Said(const RunOutput& o) {
   return o.standardOutput ? o.option : o.option + " '" + o.name + "'";
+}
+
+// Whether the output is one of the pictures the film writes into its folder.
+bool AmongTheFilm(const RunOutput& o, const RunOutput& film) {
+  if (o.standardOutput || o.name.empty()) return false;
+  static const std::regex frame("frame-[0-9]{6,}\\.png");
+  const auto [folder, leaf] = PlaceOf(o.name);
+  return std::regex_match(leaf, frame) && folder == FolderKey(MissingTarget(film.name));
 }
 
 }  // namespace
@@ -51,5 +98,10 @@ std::string OutputClash(const std::string& input, const std::vector<RunOutput>& 
     }
     keys.push_back(key);
   }
+  for (const RunOutput& film : outputs)
+    if (film.film)
+      for (const RunOutput& o : outputs)
+        if (!o.film && AmongTheFilm(o, film))
+          return Said(o) + " is one of " + Said(film) + "'s pictures";
   return "";
 }

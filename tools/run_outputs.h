@@ -11,10 +11,13 @@ struct RunOutput {
   std::string name;             // unused for standard output
   bool standardOutput = false;  // the listing, wherever the shell sent it
   bool mayBeTheInput = false;   // --out: a run continued in place
+  bool film = false;            // --frames: a folder whose frame-NNNNNN.png are the run's too
 };
 
-// Why the outputs cannot go together: two of them are one file, or one that may not be is the
-// input. Empty when they can. An existing file is known by its device and inode, through any
-// link or spelling; a missing one by its absolute path with "." and ".." taken out. A device,
-// FIFO or socket may take several outputs: /dev/null for all of them is fine.
+// Why the outputs cannot go together: two of them are one file, one that may not be is the
+// input, or one is among the film's pictures. Empty when they can. An existing file is known by
+// its device and inode; a missing one by its folder's and its own name, after any dangling link
+// it is reached through; so any spelling or link is seen through, as the system itself would
+// resolve it. A device, FIFO or socket may take several outputs: /dev/null for all of them is
+// fine.
 std::string OutputClash(const std::string& input, const std::vector<RunOutput>& outputs);

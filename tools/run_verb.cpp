@@ -35,11 +35,12 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   if (!LoadSaying(o->file, m, err)) return ExitFileError;
   if (o->dt) m.Dt = *o->dt;
   // Every output is checked before any is opened, so that one refused does not leave another
-  // emptied or written over.
+  // emptied or written over; the film's folder first, since the others may go into it.
+  RunExports exports(o->exports, o->every);
+  if (!exports.Check(err)) return ExitOutputError;
   if (o->out && !CanSaveSaying(*o->out, err)) return ExitOutputError;
   if (o->report && !CanSaveSaying(*o->report, err)) return ExitOutputError;
-  RunExports exports(o->exports, o->every);
-  if (!exports.Check(err) || !exports.Start(m, o->controls, err)) return ExitOutputError;
+  if (!exports.Start(m, o->controls, err)) return ExitOutputError;
   if (o->controls.Threads > MaxStepThreads)
     err << "orvendel-sim: --threads " << o->controls.Threads << " is more than " << MaxStepThreads
         << "; running on " << MaxStepThreads << '\n';

@@ -19,6 +19,11 @@ class RunOutputs : public ::testing::Test {
     std::filesystem::create_directory(dir / "sub");
     WriteBytes(dir / "t.xyz", "kept");
     std::filesystem::create_symlink(dir / "t.xyz", dir / "link.xyz");
+    std::filesystem::create_directory(dir / "sub/deep");
+    std::filesystem::create_symlink("sub/deep", dir / "s");  // s/.. is sub, not dir
+    std::filesystem::create_directory(dir / "d");
+    std::filesystem::create_symlink("d", dir / "e");
+    std::filesystem::create_symlink("new.csv", dir / "dl");  // dangling
   }
   ToolResult Run(const std::vector<std::string>& extra) {
     std::vector<std::string> args{"run", in, "--steps", "1"};
@@ -46,6 +51,15 @@ TEST_F(RunOutputs, TwoNamesForOneFileAreRefusedBeforeTheRun) {
        "--report '" + (dir / "f") + "' and --frames '" + (dir / "f") + "' are one file"},
       {{"--report", dir / "stdout"},
        "--report '" + (dir / "stdout") + "' and the listing on standard output are one file"},
+      // Files not yet there, reached through a folder's link and a dangling link.
+      {{"--report", dir / "d/x.out", "--trajectory", dir / "e/x.out"},
+       "--report '" + (dir / "d/x.out") + "' and --trajectory '" + (dir / "e/x.out") +
+           "' are one file"},
+      {{"--report", dir / "dl", "--trajectory", dir / "new.csv"},
+       "--report '" + (dir / "dl") + "' and --trajectory '" + (dir / "new.csv") + "' are one file"},
+      {{"--frames", dir / "sub", "--trajectory", dir / "sub/frame-000001.png"},
+       "--trajectory '" + (dir / "sub/frame-000001.png") + "' is one of --frames '" +
+           (dir / "sub") + "''s pictures"},
   };
   const std::string structure = ReadBytes(in);
   for (const auto& [extra, why] : cases) {
@@ -55,8 +69,8 @@ TEST_F(RunOutputs, TwoNamesForOneFileAreRefusedBeforeTheRun) {
     EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(in), structure) << why;
     EXPECT_EQ(ReadBytes(dir / "t.xyz"), "kept") << why;
-    EXPECT_EQ(dir.Entries(),
-              (std::set<std::string>{"in.gwo", "sub", "t.xyz", "link.xyz", "stdout", "stderr"}))
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"in.gwo", "sub", "t.xyz", "link.xyz", "s", "d",
+                                                    "e", "dl", "stdout", "stderr"}))
         << why;
   }
 }
@@ -66,12 +80,18 @@ TEST_F(RunOutputs, OutMayBeTheInputAndADeviceMayTakeSeveral) {
       {"--out", in},
       {"--out", dir / "./in.gwo", "--save-every", "1"},
       {"--report", "/dev/null", "--trajectory", "/dev/null"},
+      {"--report", dir / "s/../r.csv", "--trajectory", dir / "r.csv"},  // sub/r.csv and r.csv
+      // A new film's folder takes the other outputs too.
+      {"--frames", dir / "film", "--report", dir / "film/energy.csv", "--trajectory",
+       dir / "film/t.xyz", "--out", dir / "film/end.gwo"},
   };
   std::filesystem::copy_file(in, dir / "start.gwo");
   for (const auto& extra : cases) {
     const ToolResult r = Run(extra);
     EXPECT_EQ(r.status, 0) << extra[1] << ": " << r.err;
   }
+  for (const char* made : {"film/energy.csv", "film/t.xyz", "film/end.gwo", "sub/r.csv", "r.csv"})
+    EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
   ASSERT_EQ(
       RunTool(dir, {"run", dir / "start.gwo", "--steps", "2", "--out", dir / "two.gwo"}).status, 0);
   EXPECT_EQ(ReadBytes(in), ReadBytes(dir / "two.gwo")) << "continued in place twice";
