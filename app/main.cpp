@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <csignal>
 
 #include "model/model.h"
 #include "ui/about_box.h"
@@ -22,6 +23,9 @@ std::string StartFilePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (of a trajectory recorded into a FIFO) is a failed write, said in a
+  // message, not the end of the program and of the structure in the window.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvendel");
   // No display name: Qt would append it to every dialog's title.

@@ -17,8 +17,11 @@ namespace {
 
 std::optional<std::size_t> writeFaultAfter;
 
+// A NUL would end the message where it is shown, so it is written as \0.
 std::string Quoted(const std::string& name) {
-  return "\"" + name + "\"";
+  std::string quoted = "\"";
+  for (char c : name) quoted += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return quoted + "\"";
 }
 
 [[noreturn]] void Fail(const char* what, const std::string& name, int error, bool cannotOpen) {
@@ -181,14 +184,10 @@ bool IsStream(const std::string& name) {
          !S_ISDIR(st.st_mode);
 }
 
-// Opened without waiting, so a FIFO that nobody reads fails at once ("No such device or
-// address") instead of holding the caller.
+// A FIFO that nobody reads fails at once ("No such device or address").
 void WriteIntoStream(const std::string& name, std::string_view bytes) {
-  Descriptor fd(::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  Descriptor fd(OpenWithoutWaiting(name, O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) Fail("Cannot create file", name, errno, false);
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    Fail("Cannot write file", name, errno, false);
   if (!WriteAll(fd.get(), bytes)) Fail("Cannot write file", name, errno, false);
   if (fd.Close() != 0) Fail("Cannot write file", name, errno, false);
 }
@@ -205,14 +204,10 @@ std::string WritableTarget(const std::string& name, std::optional<struct stat>& 
 }  // namespace
 
 std::string ReadFileBytes(const std::string& name, std::size_t limit) {
-  // A FIFO without a writer would hold the open, and the window with it, for ever. Opened
-  // without waiting, it reads as empty; one with a writer (a shell's <(...)) reads as before.
+  // A FIFO without a writer reads as empty; one with a writer (a shell's <(...)) reads as before.
   if (NamesNoFile(name)) Fail("Cannot open file", name, ENOENT, true);
-  Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  Descriptor fd(OpenWithoutWaiting(name, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) Fail("Cannot open file", name, errno, true);
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    Fail("Cannot read file", name, errno, false);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) Fail("Cannot read file", name, errno, false);
   // Linux opens a folder for reading; to the user it is a file that cannot be opened.
@@ -297,6 +292,27 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   // Make the rename itself durable; the file is already complete, so a failure here is moot.
   Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) ::fsync(folder.get());
+}
+
+int OpenWithoutWaiting(const std::string& name, int flags, mode_t mode) {
+  const int fd = ::open(name.c_str(), flags | O_NONBLOCK, mode);
+  if (fd < 0) return -1;
+  const int now = ::fcntl(fd, F_GETFL);
+  if (now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat x, y;
+  if (!NamesNoFile(a) && !NamesNoFile(b) && ::stat(a.c_str(), &x) == 0 &&
+      ::stat(b.c_str(), &y) == 0)
+    return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+  return a == b;
 }
 
 bool WriteAllTo(int fd, std::string_view bytes) {

@@ -1,6 +1,8 @@
 // Whole-file reads and all-or-nothing writes of bytes, failing with a FileError.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -26,6 +28,15 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes);
 // name is a folder, its folder is missing, or the permissions refuse it. What only a write can
 // tell (room on the disk, a failing device) it leaves to the write.
 void CheckCanWrite(const std::string& name);
+
+// open(2) that does not wait: a FIFO that nobody writes (reading) or reads (writing) would hold
+// the caller for ever. Opened with O_NONBLOCK, which is then taken off again. -1 with errno set
+// on failure.
+int OpenWithoutWaiting(const std::string& name, int flags, mode_t mode = 0);
+
+// Whether the two names reach one file, through any link or spelling: the same device and inode
+// where both are there, otherwise the same name.
+bool SameFile(const std::string& a, const std::string& b);
 
 // Writes all the bytes to an open descriptor, honouring the test seam below; false with errno
 // set when a write fails.

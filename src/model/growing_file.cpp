@@ -36,7 +36,7 @@ class EndingSignalsHeld {
 }  // namespace
 
 GrowingFile::GrowingFile(const std::string& name) : name_(name) {
-  fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = OpenWithoutWaiting(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) Fail("Cannot create file", name, errno, true);
 }
 

@@ -4,6 +4,7 @@
 #include "figures/figures.h"
 #include "model/commentary_file.h"
 #include "model/file_error.h"
+#include "model/file_io.h"
 #include "model/record.h"
 #include "model/start_file.h"
 #include "model/structure_file.h"
@@ -182,7 +183,7 @@ void Session::LeaveCommentary(const std::vector<std::string>& lines) {
   if (!person_.Confirm("The text was changed. Save now?")) return;
   const std::string name = CommentaryName(m_.FileName);
   // The memo does not hold that file's text, so a save would lose the file.
-  if (name == unreadCommentary_)
+  if (!unreadCommentary_.empty() && SameFile(name, unreadCommentary_))
     throw FileError("Cannot write file \"" + name +
                         "\": it could not be read, and the memo's text would replace it",
                     false);

@@ -452,11 +452,28 @@ TEST(WriteFileAtomically, AnExistingFileWithANameOfTheLongestLengthIsReplaced) {
   EXPECT_EQ(dir.Entries().size(), 1u);
 }
 
+TEST(FileNames, SameFileSeesThroughLinksAndSpellings) {
+  TempFolder dir;
+  WriteBytes(dir / "ring.txt", "notes");
+  std::filesystem::create_symlink(dir.path(), dir / "link");
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {dir / "ring.txt", dir / "link/ring.txt", true},
+      {dir / "ring.txt", dir / "./ring.txt", true},
+      {dir / "ring.txt", dir / "other.txt", false},
+      {dir / "missing.txt", dir / "missing.txt", true},
+      {dir / "missing.txt", dir / "link/missing.txt", false},  // no file to tell by
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 // A NUL ends a name for the system, which would read and write the file named before it.
 TEST(FileNames, ANameThatNoFileCanHaveReachesNone) {
   TempFolder dir;
   WriteBytes(dir / "ring.gwo", "old");
-  for (const std::string& name : {std::string(), dir / std::string("ring.gwo\0.txt", 12)}) {
+  for (const std::string& name : {std::string(), dir / std::string("ring.gwo\0.txt", 13)}) {
     SCOPED_TRACE(name.size());
     try {
       ReadFileBytes(name, 100);
@@ -465,7 +482,16 @@ TEST(FileNames, ANameThatNoFileCanHaveReachesNone) {
       EXPECT_TRUE(e.CannotOpen());
     }
     EXPECT_THROW(CheckCanWrite(name), FileError);
-    EXPECT_THROW(WriteFileAtomically(name, "new"), FileError);
+    try {
+      WriteFileAtomically(name, "new");
+      ADD_FAILURE() << "written";
+    } catch (const FileError& e) {
+      // The whole message, with the NUL shown: cut there, it named only the structure file.
+      EXPECT_EQ(std::string(e.what()), name.empty()
+                                           ? "Cannot create file \"\": No such file or directory"
+                                           : "Cannot create file \"" + (dir / "ring.gwo") +
+                                                 "\\0.txt\": No such file or directory");
+    }
   }
   EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "old");
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));

@@ -1,6 +1,7 @@
 #include "model/xyz_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -98,6 +99,16 @@ TEST(GrowingFile, ErrorsNameTheFileAndTheCause) {
     FAIL() << "wrote to a full device";
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot write file \"/dev/full\": No space left on device");
+  }
+  // A FIFO that nobody reads: at once, not when a reader comes.
+  const std::string fifo = dir / "pipe.xyz";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    GrowingFile file(fifo);
+    FAIL() << "opened a FIFO nobody reads";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + fifo + "\": No such device or address");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <clocale>
+#include <filesystem>
 
 #include "file_commands_test.h"
 #include "model/commentary_file.h"
@@ -221,6 +222,17 @@ TEST_F(CommentaryMemo, ACommentaryTooLargeToReadIsNeverSavedOver) {
   EXPECT_TRUE(errors_[1].contains("could not be read")) << errors_[1].toStdString();
   EXPECT_EQ(ReadBytes(Path("other.txt")).size(), big.size());
 
+  // Nor when the same file is reached by another name.
+  std::filesystem::create_symlink(folder_.path(), Path("link"));
+  saves_.push_back(QPath("link/other.gwo"));
+  Trigger("Saveas1");
+  Ui().Comment->setFocus();
+  QTest::keyClicks(Ui().Comment, "!");
+  confirms_.push_back(true);
+  LeaveTheMemo();
+  ASSERT_EQ(errors_.size(), 3);
+  EXPECT_EQ(ReadBytes(Path("other.txt")).size(), big.size());
+
   // Saved as another structure, the memo's text has a file of its own.
   saves_.push_back(QPath("third.gwo"));
   Trigger("Saveas1");
@@ -229,7 +241,7 @@ TEST_F(CommentaryMemo, ACommentaryTooLargeToReadIsNeverSavedOver) {
   Ui().Comment->moveCursor(QTextCursor::End);
   QTest::keyClicks(Ui().Comment, "?");
   LeaveTheMemo();
-  EXPECT_EQ(ReadBytes(Path("third.txt")), "ring notes!?");
+  EXPECT_EQ(ReadBytes(Path("third.txt")), "ring notes!!?");
 }
 
 // Text typed into the memo, with the memo still holding the focus.
