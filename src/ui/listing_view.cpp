@@ -24,6 +24,9 @@ ListingView::ListingView(ListingModel& model, QWidget* parent) : QTableView(pare
   // A block of cells, as in a spreadsheet, so that it can be copied in one piece.
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setWordWrap(false);
+  // Tab goes on to the next control, as everywhere else in the window: it went round the 240
+  // cells for ever, and the keyboard never left the grid.
+  setTabKeyNavigation(false);
   // A cell too narrow for its text shows what fits, as the classic grid does.
   setTextElideMode(Qt::ElideNone);
   for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {

@@ -3,6 +3,7 @@
 #include "ui/paste_guard.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -69,6 +70,22 @@ bool GuardedPlainTextEdit::canInsertFromMimeData(const QMimeData* source) const 
 
 void GuardedPlainTextEdit::insertFromMimeData(const QMimeData* source) {
   if (HoldsPastableText(source)) QPlainTextEdit::insertFromMimeData(source);
+}
+
+// Ignored, a drag goes on to the window.
+void GuardedPlainTextEdit::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) return event->ignore();
+  QPlainTextEdit::dragEnterEvent(event);
+}
+
+void GuardedPlainTextEdit::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls()) return event->ignore();
+  QPlainTextEdit::dragMoveEvent(event);
+}
+
+void GuardedPlainTextEdit::dropEvent(QDropEvent* event) {
+  if (event->mimeData()->hasUrls()) return event->ignore();
+  QPlainTextEdit::dropEvent(event);
 }
 
 void GuardPaste(QLineEdit* box) {

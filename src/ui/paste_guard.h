@@ -14,7 +14,8 @@ class QMimeData;
 bool HoldsPastableText(const QMimeData* data);
 bool ClipboardHoldsText(QClipboard::Mode mode);
 
-// A plain text memo that refuses empty pastes by key, by middle click and from its menu.
+// A plain text memo that refuses empty pastes by key, by middle click and from its menu, and
+// leaves a dragged file to the window, which opens it: the memo would type its address.
 class GuardedPlainTextEdit : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
@@ -22,6 +23,9 @@ class GuardedPlainTextEdit : public QPlainTextEdit {
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 };
 
 // Swallows the paste key and the middle-click paste of a line edit while there is nothing to

@@ -99,6 +99,7 @@ void RunPanel::CreateControls() {
   ui_.EditDT->setGeometry(32, 72, 81, 21);
   GuardPaste(ui_.EditDT);
   TrimAroundPastes(ui_.EditDT);
+  ui_.EditDT->setAcceptDrops(false);  // a dragged file goes to the window, which opens it
   ui_.EditDT->setToolTip("The time step; a new value takes effect when the box loses the focus");
 
   // The view pad's slider, made here so that the lamps made next lie over its lower edge.

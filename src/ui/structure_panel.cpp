@@ -50,6 +50,8 @@ void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
   ui.FName = Named(new QLineEdit("File Name", ui.Pan), "FName");
   ui.FName->setGeometry(0, 153, 353, 21);
   GuardPaste(ui.FName);
+  // A file dragged here is the window's to open, not text to type into the name.
+  ui.FName->setAcceptDrops(false);
   ui.FName->setFont(BoldFont(11));
   SetColors(ui.FName, QPalette::Base, QColor(192, 192, 192), QPalette::Text, QColor(0, 0, 255));
 }

@@ -160,6 +160,34 @@ TEST_F(FileOpen, AStructureDroppedOnTheWindowOpensAsOpenWouldOpenIt) {
   EXPECT_EQ(openChoices_[0].initial, QPath("ring.gwo"));
 }
 
+// A file manager offers the file's address as text too, which the memo and the boxes would type.
+TEST_F(FileOpen, AStructureDroppedOnTheMemoOrABoxOpensAndTypesNothing) {
+  WriteStructure("ring.gwo");
+  WriteBytes(Path("ring.txt"), "about the ring");
+  WriteStructure("other.gwo");
+  ShowWindow();
+  const std::pair<QWidget*, const char*> drops[] = {{Ui().Comment->viewport(), "other.gwo"},
+                                                    {Ui().FName, "ring.gwo"},
+                                                    {Ui().EditDT, "other.gwo"}};
+  for (const auto& [target, name] : drops) {
+    SCOPED_TRACE(name);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QPath(name))});
+    data.setText(QUrl::fromLocalFile(QPath(name)).toString());
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &dropped);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_.FileName, Path(name));
+    EXPECT_FALSE(Ui().Comment->toPlainText().contains("file:"));
+    EXPECT_EQ(Ui().FName->text(), QPath(name));
+    EXPECT_FALSE(Ui().EditDT->text().contains("file:"));
+  }
+}
+
 TEST_F(FileOpen, ADragOfAnythingButOneLocalStructureIsRefused) {
   ShowWindow();
   const QUrl ring = QUrl::fromLocalFile(QPath("ring.gwo"));

@@ -97,6 +97,20 @@ TEST_F(MainFormListing, CtrlCCopiesTheSelectedBlockAsTabSeparatedLines) {
   EXPECT_EQ(clipboard->text(), "0,5\n");
 }
 
+TEST_F(MainFormListing, TabLeavesTheGrid) {
+  ShowWindowOnRing();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ListingView* table = Ui().DaonsTable;
+  table->setFocus();
+  ASSERT_TRUE(table->hasFocus());
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 4, 2));
+  const QModelIndex current = table->currentIndex();
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_FALSE(table->hasFocus());
+  EXPECT_EQ(table->currentIndex(), current) << "the current cell stays";
+}
+
 // The grid's cells are narrower than fifteen digits: a cell's tip shows what the cell cuts off.
 TEST_F(MainFormListing, AClippedCellShowsItsWholeTextInItsTip) {
   Model s = ThreeTaons();
