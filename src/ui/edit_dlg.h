@@ -35,6 +35,8 @@ class TEditDlg : public QDialog {
   // The clipboard's block of taons into the model, as "&Yes" stores one (PasteTaons): from
   // the table's menu or Ctrl+V on it.
   void PasteClick();
+  // The whole table onto the clipboard, as TableText: from the table's menu.
+  void CopyTableClick();
 
   // False: the table lists positions; true: velocities. Kept from one showing to the next.
   bool EditVeloMode() const { return editVeloMode_; }
@@ -51,6 +53,9 @@ class TEditDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The number column, then A, B and the three coordinates or the three velocities.
+  static constexpr int TableColumns = 6;
+
   void CreateControls();
   void CreateTable();
   void SetTabOrder();

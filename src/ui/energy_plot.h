@@ -56,6 +56,9 @@ class EnergyPlot : public QWidget {
   std::string DataAsCsv() const;
 
  private:
+  // Around each chart, in pixels; the left one grows to line the plot areas up.
+  static constexpr int BaseMargin = 4;
+
   void Rescale();
   // The line of the legend entry hidden or shown again.
   void ToggleLine(QLegendMarker* marker);

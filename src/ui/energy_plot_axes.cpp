@@ -1,0 +1,158 @@
+// The energy plot's axes: their ranges and round ticks, the step axes lined up one above the
+// other, and the energy axis over the lines the legend leaves shown.
+#include <QChart>
+#include <QFontMetrics>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/energy_plot.h"
+
+namespace {
+
+// The smallest of 1, 2 and 5 times a power of ten that cuts `span` into at most `parts` parts,
+// and not below `atLeast`: ticks at round values, and whole steps on a step axis.
+double NiceInterval(double span, double atLeast, int parts = 5) {
+  const double rough = std::max(span / parts, atLeast);
+  const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * decade >= rough) return std::max(m * decade, atLeast);
+  return std::max(10 * decade, atLeast);
+}
+
+// Each change of an axis lays it out again, so an axis that already ticks dynamically keeps
+// doing so where its interval still gives a few ticks over the new range; otherwise ticks are
+// fixed while the range and the interval change: a new range under the old interval can mean
+// millions of ticks.
+void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast, int parts = 5) {
+  const bool round = std::isfinite(high - low) && high > low;
+  const double interval = round ? NiceInterval(high - low, atLeast, parts) : 0;
+  if (round && axis->tickType() == QValueAxis::TicksDynamic && axis->tickAnchor() == 0 &&
+      (high - low) / axis->tickInterval() <= 50) {
+    if (axis->min() != low || axis->max() != high) axis->setRange(low, high);
+    if (axis->tickInterval() != interval) axis->setTickInterval(interval);
+    return;
+  }
+  axis->setTickType(QValueAxis::TicksFixed);
+  axis->setRange(low, high);
+  // A span beyond doubles keeps the axis's own few ticks.
+  if (!round) return;
+  axis->setTickAnchor(0);
+  axis->setTickInterval(interval);
+  axis->setTickType(QValueAxis::TicksDynamic);
+}
+
+// The parts of a step axis of `chart` up to `last` whose labels leave a gap of two digits
+// between them, at most five.
+int StepParts(const QChart* chart, const QValueAxis* axis, double last) {
+  const double width = chart->plotArea().width();
+  const int label =
+      QFontMetrics(axis->labelsFont()).horizontalAdvance(QLocale().toString(last, 'f', 0) + "00");
+  if (!(width > 0) || label <= 0) return 5;
+  return std::clamp(static_cast<int>(width / label), 1, 5);
+}
+
+// Labels with as many significant digits as tell ticks `interval` apart over [low, high], and
+// whole numbers in full: Qt's own labels print the decimals of the interval, which for energies
+// that hardly change are more than the axis has room for.
+QString EnergyLabelFormat(double low, double high, double interval) {
+  const double magnitude = std::max(std::abs(low), std::abs(high));
+  if (!(interval > 0) || !(magnitude > 0) || !std::isfinite(magnitude / interval)) return "%g";
+  const int apart = static_cast<int>(std::ceil(std::log10(magnitude / interval))) + 1;
+  const int whole = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  return QString("%.%1g").arg(std::clamp(std::max(apart, whole), 1, 15));
+}
+
+// More labels than this on the acceleration axis do not fit its height.
+constexpr int MaxDecadeLabels = 6;
+
+}  // namespace
+
+void EnergyPlot::ToggleLine(QLegendMarker* marker) {
+  QAbstractSeries* series = marker->series();
+  series->setVisible(!series->isVisible());
+  // Hiding a line hides its entry too: it stays, paler, to be clicked again.
+  marker->setVisible(true);
+  const qreal alpha = series->isVisible() ? 1.0 : 0.4;
+  for (auto [get, set] : {std::pair{&QLegendMarker::labelBrush, &QLegendMarker::setLabelBrush},
+                          std::pair{&QLegendMarker::brush, &QLegendMarker::setBrush}}) {
+    QBrush brush = (marker->*get)();
+    QColor color = brush.color();
+    color.setAlphaF(alpha);
+    brush.setColor(color);
+    (marker->*set)(brush);
+  }
+  Rescale();
+}
+
+void EnergyPlot::RescaleSteps() {
+  const double first = samples_.empty() ? 0 : samples_.front().step;
+  const double last = samples_.empty() ? 1 : std::max<double>(samples_.back().step, first + 1);
+  const std::pair<const QChart*, QValueAxis*> axes[] = {{energyChart_, energySteps_},
+                                                        {accelerationChart_, accelerationSteps_}};
+  int parts = 5;
+  for (const auto& [chart, steps] : axes) parts = std::min(parts, StepParts(chart, steps, last));
+  for (const auto& [chart, steps] : axes) SetRoundTicks(steps, first, last, 1, parts);
+}
+
+void EnergyPlot::AlignPlotAreas() {
+  QChart* const charts[] = {energyChart_, accelerationChart_};
+  // Where each plot area would begin at the base margin.
+  int natural[2], widest = 0;
+  for (int k = 0; k < 2; ++k) {
+    natural[k] = qRound(charts[k]->plotArea().left()) - (charts[k]->margins().left() - BaseMargin);
+    widest = std::max(widest, natural[k]);
+  }
+  for (int k = 0; k < 2; ++k) {
+    QMargins margins = charts[k]->margins();
+    const int left = BaseMargin + widest - natural[k];
+    if (margins.left() == left) continue;
+    margins.setLeft(left);
+    charts[k]->setMargins(margins);
+  }
+}
+
+void EnergyPlot::Rescale() {
+  RescaleSteps();
+  // The energies of the lines shown; with every line hidden, of them all.
+  const QLineSeries* const energies[] = {kinetic_, potential_, total_};
+  const bool none = std::none_of(std::begin(energies), std::end(energies),
+                                 [](const QLineSeries* s) { return s->isVisible(); });
+  double lowest = 0, highest = 0;
+  for (int k = 0, taken = 0; any_ && k < 3; ++k) {
+    if (!none && !energies[k]->isVisible()) continue;
+    lowest = taken ? std::min(lowest, low_[k]) : low_[k];
+    highest = taken++ ? std::max(highest, high_[k]) : high_[k];
+  }
+  const double margin =
+      any_ ? std::max({(highest - lowest) * 0.05, std::max(-lowest, highest) * 1e-6, 1e-12}) : 1;
+  const double low = any_ ? lowest - margin : -1, high = any_ ? highest + margin : 1;
+  SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6);
+  const QString format = EnergyLabelFormat(low, high, energyValues_->tickInterval());
+  if (energyValues_->labelFormat() != format) energyValues_->setLabelFormat(format);
+  // Whole decades, so that the axis always names two powers of ten; over many decades a label
+  // every few of them, which leaves the labels room to be read, and a minor tick at each decade.
+  int lowExponent = -3, highExponent = 0;
+  if (anyAcceleration_) {
+    lowExponent = static_cast<int>(std::floor(lowAcceleration_));
+    highExponent = std::max(static_cast<int>(std::ceil(highAcceleration_)), lowExponent + 1);
+  }
+  const int every =
+      std::max(1, (highExponent - lowExponent + MaxDecadeLabels - 1) / MaxDecadeLabels);
+  lowExponent = every * static_cast<int>(std::floor(lowExponent / static_cast<double>(every)));
+  highExponent = every * static_cast<int>(std::ceil(highExponent / static_cast<double>(every)));
+  // Each change lays the axis out again: only what changed is set.
+  QValueAxis* const axis = accelerationDecades_;
+  if (axis->min() != lowExponent || axis->max() != highExponent)
+    axis->setRange(lowExponent, highExponent);
+  if (axis->tickType() != QValueAxis::TicksDynamic || axis->tickAnchor() != 0 ||
+      axis->tickInterval() != every) {
+    axis->setTickAnchor(0);
+    axis->setTickInterval(every);
+    axis->setTickType(QValueAxis::TicksDynamic);
+  }
+  if (axis->minorTickCount() != every - 1) axis->setMinorTickCount(every - 1);
+}

@@ -1,0 +1,117 @@
+// The energy plot's samples: those taken and thinned over a long run, the points they give
+// the charts, the progress line, and the samples as CSV.
+#include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/energy_plot.h"
+
+void EnergyPlot::Append(const Diagnostics& d, bool keep) {
+  latestStep_ = d.step;
+  latestNs_ = clock_.nsecsElapsed();
+  latestKept_ = keep;
+  if (!flush_->isActive()) flush_->start();
+  if (offers_++ % stride_ != 0 && !keep) return;
+  if (samples_.size() >= MaxSamples) Thin();
+  samples_.push_back(d);
+  AddPoints(d);
+}
+
+void EnergyPlot::AddPoints(const Diagnostics& d) {
+  if (!d.valid) return;
+  const double step = d.step;
+  const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
+                           static_cast<double>(d.total)};
+  if (std::all_of(std::begin(values), std::end(values),
+                  [](double v) { return std::isfinite(v); })) {
+    for (int k = 0; k < 3; ++k) {
+      pending_[k].append(QPointF(step, values[k]));
+      low_[k] = any_ ? std::min(low_[k], values[k]) : values[k];
+      high_[k] = any_ ? std::max(high_[k], values[k]) : values[k];
+    }
+    any_ = true;
+  }
+  // 0 has no decade: a structure at rest shows no point there. The decade is taken in extended
+  // precision, so accelerations beyond the doubles' range still get theirs.
+  if (std::isfinite(d.maxAcceleration) && d.maxAcceleration > 0) {
+    const double a = static_cast<double>(log10l(d.maxAcceleration));
+    pending_[3].append(QPointF(step, a));
+    lowAcceleration_ = anyAcceleration_ ? std::min(lowAcceleration_, a) : a;
+    highAcceleration_ = anyAcceleration_ ? std::max(highAcceleration_, a) : a;
+    anyAcceleration_ = true;
+  }
+}
+
+void EnergyPlot::Thin() {
+  std::vector<Diagnostics> kept;
+  kept.reserve(samples_.size() / 2 + 1);
+  for (std::size_t k = 0; k < samples_.size(); k += 2) kept.push_back(samples_[k]);
+  samples_ = std::move(kept);
+  stride_ *= 2;
+  ClearCharts();
+  for (const Diagnostics& d : samples_) AddPoints(d);
+}
+
+void EnergyPlot::ClearCharts() {
+  for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
+  for (auto& points : pending_) points.clear();
+  any_ = anyAcceleration_ = false;
+}
+
+void EnergyPlot::Flush() {
+  QLineSeries* const series[] = {kinetic_, potential_, total_, acceleration_};
+  // One replace lays a series out once; an append of a list lays it out again for every point.
+  for (int k = 0; k < 4; ++k) {
+    if (pending_[k].isEmpty()) continue;
+    QList<QPointF> points = series[k]->points();
+    points += pending_[k];
+    series[k]->replace(points);
+    pending_[k].clear();
+  }
+  // A line of one point shows nothing: the start of a run is a dot until the next sample.
+  for (QLineSeries* s : series)
+    if (s->pointsVisible() != (s->count() == 1)) s->setPointsVisible(s->count() == 1);
+  Rescale();
+  ShowProgress();
+}
+
+void EnergyPlot::ShowProgress() {
+  if (offers_ == 0) {
+    progress_->clear();
+    return;
+  }
+  const QLocale locale;
+  QString text = "step " + locale.toString(latestStep_);
+  // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken
+  // stretch of a run, not across a pause between two.
+  const double seconds = (latestNs_ - rateNs_) / 1e9;
+  if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 && seconds < 4 * RedrawMs / 1000.0)
+    text += QString(" %1 ").arg(QChar(0x00B7)) +
+            locale.toString(qRound64((latestStep_ - rateStep_) / seconds)) + " steps/s" +
+            (threads_ == 1  ? " on 1 thread"
+             : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
+                            : QString());
+  rateStep_ = latestStep_;
+  rateNs_ = latestKept_ ? -1 : latestNs_;
+  if (progress_->text() != text) progress_->setText(text);
+}
+
+void EnergyPlot::Clear() {
+  rateNs_ = -1;
+  dataName_.clear();
+  pictureName_.clear();
+  samples_.clear();
+  stride_ = 1;
+  offers_ = 0;
+  ClearCharts();
+  Rescale();
+  ShowProgress();
+}
+
+std::string EnergyPlot::DataAsCsv() const {
+  std::string csv = DiagnosticsCsvHeader() + "\n";
+  for (const Diagnostics& d : samples_) csv += DiagnosticsCsvRow(d) + "\n";
+  return csv;
+}
