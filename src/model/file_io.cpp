@@ -175,6 +175,21 @@ void WriteInPlace(const std::string& name, const std::string& target, std::strin
   if (fd.Close() != 0) Fail("Cannot write file", name, errno, false);
 }
 
+// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N stands for, or -1.
+// Through its link the name reaches what the descriptor has open, and a regular file there (a
+// shell's > or >>) would be replaced whole, where the shell's own file is to be written into.
+int DescriptorNamed(const std::string& name) {
+  if (name == "/dev/stdout") return STDOUT_FILENO;
+  if (name == "/dev/stderr") return STDERR_FILENO;
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::size_t n = std::strlen(folder);
+    if (name.compare(0, n, folder) != 0 || name.size() == n || name.size() > n + 6) continue;
+    if (name.find_first_not_of("0123456789", n) != std::string::npos) continue;
+    return std::stoi(name.substr(n));
+  }
+  return -1;
+}
+
 // A device, FIFO or socket, named directly or through links (/dev/stdout is one). Such a thing
 // can only be written into: a file renamed over it would take its place, which for root saving
 // through a link to /dev/null replaces the system's device.
@@ -229,6 +244,12 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
 }
 
 void CheckCanWrite(const std::string& name) {
+  if (const int fd = DescriptorNamed(name); fd >= 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) Fail("Cannot create file", name, errno, false);
+    if ((flags & O_ACCMODE) == O_RDONLY) Fail("Cannot create file", name, EBADF, false);
+    return;
+  }
   if (IsStream(name)) {
     if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
       Fail("Cannot create file", name, errno, false);
@@ -245,6 +266,11 @@ void CheckCanWrite(const std::string& name) {
 }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {
+  if (const int fd = DescriptorNamed(name); fd >= 0) {
+    CheckCanWrite(name);
+    if (!WriteAll(fd, bytes)) Fail("Cannot write file", name, errno, false);
+    return;
+  }
   if (IsStream(name)) return WriteIntoStream(name, bytes);
   std::optional<struct stat> existing;
   const std::string target = WritableTarget(name, existing);

@@ -33,6 +33,12 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
 // The paths of everything in the folder and its subfolders, hidden files included.
 std::set<std::string> EveryEntry(const TempFolder& dir) {
   std::set<std::string> paths;
@@ -326,6 +332,30 @@ TEST(WriteFileAtomically, AFifoIsWrittenIntoAndStaysAFifoNamedDirectlyOrThroughA
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"pipe.gwo", "link.gwo"}));
 }
 
+// As the shell's >> hands a file to the program: written on where it is, not replaced.
+TEST(WriteFileAtomically, ADescriptorsNameWritesIntoTheDescriptor) {
+  TempFolder dir;
+  WriteBytes(dir / "log.bin", "pre ");
+  const ino_t inode = InodeOf(dir / "log.bin");
+  const int appending = ::open((dir / "log.bin").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int reading = ::open((dir / "log.bin").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(appending, 0);
+  ASSERT_GE(reading, 0);
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::string name = folder + std::to_string(appending);
+    CheckCanWrite(name);
+    WriteFileAtomically(name, "new ");
+  }
+  EXPECT_EQ(ReadBytes(dir / "log.bin"), "pre new new ");
+  EXPECT_EQ(InodeOf(dir / "log.bin"), inode);
+  const std::string readOnly = "/dev/fd/" + std::to_string(reading);
+  EXPECT_THROW(CheckCanWrite(readOnly), FileError);
+  EXPECT_THROW(WriteFileAtomically(readOnly, "x"), FileError);
+  ::close(appending);
+  ::close(reading);
+  EXPECT_EQ(ReadBytes(dir / "log.bin"), "pre new new ");
+}
+
 TEST(WriteFileAtomically, AFifoThatNobodyReadsIsRefusedAtOnce) {
   TempFolder dir;
   const std::string fifo = dir / "pipe.gwo";
@@ -372,12 +402,6 @@ TEST(WriteFileAtomically, ARelativeNameWritesIntoTheCurrentFolder) {
   std::filesystem::current_path(cwd);
   EXPECT_EQ(ReadBytes(dir / "ThetraSp.txt"), "here");
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ThetraSp.txt"}));
-}
-
-ino_t InodeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_ino;
 }
 
 // In a folder where no file may be made or replaced, a file the user may write.
