@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <algorithm>
@@ -79,6 +80,13 @@ void ListingView::PaintCorner() {
 
 bool ListingView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == viewport() && AnswerCellTip(*this, event)) return true;
+  // A right-click inside the selected block opens the menu for that block, as a spreadsheet's
+  // does; the click would have made its one cell the selection, and Copy would copy only that.
+  if (watched == viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+      selectionModel()->isSelected(indexAt(static_cast<QMouseEvent*>(event)->position().toPoint())))
+    return true;
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (OnDoubleClick) OnDoubleClick();
     return watched == corner_;

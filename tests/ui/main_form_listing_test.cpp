@@ -90,6 +90,13 @@ TEST_F(MainFormListing, CtrlCCopiesTheSelectedBlockAsTabSeparatedLines) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(table, 3, 2));
   QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text(), "2\t0.5\t1\n3\t0.5\t-1\n4\t0.5\t0.5\n\t\t\n");
+  // A right-click inside the block keeps it, for the menu's Copy; outside it chooses its cell.
+  QTest::mouseClick(table->viewport(), Qt::RightButton, {}, CellCentre(table, 1, 1));
+  EXPECT_EQ(table->selectionModel()->selectedIndexes().size(), 12);
+  QTest::mouseClick(table->viewport(), Qt::RightButton, {}, CellCentre(table, 4, 4));
+  EXPECT_EQ(table->selectionModel()->selectedIndexes().size(), 1);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, 0));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(table, 3, 2));
 
   form_->Listing().SetSeparator(',');
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, 1));
