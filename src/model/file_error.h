@@ -17,3 +17,8 @@ class FileError : public std::runtime_error {
  private:
   bool cannotOpen_;
 };
+
+// Throws the FileError "WHAT "NAME": the system's reason for `error`", the name as written, a NUL
+// in it as \0 (the message would end there where it is shown).
+[[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error,
+                                 bool cannotOpen);

@@ -12,21 +12,11 @@
 #include <cstring>
 
 #include "model/file_error.h"
+#include "model/file_names.h"
 
 namespace {
 
 std::optional<std::size_t> writeFaultAfter;
-
-// A NUL would end the message where it is shown, so it is written as \0.
-std::string Quoted(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) quoted += c == '\0' ? std::string("\\0") : std::string(1, c);
-  return quoted + "\"";
-}
-
-[[noreturn]] void Fail(const char* what, const std::string& name, int error, bool cannotOpen) {
-  throw FileError(std::string(what) + " " + Quoted(name) + ": " + std::strerror(error), cannotOpen);
-}
 
 class Descriptor {
  public:
@@ -47,56 +37,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-// The system reads a name only up to its first NUL, so a name holding one (from a damaged start
-// file) would reach another file: the structure's own, as its commentary.
-bool NamesNoFile(const std::string& name) {
-  return name.empty() || name.find('\0') != std::string::npos;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string LeafOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The path that a write really replaces: links followed to their end, so that a link to a
-// structure file stays a link. A missing path is a new file. `existing` gets the target's stat.
-std::string ResolveTarget(const std::string& name, std::optional<struct stat>& existing) {
-  if (NamesNoFile(name)) Fail("Cannot create file", name, ENOENT, false);
-  std::string path = name;
-  // The same bound the kernel uses before it reports a loop.
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) {
-        existing.reset();
-        return path;
-      }
-      Fail("Cannot create file", name, errno, false);
-    }
-    if (S_ISLNK(st.st_mode)) {
-      std::string link(PATH_MAX, '\0');
-      const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-      if (n < 0) Fail("Cannot create file", name, errno, false);
-      link.resize(static_cast<std::size_t>(n));
-      path = (link.empty() || link.front() == '/' || path.find('/') == std::string::npos)
-                 ? link
-                 : FolderOf(path) + "/" + link;
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) Fail("Cannot create file", name, EISDIR, false);
-    existing = st;
-    return path;
-  }
-  Fail("Cannot create file", name, ELOOP, false);
-}
 
 mode_t NewFileMode() {
   // The mode a plain create would give: 0666 less the umask, which can only be read by setting it.
@@ -167,44 +107,20 @@ void KeepExtendedAttributes(const std::string& old, int fd) {
 // file of the same size, as structure files are, needs no new room on the disk).
 void WriteInPlace(const std::string& name, const std::string& target, std::string_view bytes) {
   Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) Fail("Cannot create file", name, errno, false);
-  if (!WriteAll(fd.get(), bytes)) Fail("Cannot write file", name, errno, false);
+  if (fd.get() < 0) ThrowFileError("Cannot create file", name, errno, false);
+  if (!WriteAll(fd.get(), bytes)) ThrowFileError("Cannot write file", name, errno, false);
   if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
-    Fail("Cannot write file", name, errno, false);
-  if (::fsync(fd.get()) != 0) Fail("Cannot write file", name, errno, false);
-  if (fd.Close() != 0) Fail("Cannot write file", name, errno, false);
-}
-
-// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N stands for, or -1.
-// Through its link the name reaches what the descriptor has open, and a regular file there (a
-// shell's > or >>) would be replaced whole, where the shell's own file is to be written into.
-int DescriptorNamed(const std::string& name) {
-  if (name == "/dev/stdout") return STDOUT_FILENO;
-  if (name == "/dev/stderr") return STDERR_FILENO;
-  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
-    const std::size_t n = std::strlen(folder);
-    if (name.compare(0, n, folder) != 0 || name.size() == n || name.size() > n + 6) continue;
-    if (name.find_first_not_of("0123456789", n) != std::string::npos) continue;
-    return std::stoi(name.substr(n));
-  }
-  return -1;
-}
-
-// A device, FIFO or socket, named directly or through links (/dev/stdout is one). Such a thing
-// can only be written into: a file renamed over it would take its place, which for root saving
-// through a link to /dev/null replaces the system's device.
-bool IsStream(const std::string& name) {
-  struct stat st;
-  return !NamesNoFile(name) && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
-         !S_ISDIR(st.st_mode);
+    ThrowFileError("Cannot write file", name, errno, false);
+  if (::fsync(fd.get()) != 0) ThrowFileError("Cannot write file", name, errno, false);
+  if (fd.Close() != 0) ThrowFileError("Cannot write file", name, errno, false);
 }
 
 // A FIFO that nobody reads fails at once ("No such device or address").
 void WriteIntoStream(const std::string& name, std::string_view bytes) {
   Descriptor fd(OpenWithoutWaiting(name, O_WRONLY | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) Fail("Cannot create file", name, errno, false);
-  if (!WriteAll(fd.get(), bytes)) Fail("Cannot write file", name, errno, false);
-  if (fd.Close() != 0) Fail("Cannot write file", name, errno, false);
+  if (fd.get() < 0) ThrowFileError("Cannot create file", name, errno, false);
+  if (!WriteAll(fd.get(), bytes)) ThrowFileError("Cannot write file", name, errno, false);
+  if (fd.Close() != 0) ThrowFileError("Cannot write file", name, errno, false);
 }
 
 // ResolveTarget, refusing an existing file the user may not write: as QSaveFile does, such a
@@ -212,7 +128,7 @@ void WriteIntoStream(const std::string& name, std::string_view bytes) {
 std::string WritableTarget(const std::string& name, std::optional<struct stat>& existing) {
   const std::string target = ResolveTarget(name, existing);
   if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    Fail("Cannot create file", name, errno, false);
+    ThrowFileError("Cannot create file", name, errno, false);
   return target;
 }
 
@@ -220,13 +136,13 @@ std::string WritableTarget(const std::string& name, std::optional<struct stat>& 
 
 std::string ReadFileBytes(const std::string& name, std::size_t limit) {
   // A FIFO without a writer reads as empty; one with a writer (a shell's <(...)) reads as before.
-  if (NamesNoFile(name)) Fail("Cannot open file", name, ENOENT, true);
+  if (NamesNoFile(name)) ThrowFileError("Cannot open file", name, ENOENT, true);
   Descriptor fd(OpenWithoutWaiting(name, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) Fail("Cannot open file", name, errno, true);
+  if (fd.get() < 0) ThrowFileError("Cannot open file", name, errno, true);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) Fail("Cannot read file", name, errno, false);
+  if (::fstat(fd.get(), &st) != 0) ThrowFileError("Cannot read file", name, errno, false);
   // Linux opens a folder for reading; to the user it is a file that cannot be opened.
-  if (S_ISDIR(st.st_mode)) Fail("Cannot open file", name, EISDIR, true);
+  if (S_ISDIR(st.st_mode)) ThrowFileError("Cannot open file", name, EISDIR, true);
 
   std::string bytes;
   char buffer[65536];
@@ -235,7 +151,7 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
     const ssize_t n = ::read(fd.get(), buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Cannot read file", name, errno, errno == EISDIR);
+      ThrowFileError("Cannot read file", name, errno, errno == EISDIR);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
@@ -246,29 +162,29 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
 void CheckCanWrite(const std::string& name) {
   if (const int fd = DescriptorNamed(name); fd >= 0) {
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0) Fail("Cannot create file", name, errno, false);
-    if ((flags & O_ACCMODE) == O_RDONLY) Fail("Cannot create file", name, EBADF, false);
+    if (flags < 0) ThrowFileError("Cannot create file", name, errno, false);
+    if ((flags & O_ACCMODE) == O_RDONLY) ThrowFileError("Cannot create file", name, EBADF, false);
     return;
   }
   if (IsStream(name)) {
     if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
-      Fail("Cannot create file", name, errno, false);
+      ThrowFileError("Cannot create file", name, errno, false);
     return;
   }
   std::optional<struct stat> existing;
   const std::string folder = FolderOf(WritableTarget(name, existing));
   struct stat st;
-  if (::stat(folder.c_str(), &st) != 0) Fail("Cannot create file", name, errno, false);
-  if (!S_ISDIR(st.st_mode)) Fail("Cannot create file", name, ENOTDIR, false);
+  if (::stat(folder.c_str(), &st) != 0) ThrowFileError("Cannot create file", name, errno, false);
+  if (!S_ISDIR(st.st_mode)) ThrowFileError("Cannot create file", name, ENOTDIR, false);
   // A new file needs a folder that lets it be made.
   if (!existing && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    Fail("Cannot create file", name, errno, false);
+    ThrowFileError("Cannot create file", name, errno, false);
 }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   if (const int fd = DescriptorNamed(name); fd >= 0) {
     CheckCanWrite(name);
-    if (!WriteAll(fd, bytes)) Fail("Cannot write file", name, errno, false);
+    if (!WriteAll(fd, bytes)) ThrowFileError("Cannot write file", name, errno, false);
     return;
   }
   if (IsStream(name)) return WriteIntoStream(name, bytes);
@@ -287,12 +203,12 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
     const int error = errno;
     if (inPlacePossible && (error == EACCES || error == EPERM))
       return WriteInPlace(name, target, bytes);
-    Fail("Cannot create file", name, error, false);
+    ThrowFileError("Cannot create file", name, error, false);
   }
 
   auto failAndClean = [&](const char* what, int error) {
     ::unlink(temp.c_str());
-    Fail(what, name, error, false);
+    ThrowFileError(what, name, error, false);
   };
   mode_t mode = NewFileMode();
   if (existing) {
@@ -331,14 +247,6 @@ int OpenWithoutWaiting(const std::string& name, int flags, mode_t mode) {
     return -1;
   }
   return fd;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat x, y;
-  if (!NamesNoFile(a) && !NamesNoFile(b) && ::stat(a.c_str(), &x) == 0 &&
-      ::stat(b.c_str(), &y) == 0)
-    return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-  return a == b;
 }
 
 bool WriteAllTo(int fd, std::string_view bytes) {

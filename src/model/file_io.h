@@ -35,10 +35,6 @@ void CheckCanWrite(const std::string& name);
 // on failure.
 int OpenWithoutWaiting(const std::string& name, int flags, mode_t mode = 0);
 
-// Whether the two names reach one file, through any link or spelling: the same device and inode
-// where both are there, otherwise the same name.
-bool SameFile(const std::string& a, const std::string& b);
-
 // Writes all the bytes to an open descriptor, honouring the test seam below; false with errno
 // set when a write fails.
 bool WriteAllTo(int fd, std::string_view bytes);

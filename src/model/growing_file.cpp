@@ -14,10 +14,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& name, int error, bool cannotOpen) {
-  throw FileError(std::string(what) + " \"" + name + "\": " + std::strerror(error), cannotOpen);
-}
-
 // Holds back the signals whose default is to end the program while it lives.
 class EndingSignalsHeld {
  public:
@@ -37,7 +33,7 @@ class EndingSignalsHeld {
 
 GrowingFile::GrowingFile(const std::string& name) : name_(name) {
   fd_ = OpenWithoutWaiting(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) Fail("Cannot create file", name, errno, true);
+  if (fd_ < 0) ThrowFileError("Cannot create file", name, errno, true);
 }
 
 GrowingFile::~GrowingFile() {
@@ -54,6 +50,6 @@ void GrowingFile::Append(std::string_view bytes) {
       if (::ftruncate(fd_, size_) == 0) ::lseek(fd_, size_, SEEK_SET);
     }
   }
-  if (error != 0) Fail("Cannot write file", name_, error, false);
+  if (error != 0) ThrowFileError("Cannot write file", name_, error, false);
   size_ += static_cast<long long>(bytes.size());
 }

@@ -4,7 +4,7 @@
 #include "figures/figures.h"
 #include "model/commentary_file.h"
 #include "model/file_error.h"
-#include "model/file_io.h"
+#include "model/file_names.h"
 #include "model/record.h"
 #include "model/start_file.h"
 #include "model/structure_file.h"

@@ -476,23 +476,6 @@ TEST(WriteFileAtomically, AnExistingFileWithANameOfTheLongestLengthIsReplaced) {
   EXPECT_EQ(dir.Entries().size(), 1u);
 }
 
-TEST(FileNames, SameFileSeesThroughLinksAndSpellings) {
-  TempFolder dir;
-  WriteBytes(dir / "ring.txt", "notes");
-  std::filesystem::create_symlink(dir.path(), dir / "link");
-  const struct {
-    std::string a, b;
-    bool same;
-  } cases[] = {
-      {dir / "ring.txt", dir / "link/ring.txt", true},
-      {dir / "ring.txt", dir / "./ring.txt", true},
-      {dir / "ring.txt", dir / "other.txt", false},
-      {dir / "missing.txt", dir / "missing.txt", true},
-      {dir / "missing.txt", dir / "link/missing.txt", false},  // no file to tell by
-  };
-  for (const auto& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
-}
-
 // A NUL ends a name for the system, which would read and write the file named before it.
 TEST(FileNames, ANameThatNoFileCanHaveReachesNone) {
   TempFolder dir;
