@@ -22,6 +22,7 @@
 #include "ui/edit_dlg.h"
 #include "ui/listing_view.h"
 #include "ui/main_form.h"
+#include "ui/seams.h"
 #include "ui/structure_panel.h"
 #include "ui/text.h"
 
