@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -204,10 +203,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   QMainWindow::closeEvent(event);
-}
-
-void TMainForm::askAboutTypedCommentary() {
-  if (session_.CommentChanged() && ui_.Comment->document()->isModified()) CommentExit();
 }
 
 namespace {

@@ -189,6 +189,7 @@ class TMainForm : public QMainWindow, private Screen {
   void connectCommands();
   void connectViewCommands();
   void connectFileCommands();
+  void connectCommentary();
   void connectRunControls();
   void connectRunMenu();
   void connectExportCommands();

@@ -89,12 +89,7 @@ void TMainForm::connectFileCommands() {
   onTriggered(ui_.Saveas1, &TMainForm::Saveas1Click);
   onTriggered(ui_.Daons1, &TMainForm::Daons1Click);
   connect(ui_.Null00, &QToolButton::clicked, this, [this] { Guard([this] { Null00Click(); }); });
-  connect(ui_.Comment, &QPlainTextEdit::textChanged, this, [this] { CommentChange(); });
-  // Only a move to another control of this window is an exit: the focus going to a dialog or
-  // to another program comes back to the memo.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    if (old == ui_.Comment && now && now->window() == this) Guard([this] { CommentExit(); });
-  });
+  connectCommentary();
 }
 
 void TMainForm::connectRunControls() {
@@ -242,12 +237,6 @@ void TMainForm::Daons1Click() {
 void TMainForm::Null00Click() {
   session_.ResetVelocities();
 }
-void TMainForm::CommentChange() {
-  session_.CommentaryChanged();
-}
-void TMainForm::CommentExit() {
-  session_.LeaveCommentary(CommentaryLines(ui_));
-}
 
 void TMainForm::ShowSpinClick() {
   session_.ToggleSpin();
@@ -298,10 +287,6 @@ void TMainForm::ShowRunning(bool running) {
 }
 RunControls TMainForm::CurrentRunControls() {
   return runPanel_->Controls();
-}
-
-void TMainForm::ShowCommentary(const std::vector<std::string>& lines) {
-  ::ShowCommentary(ui_, lines);
 }
 
 bool TMainForm::FrameDue() {
