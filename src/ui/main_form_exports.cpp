@@ -10,6 +10,7 @@
 #include "image/picture_files.h"
 #include "model/file_io.h"
 #include "ui/main_form.h"
+#include "ui/seams.h"
 #include "ui/text.h"
 #include "ui/window_style.h"
 #include "view/shown_view.h"

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 #include "ui/glyphs.h"
-#include "ui/main_form.h"
+#include "ui/main_form_controls.h"
 #include "ui/paste_guard.h"
 #include "ui/round_shape.h"
 #include "ui/window_style.h"

@@ -8,7 +8,7 @@
 #include <QTextDocument>
 
 #include "ui/listing_view.h"
-#include "ui/main_form.h"
+#include "ui/main_form_controls.h"
 #include "ui/paste_guard.h"
 #include "ui/text.h"
 #include "ui/window_style.h"

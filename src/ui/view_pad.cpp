@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QToolButton>
 
-#include "ui/main_form.h"
+#include "ui/main_form_controls.h"
 #include "ui/window_style.h"
 
 namespace {

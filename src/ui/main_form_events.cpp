@@ -1,0 +1,123 @@
+// The main window's events: the system's exposes, shortcuts before the editors, Enter and Escape
+// for Go, closing during a run, and structure files dropped on the window.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+#include <algorithm>
+
+#include "ui/main_form.h"
+#include "ui/text.h"
+
+void TMainForm::showEvent(QShowEvent* event) {
+  // The window's repaint requests arrive as exposes of its native window, which exists now.
+  if (!watchingExposes_ && windowHandle()) {
+    windowHandle()->installEventFilter(this);
+    watchingExposes_ = true;
+  }
+  QMainWindow::showEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    // The system asks for the window's contents: that is a paint, unlike our own drawing.
+    if (windowHandle()->isExposed()) {
+      formPaintPending_ = false;
+      FormPaint();
+    }
+    return false;
+  }
+  if (event->type() == QEvent::Hide && std::find(coveringDialogs_.begin(), coveringDialogs_.end(),
+                                                 watched) != coveringDialogs_.end()) {
+    RequestFormPaint();
+    return false;
+  }
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : shortcutActions_)
+      if (action->isEnabled() && action->shortcut() == pressed) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool escape = event->key() == Qt::Key_Escape;
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && ui_.Go->isEnabled() && ui_.Go->isVisible() &&
+      ((enter && GoKind() == ButtonKind::Ok) || (escape && GoKind() == ButtonKind::Cancel))) {
+    event->accept();
+    ui_.Go->click();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (goClicksRunning_ > 0) {
+    closeDeferred_ = true;
+    event->ignore();
+    return;
+  }
+  try {
+    askAboutTypedCommentary();
+  } catch (const std::exception& e) {
+    // The text is still in the memo; closing now would lose it.
+    person_.ShowError(e.what());
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// The one local structure file that a drag carries, or nothing: a drop opens only what File >
+// Open is for, so a file dropped by mistake is refused before it is let go. While a dialog
+// holds the program, nothing.
+QString DraggedStructure(const QMimeData* data) {
+  if (QApplication::activeModalWidget() || !data) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  const QString path = urls.front().toLocalFile();
+  return path.endsWith(".gwo", Qt::CaseInsensitive) ? path : QString();
+}
+
+}  // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedStructure(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QString path = DraggedStructure(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // After the drop has ended, so that an error box does not hold the program it came from.
+  QTimer::singleShot(0, this, [this, path] {
+    Guard([this, &path] {
+      askAboutTypedCommentary();
+      session_.OpenStructureFile(FromQt(path));
+    });
+  });
+}
+
+void TMainForm::pressGo() {
+  ++goClicksRunning_;
+  Guard([this] { GoClick(); });
+  --goClicksRunning_;
+  // The plot ends on the state the run stopped at.
+  if (goClicksRunning_ == 0) samplePlot(true);
+  if (goClicksRunning_ == 0 && closeDeferred_) {
+    closeDeferred_ = false;
+    close();
+  }
+}

@@ -1,0 +1,74 @@
+// The main window's menu bar and the actions of its menus, each with its shortcut.
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/main_form.h"
+#include "ui/window_style.h"
+
+void TMainForm::createActions() {
+  auto make = [this](QAction*& slot, const char* name, const QString& text, QKeySequence key) {
+    slot = Named(new QAction(text, this), name);
+    if (!key.isEmpty()) {
+      slot->setShortcut(key);
+      shortcutActions_.push_back(slot);
+    }
+    return slot;
+  };
+  make(ui_.New1, "New1", "New", Qt::Key_F2);
+  make(ui_.Open1, "Open1", "Open", Qt::Key_F3);
+  make(ui_.Save1, "Save1", "Save", Qt::CTRL | Qt::Key_S);
+  make(ui_.Saveas1, "Saveas1", "Save As ...", {});
+  make(ui_.Exit1, "Exit1", "Exit", Qt::ALT | Qt::Key_X);
+  make(ui_.Daons1, "Daons1", "Taons", Qt::Key_F5);
+  make(ui_.Spiral1, "Spiral1", "Spiral", {});
+  make(ui_.ShowSpin, "ShowSpin", "ShowSpin", Qt::Key_F6)->setCheckable(true);
+  make(ui_.ShowNumbersOfPoints, "ShowNumbersOfPoints", "Show Numbers of Points", Qt::Key_F7)
+      ->setCheckable(true);
+  make(ui_.MoveToCenter, "MoveToCenter", "Move to center", Qt::Key_F8);
+  make(ui_.Left1, "Left1", "Left", Qt::CTRL | Qt::Key_Left);
+  make(ui_.Right1, "Right1", "Right", Qt::CTRL | Qt::Key_Right);
+  make(ui_.Up1, "Up1", "Up", Qt::CTRL | Qt::Key_Up);
+  make(ui_.Down1, "Down1", "Down", Qt::CTRL | Qt::Key_Down);
+  make(ui_.Help1, "Help1", "English Help", Qt::Key_F1);
+  make(ui_.RusHelp, "RusHelp", "Russian Help", Qt::CTRL | Qt::Key_F1);
+  make(ui_.PolHelp, "PolHelp", "Poland Help", Qt::SHIFT | Qt::Key_F1);
+  make(ui_.About1, "About1", "About", {});
+  createExportActions();
+}
+
+void TMainForm::createMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu");
+  bar->setNativeMenuBar(false);
+
+  QMenu* file = Named(bar->addMenu("File"), "File1");
+  file->addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1, ui_.ExportPicture1});
+  file->addSeparator();
+  file->addAction(ui_.Exit1);
+
+  QMenu* view = Named(bar->addMenu("View"), "View1");
+  ui_.ImagesMenu = Named(view->addMenu("Show Images"), "Images");
+  ui_.Images = Named(ui_.ImagesMenu->menuAction(), "Images");
+  ui_.ImagesMenu->addActions({ui_.Daons1, ui_.Spiral1});
+  view->addActions({ui_.ShowSpin, ui_.ShowNumbersOfPoints, ui_.MoveToCenter});
+
+  // Not in the menu bar: its items answer only their shortcuts.
+  auto* manager = Named(new QMenu("Manager", this), "Manager1");
+  manager->addActions({ui_.Left1, ui_.Right1, ui_.Up1, ui_.Down1});
+
+  createRunMenu(bar);
+  ui_.RunMenu->addAction(ui_.RecordTrajectory1);
+  ui_.RecordEveryMenu = Named(ui_.RunMenu->addMenu("Record Every"), "RecordEvery");
+  ui_.RecordEveryMenu->addActions(
+      {ui_.RecordEvery1, ui_.RecordEvery10, ui_.RecordEvery100, ui_.RecordEvery1000});
+
+  QMenu* help = Named(bar->addMenu("Help"), "Help2");
+  help->addActions({ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1, ui_.Manual1});
+
+  // Shortcuts of the window, whatever menu their items are in (or none shown).
+  addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1, ui_.Exit1, ui_.Daons1, ui_.Spiral1,
+              ui_.ShowSpin, ui_.ShowNumbersOfPoints, ui_.MoveToCenter, ui_.Left1, ui_.Right1,
+              ui_.Up1, ui_.Down1, ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1});
+}

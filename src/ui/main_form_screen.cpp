@@ -1,0 +1,65 @@
+// What the session shows and reads through the main window: the name, the time step, the time,
+// Go and Null, the listing and the view's mirrors of the controls.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "model/listing.h"
+#include "ui/drawing_area.h"
+#include "ui/main_form.h"
+#include "ui/text.h"
+
+void TMainForm::RefreshListing() {
+  FillListing(m_, session_.ListsVelocities(), listing_.Grid());
+  listing_.Refilled();
+}
+
+void TMainForm::ShowFileName(const std::string& text) {
+  ui_.FName->setText(ToQt(text));
+}
+void TMainForm::ShowTimeStep(const std::string& text) {
+  ui_.EditDT->setText(ToQt(text));
+}
+void TMainForm::ShowTime(int time) {
+  ui_.LTime->setText(QString::number(time));
+}
+void TMainForm::EnableGo(bool enabled) {
+  runPanel_->EnableGo(enabled);
+  updateStepEnabled();
+}
+void TMainForm::EnableNull(bool enabled) {
+  ui_.Null00->setEnabled(enabled);
+}
+void TMainForm::ShowVelocitiesReset() {
+  runPanel_->ShowVelocitiesReset();
+}
+void TMainForm::ShowRunning(bool running) {
+  running_ = running;
+  runPanel_->ShowRunning(running);
+  updateStepEnabled();
+}
+RunControls TMainForm::CurrentRunControls() {
+  return runPanel_->Controls();
+}
+
+bool TMainForm::FrameDue() {
+  return ui_.Area->FrameDue();
+}
+
+void TMainForm::AfterStep() {
+  if (runPanel_->LiveTime()) ShowTime(m_.Time);
+  if (ui_.ShowList->isChecked()) {
+    FillListing(m_, session_.ListsVelocities(), listing_.Grid());
+    listing_.RefilledAtDisplayPace();
+  }
+  samplePlot(false);
+  QCoreApplication::processEvents();
+}
+
+void TMainForm::SyncView(ViewState& view) {
+  view.Contour = ui_.Contour->isChecked();
+  view.AreaRight = OuterWidth();
+  view.AreaBottom = PanTop();
+}
