@@ -17,10 +17,11 @@ void DiagnosticsReport::Finish(const Model& m, const RunControls& controls) {
 }
 
 void DiagnosticsReport::Write(const Model& m, const RunControls& controls) {
-  file_.Append(DiagnosticsCsvRow(Diagnose(m, controls.formula, controls.Blockade)) + "\n");
+  file_.Append(
+      DiagnosticsCsvRow(Diagnose(m, controls.formula, controls.Blockade, controls.Threads)) + "\n");
   lastStep_ = m.Time;
 }
 
 bool IsSettled(const Model& m, const RunControls& controls, long double limit) {
-  return IsSettled(UnrestOf(m, controls.formula, controls.Blockade), limit);
+  return IsSettled(UnrestOf(m, controls.formula, controls.Blockade, controls.Threads), limit);
 }

@@ -93,7 +93,7 @@ int Session::StepThreads() {
 
 Diagnostics Session::DiagnoseNow() {
   const RunControls controls = screen_.CurrentRunControls();
-  Diagnostics d = Diagnose(m_, controls.formula, controls.Blockade);
+  Diagnostics d = Diagnose(m_, controls.formula, controls.Blockade, controls.Threads);
   d.time = clock_.Now(m_);
   return d;
 }
@@ -124,7 +124,7 @@ bool Session::StopsItselfNow(const RunControls& controls) {
     return true;
   }
   if (!settleBelow_) return false;
-  const Unrest unrest = UnrestOf(m_, controls.formula, controls.Blockade);
+  const Unrest unrest = UnrestOf(m_, controls.formula, controls.Blockade, controls.Threads);
   const long double below = *settleBelow_;
   if (!IsSettled(unrest, below)) return false;
   settleBelow_.reset();

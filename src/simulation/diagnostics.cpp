@@ -150,7 +150,7 @@ long double PairFunction(Formula f, long double B, long double r) {
   return 0;
 }
 
-Diagnostics Diagnose(const Model& m, Formula f, bool blockade) {
+Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads) {
   Diagnostics d;
   d.step = m.Time;
   d.time = m.Time * m.Dt;
@@ -171,7 +171,8 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade) {
 
   Accelerations acc;
   ClearFaultFlags();
-  AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f}), &acc, &d.potential);
+  AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f, blockade, false, threads}), &acc,
+                              &d.potential);
   if (FaultFlagsRaised() || !std::isfinite(d.potential)) return Invalid(d);
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (!moving) return Invalid(d);
@@ -181,7 +182,7 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade) {
   return d;
 }
 
-Unrest UnrestOf(const Model& m, Formula f, bool blockade) {
+Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads) {
   constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
   Unrest u;
   for (int i = 1; i <= Model::TaonCount; ++i) {
@@ -191,7 +192,8 @@ Unrest UnrestOf(const Model& m, Formula f, bool blockade) {
   }
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc, StepThreadCount(m, {f}));
+  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc,
+                       StepThreadCount(m, {f, blockade, false, threads}));
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (FaultFlagsRaised() || !moving) return {NaN, u.speed};
   u.acceleration = moving->largest;

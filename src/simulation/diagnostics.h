@@ -33,8 +33,9 @@ struct Diagnostics {
 
 // The diagnostics of the committed state under law f; with no taon present all are 0. With
 // blockade, the accelerations are taken along the axes that a step moves (MovingAxes), as the
-// settled check takes them, and their mean square over the taons that move.
-Diagnostics Diagnose(const Model& m, Formula f, bool blockade = false);
+// settled check takes them, and their mean square over the taons that move. On the threads a
+// step under these controls would use (StepThreadCount; `threads` 0 for the automatic count).
+Diagnostics Diagnose(const Model& m, Formula f, bool blockade = false, int threads = 0);
 
 // How far a state is from rest: the largest length of a present taon's acceleration and of its
 // velocity, 0 without taons; the acceleration is NaN after a floating-point fault. Cheaper than
@@ -44,7 +45,7 @@ struct Unrest {
   long double acceleration = 0;
   long double speed = 0;
 };
-Unrest UnrestOf(const Model& m, Formula f, bool blockade = false);
+Unrest UnrestOf(const Model& m, Formula f, bool blockade = false, int threads = 0);
 inline long double LargestAcceleration(const Model& m, Formula f, bool blockade = false) {
   return UnrestOf(m, f, blockade).acceleration;
 }
