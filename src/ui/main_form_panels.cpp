@@ -61,6 +61,7 @@ void TMainForm::createPanels() {
                        "Blockade");
   ui_.Blockade->setGeometry(0, 0, 593, 17);
   ui_.Blockade->setChecked(true);
+  ui_.Blockade->setToolTip("Keep taons 41 to 44 moving only along x, and taons 45 to 48 in place");
   ui_.Blockade->setAutoFillBackground(true);
 
   ui_.Pan = Named(new QFrame(client), "Pan");

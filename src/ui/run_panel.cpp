@@ -45,6 +45,8 @@ void RunPanel::CreateControls() {
   ui_.PEGravons = Named(new QRadioButton("PE-Gravons", p), "PEGravons");
   ui_.PEGravons->setGeometry(16, 40, 97, 17);
   ui_.PEGravons->setChecked(true);
+  ui_.PEGravons->setToolTip(
+      "The law PE-Gravons; E-Gravons and PES-Gravons are chosen in Run > Formula (Ctrl+2, Ctrl+3)");
   ui_.EGravons = Named(new QRadioButton("E-Gravons", p), "EGravons");
   ui_.EGravons->setGeometry(16, 16, 81, 9);
   ui_.PESGravons = Named(new QRadioButton("PES-Gravons", p), "PESGravons");
@@ -116,6 +118,8 @@ void RunPanel::CreateControls() {
   ui_.ShapeLime->setGeometry(150, 121, 19, 21);
   ui_.ShapeRed = Named(new RoundShape(QColor(128, 0, 0), p), "ShapeRed");
   ui_.ShapeRed->setGeometry(174, 121, 19, 21);
+  for (QWidget* lamp : {static_cast<QWidget*>(ui_.ShapeLime), static_cast<QWidget*>(ui_.ShapeRed)})
+    lamp->setToolTip("Lime: no run goes on; red: a run goes on");
 
   ui_.Go = Named(new QPushButton(OkGlyph(), "Go", p), "Go");
   ui_.Go->setGeometry(131, 148, 86, 29);

@@ -52,6 +52,9 @@ void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
   GuardPaste(ui.FName);
   // A file dragged here is the window's to open, not text to type into the name.
   ui.FName->setAcceptDrops(false);
+  // A long path is cut off in the box; pointed at, it shows whole.
+  ui.FName->setToolTip(ui.FName->text());
+  QObject::connect(ui.FName, &QLineEdit::textChanged, ui.FName, &QWidget::setToolTip);
   ui.FName->setFont(BoldFont(11));
   SetColors(ui.FName, QPalette::Base, QColor(192, 192, 192), QPalette::Text, QColor(0, 0, 255));
 }

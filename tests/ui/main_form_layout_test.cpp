@@ -72,9 +72,10 @@ TEST_F(MainFormLayout, ControlsStartAsDesigned) {
 TEST_F(MainFormLayout, TheControlsThatNoCaptionExplainsSayWhatTheyDoWhenPointedAt) {
   ShowWindow();
   for (const char* name :
-       {"DaoBack", "DaoTeta", "DaoPsi", "DaoPhi", "DaoStop", "DaoPhi1", "DaoForvard", "DaoTeta1",
-        "DaoPsi1", "Go", "Cool", "ShowList", "Contour", "EditDT", "LTime", "Label1"}) {
-    const auto* control = Ui().Panel1->findChild<QWidget*>(name);
+       {"DaoBack",  "DaoTeta", "DaoPsi",    "DaoPhi",    "DaoStop",  "DaoPhi1", "DaoForvard",
+        "DaoTeta1", "DaoPsi1", "Go",        "Cool",      "ShowList", "Contour", "EditDT",
+        "LTime",    "Label1",  "PEGravons", "ShapeLime", "ShapeRed", "Blockade"}) {
+    const auto* control = form_->findChild<QWidget*>(name);
     ASSERT_NE(control, nullptr) << name;
     EXPECT_FALSE(control->toolTip().isEmpty()) << name;
   }
@@ -82,6 +83,7 @@ TEST_F(MainFormLayout, TheControlsThatNoCaptionExplainsSayWhatTheyDoWhenPointedA
   EXPECT_NE(Ui().DaoPsi->toolTip(), Ui().DaoPhi->toolTip());
   EXPECT_FALSE(Ui().PageControl->tabToolTip(0).isEmpty());
   EXPECT_FALSE(Ui().PageControl->tabToolTip(1).isEmpty());
+  EXPECT_EQ(Ui().FName->toolTip(), Ui().FName->text()) << "a long name shows whole";
   // On the first start Go waits for taons, and says so.
   EXPECT_FALSE(Ui().Go->isEnabled());
   EXPECT_TRUE(Ui().Go->toolTip().contains("File > Open")) << Ui().Go->toolTip().toStdString();
