@@ -14,6 +14,9 @@
 #include <utility>
 #include <variant>
 
+#include "model/file_error.h"
+#include "model/file_names.h"
+
 namespace {
 
 using Inode = std::pair<dev_t, ino_t>;
@@ -26,18 +29,15 @@ std::string Lexical(const std::string& path) {
   return error ? path : absolute.lexically_normal().string();
 }
 
-// Where a write to `name` lands when nothing is there: past every dangling link.
-std::string MissingTarget(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string link(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-    if (n <= 0) return path;
-    link.resize(static_cast<std::size_t>(n));
-    path = link.front() == '/' ? link : (std::filesystem::path(path).parent_path() / link).string();
+// Where a write to `name` lands when nothing is there: past every dangling link, as a save
+// resolves it; the name itself where that ends at a folder or fails.
+std::string MissingTarget(const std::string& name) {
+  try {
+    std::optional<struct stat> existing;
+    return ResolveTarget(name, existing);
+  } catch (const FileError&) {
+    return name;
   }
-  return path;
 }
 
 // A folder by its inode when it is there, so that "s/../x" is where the system takes it.

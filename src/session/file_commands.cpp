@@ -131,7 +131,7 @@ void Session::SaveStructureAsChosen() {
   // Beside the structure the program remembers, but never with a name, not even the one
   // chosen last: the dialog does not ask before it replaces a file, and an Enter would write
   // over that file.
-  FileOffer offer = Offering(SaveChoice, "");
+  FileOffer offer = SaveChoice;
   offer.folder = FolderOfStartStructure(m_);
   const auto chosen = person_.ChooseFileToSave(offer);
   if (!chosen) return;
