@@ -33,6 +33,15 @@ bool AsksForHelp(const Words& words) {
                      [](const std::string& w) { return w == "--help" || w == "-h"; });
 }
 
+// What was asked for went to standard output; a full disk or a closed output says so, as a
+// script that keeps the usage or the version in a file would otherwise take an empty one.
+int Printed(const char* what) {
+  std::cout.flush();
+  if (std::cout) return 0;
+  std::cerr << "orvendel-sim: cannot write the " << what << '\n';
+  return ExitOutputError;
+}
+
 }  // namespace
 
 void PrintUsage(std::ostream& err) {
@@ -45,13 +54,14 @@ void PrintUsage(std::ostream& err) {
 }
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0)) {
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+                    std::strcmp(argv[1], "help") == 0)) {
     PrintUsage(std::cout);
-    return 0;
+    return Printed("usage");
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "orvendel-sim " << ORVENDEL_VERSION << '\n';
-    return 0;
+    return Printed("version");
   }
   if (argc >= 2) {
     for (const Verb& v : Verbs) {
@@ -59,7 +69,7 @@ int main(int argc, char** argv) {
       const Words words(argv + 2, argv + argc);
       if (!AsksForHelp(words)) return v.run(words, std::cout, std::cerr);
       PrintVerbUsage(std::cout, "usage: ", v);
-      return 0;
+      return Printed("usage");
     }
     std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";
   }

@@ -133,6 +133,45 @@ TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
   }
 }
 
+// Standard output a file that takes no byte, as on a full disk; standard error a pipe, which
+// the limit does not touch.
+Result RunToolIntoAFullDisk(const TempFolder& dir, const std::vector<std::string>& args) {
+  int errors[2];
+  if (pipe(errors) != 0) return {};
+  const pid_t pid = StartTool(dir, args, {}, 0, errors[1]);
+  ::close(errors[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  ::close(errors[0]);
+  Result r = FinishTool(dir, pid);
+  r.err = said;
+  return r;
+}
+
+TEST(OrvendelSim, WhatCannotBeWrittenToStandardOutputFailsWithStatusOne) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--help"}, "cannot write the usage"},       {{"-h"}, "cannot write the usage"},
+      {{"run", "-h"}, "cannot write the usage"},    {{"--version"}, "cannot write the version"},
+      {{"show", file}, "cannot write the listing"},
+  };
+  for (const auto& [args, why] : cases) {
+    const Result r = RunToolIntoAFullDisk(dir, args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "orvendel-sim: " + why + "\n") << args[0];
+  }
+}
+
+TEST(OrvendelSim, DashHAloneIsTheWholeUsage) {
+  TempFolder dir;
+  const Result help = RunTool(dir, {"--help"}), h = RunTool(dir, {"-h"});
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out, help.out);
+  EXPECT_EQ(h.err, "");
+}
+
 TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
   TempFolder dir;
   const std::string file = WriteSample(dir);
