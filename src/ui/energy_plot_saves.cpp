@@ -41,6 +41,11 @@ void EnergyPlot::SavePictureClick() {
       this, {"PNG pictures (*.png)|*.png", "png", Offered(pictureName_, "-energy.png")});
   if (!name) return;
   pictureName_ = *name;
+  // PNG bytes under another kind's name, such as .svg, are a file its readers refuse.
+  if (!IsPngName(FromQt(*name))) {
+    Seams().ShowError(this, "The energy plot's picture is saved as .png: " + *name);
+    return;
+  }
   try {
     SavePng(grab().toImage(), FromQt(*name));
   } catch (const std::exception& e) {

@@ -166,6 +166,24 @@ TEST_F(ExportsTest, APictureNameOfAnotherKindIsRefused) {
   EXPECT_FALSE(folder_.Entries().count("shown.jpg"));
 }
 
+TEST_F(ExportsTest, AnEnergyPlotPictureNameOfAnotherKindIsRefused) {
+  Start(ContourTaons());
+  Trigger("EnergyPlot1");
+  for (const char* leaf : {"plot.svg", "plot.jpg"}) {
+    errors_.clear();
+    saves_.push_back(QPath(leaf));
+    form_->Plot()->SavePictureClick();
+    ASSERT_EQ(errors_.size(), 1) << leaf;
+    EXPECT_TRUE(errors_[0].contains(".png")) << errors_[0].toStdString();
+    EXPECT_FALSE(folder_.Entries().count(leaf)) << leaf;
+  }
+  errors_.clear();
+  saves_.push_back(QPath("plot.PNG"));
+  form_->Plot()->SavePictureClick();
+  EXPECT_TRUE(errors_.isEmpty());
+  EXPECT_FALSE(QImage(QPath("plot.PNG")).isNull());
+}
+
 // Each export dialog first offers a name beside the structure, then the name chosen in it, until
 // another structure is loaded.
 TEST_F(ExportsTest, TheDialogsOfferNamesBesideTheStructure) {
