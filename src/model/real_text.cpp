@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/extended.h"
+
 namespace {
 
 constexpr int SignificantDigits = 15;
@@ -57,7 +59,7 @@ std::string FormatReal(long double x, char separator) {
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (x == 0) return "0";
 
-  const Digits d = Decompose(x);
+  const Digits d = Decompose(WithArithmeticExponent(x));
   const int e = d.exponent + 1;  // digits before the point in plain notation
   std::string out = d.negative ? "-" : "";
   const int n = static_cast<int>(d.digits.size());

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include "model/extended.h"
 
 namespace {
 
@@ -49,6 +52,27 @@ TEST(FormatReal, NonFiniteValuesHaveNames) {
   EXPECT_EQ(FormatReal(std::numeric_limits<long double>::quiet_NaN(), '.'), "NAN");
   EXPECT_EQ(FormatReal(std::numeric_limits<long double>::infinity(), '.'), "INF");
   EXPECT_EQ(FormatReal(-std::numeric_limits<long double>::infinity(), '.'), "-INF");
+}
+
+TEST(FormatReal, PseudoDenormalsShowTheNumberArithmeticGivesThem) {
+  struct Case {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x8000000000000000, 0x0000, "3.36210314311209E-4932"},
+      {0x8000000000000005, 0x8000, "-3.36210314311209E-4932"},
+      {0xC000000000000000, 0x0000, "5.04315471466814E-4932"},
+      {0x4000000000000000, 0x0000, "1.68105157155605E-4932"},  // a true denormal, as it was
+  };
+  for (const Case& c : cases) {
+    std::uint8_t bytes[10];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(c.significand >> (8 * i));
+    bytes[8] = static_cast<std::uint8_t>(c.signAndExponent);
+    bytes[9] = static_cast<std::uint8_t>(c.signAndExponent >> 8);
+    EXPECT_EQ(FormatReal(DecodeExtended(bytes), '.'), c.text) << c.text;
+  }
 }
 
 TEST(ParseReal, AcceptsSignsSeparatorAndExponent) {
