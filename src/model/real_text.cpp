@@ -118,6 +118,11 @@ long double ParseReal(std::string_view text, char separator) {
   return value;
 }
 
+long double ParseEditedReal(std::string_view text, long double shown, char separator) {
+  if (text == FormatReal(shown, separator)) return shown;
+  return ParseReal(text, separator);
+}
+
 std::string ShortestText(long double x) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, x);

@@ -20,6 +20,12 @@ std::string FormatReal(long double x, char separator);
 // exponent. Anything else throws ConversionError "'text' is not a valid floating point value".
 long double ParseReal(std::string_view text, char separator);
 
+// The number in a box that was filled with FormatReal(shown): exactly `shown` while the box still
+// holds that text, so that passing through a box, or an OK with nothing typed, changes no bit of
+// a value that 15 digits do not hold, nor refuses a NAN that the box only showed. Otherwise
+// ParseReal.
+long double ParseEditedReal(std::string_view text, long double shown, char separator);
+
 // The int that the whole text names: an optional "-" and digits, nothing else; nothing when it
 // names none or one out of range.
 std::optional<int> ParseWholeNumber(std::string_view text);

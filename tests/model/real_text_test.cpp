@@ -109,6 +109,19 @@ TEST(ParseReal, RejectsWhatIsNotANumber) {
   EXPECT_THROW(ParseReal("0.01", ','), ConversionError);
 }
 
+TEST(ParseEditedReal, KeepsTheShownValueWhileItsTextIsUntouched) {
+  const long double third = 1.0L / 3;
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  EXPECT_EQ(ParseEditedReal("0.333333333333333", third, '.'), third);
+  EXPECT_EQ(ParseEditedReal("0,333333333333333", third, ','), third);
+  EXPECT_TRUE(std::isnan(ParseEditedReal("NAN", nan, '.')));
+  EXPECT_TRUE(std::signbit(ParseEditedReal("0", -0.0L, '.')));
+  // Any other text is read as typed, and refused as ParseReal refuses it.
+  EXPECT_EQ(ParseEditedReal("0.3333333333333330", third, '.'), 0.333333333333333L);
+  EXPECT_THROW(ParseEditedReal("NAN", 42, '.'), ConversionError);
+  EXPECT_THROW(ParseEditedReal("0.333333333333333", third, ','), ConversionError);
+}
+
 TEST(ParseReal, ReadsBackWhatFormatRealWrites) {
   const long double values[] = {1.0L / 3, -0.212L, 1.5e-7L, 1e15L, 123456.789L, 6.02e23L};
   for (long double v : values) {
