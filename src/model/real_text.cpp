@@ -114,7 +114,8 @@ long double ParseReal(std::string_view text, char separator) {
   errno = 0;
   const long double value = strtold_l(c.c_str(), nullptr, CLocale());
   // Beyond the extended range the text names no extended real.
-  if (errno == ERANGE && std::isinf(value)) Reject(text);
+  if (errno == ERANGE && std::isinf(value))
+    throw RangeError("'" + std::string(text) + "' is not a valid floating point value");
   return value;
 }
 

@@ -107,6 +107,17 @@ TEST(ParseReal, RejectsWhatIsNotANumber) {
     }
   }
   EXPECT_THROW(ParseReal("0.01", ','), ConversionError);
+  // Only a size beyond the extended range is a RangeError, with the same message.
+  for (const char* text : {"1e5000", "-1e4933", "1.18973149535723176509e4932"})
+    EXPECT_THROW(ParseReal(text, '.'), RangeError) << text;
+  for (const char* text : {"1e5000x", "inf", "1e-5000"}) {
+    try {
+      ParseReal(text, '.');
+    } catch (const RangeError&) {
+      ADD_FAILURE() << text;
+    } catch (const ConversionError&) {
+    }
+  }
 }
 
 TEST(ParseEditedReal, KeepsTheShownValueWhileItsTextIsUntouched) {
