@@ -7,3 +7,7 @@
 // The extended real that the text names exactly, "." as the separator; nothing when it names
 // none.
 std::optional<long double> RealOf(const std::string& text);
+
+// What a text that RealOf refused should have been, for "'1e5000' is not ...": "a number", or,
+// for a number too large for any extended real, one that an extended real holds.
+std::string RealWanted(const std::string& text);

@@ -79,7 +79,7 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
       }
     } else if (a == "--dt") {
       if ((v = ValueOf(args, k, o.dt.has_value(), problem)) && !(o.dt = RealOf(*v)))
-        return refuse(BadValue(a, *v, "a number"));
+        return refuse(BadValue(a, *v, RealWanted(*v)));
     } else if (a == "--threads") {
       if ((v = ValueOf(args, k, o.controls.Threads != 0, problem))) {
         const auto n = ParseThreadCount(*v);

@@ -35,7 +35,7 @@ std::string Apply(Model& m, const std::string& word) {
   const auto yes = YesOrNo(value);
   const auto badValue = [&](const std::string& wanted) { return BadValue(name, value, wanted); };
   if (name == "dt" || name == "pair-distance") {
-    if (!real) return badValue("a number");
+    if (!real) return badValue(RealWanted(value));
     (name == "dt" ? m.Dt : m.PairRemovalDistance) = *real;
     return "";
   }
@@ -59,7 +59,7 @@ std::string Apply(Model& m, const std::string& word) {
   }
   for (const RecordColumn& column : RecordColumns) {
     if (field != column.name) continue;
-    if (!real) return badValue("a number");
+    if (!real) return badValue(RealWanted(value));
     for (int i = taons->first; i <= taons->second; ++i) (m.*column.values)[i] = *real;
     return "";
   }

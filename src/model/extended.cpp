@@ -46,3 +46,9 @@ long double DecodeExtended(const std::uint8_t in[10]) {
   f.signAndExponent = static_cast<std::uint16_t>(in[8] | (in[9] << 8));
   return Join(f);
 }
+
+long double WithArithmeticExponent(long double value) {
+  Fields f = Split(value);
+  if ((f.signAndExponent & 0x7FFF) == 0 && (f.significand >> 63) != 0) f.signAndExponent |= 1;
+  return Join(f);
+}

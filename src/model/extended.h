@@ -13,3 +13,7 @@ static_assert(std::numeric_limits<long double>::is_iec559 &&
 // Bytes 0..7: the significand with its explicit integer bit; bytes 8..9: sign and biased exponent.
 void EncodeExtended(long double value, std::uint8_t out[10]);
 long double DecodeExtended(const std::uint8_t in[10]);
+
+// The same number as arithmetic sees it: a pseudo-denormal (exponent 0, integer bit set) gets
+// exponent 1, which is what the x87 reads it as; glibc's printf would drop the integer bit.
+long double WithArithmeticExponent(long double value);

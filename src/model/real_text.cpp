@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/extended.h"
+
 namespace {
 
 constexpr int SignificantDigits = 15;
@@ -57,7 +59,7 @@ std::string FormatReal(long double x, char separator) {
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (x == 0) return "0";
 
-  const Digits d = Decompose(x);
+  const Digits d = Decompose(WithArithmeticExponent(x));
   const int e = d.exponent + 1;  // digits before the point in plain notation
   std::string out = d.negative ? "-" : "";
   const int n = static_cast<int>(d.digits.size());
@@ -112,8 +114,14 @@ long double ParseReal(std::string_view text, char separator) {
   errno = 0;
   const long double value = strtold_l(c.c_str(), nullptr, CLocale());
   // Beyond the extended range the text names no extended real.
-  if (errno == ERANGE && std::isinf(value)) Reject(text);
+  if (errno == ERANGE && std::isinf(value))
+    throw RangeError("'" + std::string(text) + "' is not a valid floating point value");
   return value;
+}
+
+long double ParseEditedReal(std::string_view text, long double shown, char separator) {
+  if (text == FormatReal(shown, separator)) return shown;
+  return ParseReal(text, separator);
 }
 
 std::string ShortestText(long double x) {

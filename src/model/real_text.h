@@ -13,12 +13,25 @@ class ConversionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A number beyond the extended range, "1e5000": refused with the same message.
+class RangeError : public ConversionError {
+ public:
+  using ConversionError::ConversionError;
+};
+
 // At most 15 significant digits; plain from 0.0001 up to 15 integer digits, else "1.5E-7".
 std::string FormatReal(long double x, char separator);
 
 // The nearest extended real; an optional sign, digits with at most one separator, an optional
-// exponent. Anything else throws ConversionError "'text' is not a valid floating point value".
+// exponent. Anything else throws ConversionError "'text' is not a valid floating point value",
+// a RangeError where only the size is wrong.
 long double ParseReal(std::string_view text, char separator);
+
+// The number in a box that was filled with FormatReal(shown): exactly `shown` while the box still
+// holds that text, so that passing through a box, or an OK with nothing typed, changes no bit of
+// a value that 15 digits do not hold, nor refuses a NAN that the box only showed. Otherwise
+// ParseReal.
+long double ParseEditedReal(std::string_view text, long double shown, char separator);
 
 // The int that the whole text names: an optional "-" and digits, nothing else; nothing when it
 // names none or one out of range.

@@ -14,7 +14,10 @@
 void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separator) {
   if (n < 1 || n > Model::TaonCount) return;
   Reals* const values[] = {&m.DaoA, &m.DaoB, &m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW};
-  for (std::size_t k = 0; k < texts.size(); ++k) (*values[k])[n] = ParseReal(texts[k], separator);
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    long double& value = (*values[k])[n];
+    value = ParseEditedReal(texts[k], value, separator);
+  }
   // Storing the same presence again keeps the byte it was loaded with.
   if (m.DaoPresent[n] != present) SetPresent(m, n, present);
 }
@@ -155,7 +158,7 @@ int PasteTaons(Model& m, const std::string& text, int first, bool velocities, ch
 
 void SaveEditedStructure(Model& m, const std::string& name, const std::string& timeStep,
                          char separator) {
-  m.Dt = ParseReal(timeStep, separator);
+  m.Dt = ParseEditedReal(timeStep, m.Dt, separator);
   WriteStructureFile(m, name);
   m.FileName = name;
   RememberAsStartStructure(m, name);
@@ -165,6 +168,6 @@ void SaveEditedStructure(Model& m, const std::string& name, const std::string& t
 
 void WriteEditedStructure(Model& m, const std::string& name, const std::string& timeStep,
                           char separator) {
-  m.Dt = ParseReal(timeStep, separator);
+  m.Dt = ParseEditedReal(timeStep, m.Dt, separator);
   WriteStructureFile(m, name);
 }

@@ -10,7 +10,8 @@
 using TaonTexts = std::array<std::string, 8>;
 
 // The editor's Yes: taon n takes the values, each stored as soon as it converts, so a bad one
-// throws with those before it stored; then its presence.
+// throws with those before it stored; then its presence. A text still as the box was filled
+// keeps its value bit for bit (ParseEditedReal), and so does the time step's below.
 void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separator);
 
 // A block of the editor's table pasted as text: lines of tab-separated cells, as the listing's

@@ -151,7 +151,7 @@ void Session::ToggleStopAfterSteps() {
 }
 
 void Session::CommitTimeStep(const std::string& text) {
-  m_.Dt = ParseReal(text, separator_);
+  m_.Dt = ParseEditedReal(text, m_.Dt, separator_);
 }
 
 void Session::StartRecording(const std::string& name, int every) {

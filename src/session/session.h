@@ -77,7 +77,8 @@ class Session {
   Diagnostics DiagnoseNow();
   // The threads a step of the state now takes, with the controls now.
   int StepThreads();
-  // The time step box lost the focus: its text becomes the time step.
+  // The time step box lost the focus: its text becomes the time step, unless it is still the
+  // text the box was filled with.
   void CommitTimeStep(const std::string& text);
 
   // Asks for a limit of the accelerations and speeds: from the next step on, a run stops after

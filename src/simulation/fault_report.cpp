@@ -40,6 +40,20 @@ std::string PairCause(const Model& m, Formula f, int i, int j, char separator) {
   return "";
 }
 
+// Why the motion of taon i faulted, where a value it moves by is none that arithmetic can take:
+// a time step or a velocity read from a file as NAN or INF; empty otherwise.
+std::string MotionCause(const Model& m, int i, char separator) {
+  if (!std::isfinite(m.Dt)) return "the time step dt is " + FormatReal(m.Dt, separator);
+  const struct {
+    const char* name;
+    const Reals& values;
+  } read[] = {{"V", m.NewV}, {"U", m.NewU}, {"W", m.NewW}};
+  for (const auto& r : read)
+    if (!std::isfinite(r.values[i]))
+      return Taon(i) + "'s " + r.name + " is " + FormatReal(r.values[i], separator);
+  return "";
+}
+
 }  // namespace
 
 std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula f,
@@ -54,7 +68,10 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
     return ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance of " +
            FormatReal(g.r, separator);
   }
-  if (valid(i)) return ", in the motion of " + Taon(i);
+  if (valid(i)) {
+    const std::string cause = MotionCause(m, i, separator);
+    return cause.empty() ? ", in the motion of " + Taon(i) : ": " + cause;
+  }
   return "";
 }
 

@@ -10,8 +10,9 @@
 
 // What follows the message: ": taons 1 and 2 are at one position" where the state shows why,
 // else where, as ", in the motion of taon 5"; empty where neither is known. The model is the
-// one the fault left, whose committed positions are those the laws were given; f is the law of
-// that step; numbers are written with `separator`.
+// one the fault left, whose committed positions are those the laws were given and whose working
+// velocities those the motion took; f is the law of that step; numbers are written with
+// `separator`.
 std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula f, char separator);
 
 // "Floating point division by zero in step 3: taons 1 and 2 are at one position."

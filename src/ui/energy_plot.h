@@ -93,6 +93,9 @@ class EnergyPlot : public QWidget {
   double low_[3] = {}, high_[3] = {};                  // of K, Φ and the total
   double lowAcceleration_ = 0, highAcceleration_ = 0;  // decades
   bool any_ = false, anyAcceleration_ = false;
+  // Samples drawn without their energies, which no double holds or which are not numbers: the
+  // line under the charts says so, or the chart would stand empty without a word.
+  std::size_t undrawn_ = 0;
   QList<QPointF> pending_[4];
   std::size_t stride_ = 1;         // the offers per sample taken
   unsigned long long offers_ = 0;  // since the last Clear

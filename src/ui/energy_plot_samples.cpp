@@ -32,6 +32,8 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
       high_[k] = any_ ? std::max(high_[k], values[k]) : values[k];
     }
     any_ = true;
+  } else {
+    ++undrawn_;
   }
   // 0 has no decade: a structure at rest shows no point there. The decade is taken in extended
   // precision, so accelerations beyond the doubles' range still get theirs.
@@ -58,6 +60,7 @@ void EnergyPlot::ClearCharts() {
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
   for (auto& points : pending_) points.clear();
   any_ = anyAcceleration_ = false;
+  undrawn_ = 0;
 }
 
 void EnergyPlot::Flush() {
@@ -93,6 +96,11 @@ void EnergyPlot::ShowProgress() {
             (threads_ == 1  ? " on 1 thread"
              : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
                             : QString());
+  if (undrawn_ > 0)
+    text += "\n" +
+            (undrawn_ == 1 ? "1 sample's"
+                           : locale.toString(static_cast<qulonglong>(undrawn_)) + " samples'") +
+            " energies are not drawn: beyond \u00B11.8E308 or not numbers (Save Data... has them)";
   rateStep_ = latestStep_;
   rateNs_ = latestKept_ ? -1 : latestNs_;
   if (progress_->text() != text) progress_->setText(text);

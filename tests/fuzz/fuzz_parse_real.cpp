@@ -25,12 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (size >= 11) {
-    // Arithmetic gives pseudo-denormals their canonical form, which libm's log10l expects.
+    // The bytes as a file holds them go to FormatReal; arithmetic gives pseudo-denormals the
+    // canonical form that libm's log10l expects, for the bound.
     static volatile long double one = 1;
-    const long double x = DecodeExtended(data + 1) * one;
+    const long double stored = DecodeExtended(data + 1);
+    const long double x = stored * one;
     if (std::isfinite(x)) {
-      const long double back = ParseReal(FormatReal(x, separator), separator);
-      // Within one unit in the 15th significant digit.
+      const long double back = ParseReal(FormatReal(stored, separator), separator);
       // Within one unit in the 15th significant digit; denormals hold fewer digits than that.
       const long double unit = x == 0 ? 0 : powl(10, floorl(log10l(fabsl(x))) - 14);
       FUZZ_CHECK(fabsl(back - x) <= fmaxl(unit, std::numeric_limits<long double>::denorm_min()));

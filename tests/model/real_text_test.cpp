@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include "model/extended.h"
 
 namespace {
 
@@ -51,6 +54,27 @@ TEST(FormatReal, NonFiniteValuesHaveNames) {
   EXPECT_EQ(FormatReal(-std::numeric_limits<long double>::infinity(), '.'), "-INF");
 }
 
+TEST(FormatReal, PseudoDenormalsShowTheNumberArithmeticGivesThem) {
+  struct Case {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x8000000000000000, 0x0000, "3.36210314311209E-4932"},
+      {0x8000000000000005, 0x8000, "-3.36210314311209E-4932"},
+      {0xC000000000000000, 0x0000, "5.04315471466814E-4932"},
+      {0x4000000000000000, 0x0000, "1.68105157155605E-4932"},  // a true denormal, as it was
+  };
+  for (const Case& c : cases) {
+    std::uint8_t bytes[10];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(c.significand >> (8 * i));
+    bytes[8] = static_cast<std::uint8_t>(c.signAndExponent);
+    bytes[9] = static_cast<std::uint8_t>(c.signAndExponent >> 8);
+    EXPECT_EQ(FormatReal(DecodeExtended(bytes), '.'), c.text) << c.text;
+  }
+}
+
 TEST(ParseReal, AcceptsSignsSeparatorAndExponent) {
   EXPECT_EQ(ParseReal("0,01", ','), 0.01L);
   EXPECT_EQ(ParseReal("0.01", '.'), 0.01L);
@@ -83,6 +107,30 @@ TEST(ParseReal, RejectsWhatIsNotANumber) {
     }
   }
   EXPECT_THROW(ParseReal("0.01", ','), ConversionError);
+  // Only a size beyond the extended range is a RangeError, with the same message.
+  for (const char* text : {"1e5000", "-1e4933", "1.18973149535723176509e4932"})
+    EXPECT_THROW(ParseReal(text, '.'), RangeError) << text;
+  for (const char* text : {"1e5000x", "inf", "1e-5000"}) {
+    try {
+      ParseReal(text, '.');
+    } catch (const RangeError&) {
+      ADD_FAILURE() << text;
+    } catch (const ConversionError&) {
+    }
+  }
+}
+
+TEST(ParseEditedReal, KeepsTheShownValueWhileItsTextIsUntouched) {
+  const long double third = 1.0L / 3;
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  EXPECT_EQ(ParseEditedReal("0.333333333333333", third, '.'), third);
+  EXPECT_EQ(ParseEditedReal("0,333333333333333", third, ','), third);
+  EXPECT_TRUE(std::isnan(ParseEditedReal("NAN", nan, '.')));
+  EXPECT_TRUE(std::signbit(ParseEditedReal("0", -0.0L, '.')));
+  // Any other text is read as typed, and refused as ParseReal refuses it.
+  EXPECT_EQ(ParseEditedReal("0.3333333333333330", third, '.'), 0.333333333333333L);
+  EXPECT_THROW(ParseEditedReal("NAN", 42, '.'), ConversionError);
+  EXPECT_THROW(ParseEditedReal("0.333333333333333", third, ','), ConversionError);
 }
 
 TEST(ParseReal, ReadsBackWhatFormatRealWrites) {

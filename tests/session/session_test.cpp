@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "model/commentary_file.h"
 #include "model/extended.h"
@@ -453,6 +456,15 @@ TEST_F(SessionTest, TheTimeStepBoxSetsTheTimeStepOrRefusesItsText) {
   EXPECT_EQ(m.Dt, 0.125L);
 }
 
+TEST_F(SessionTest, LeavingTheTimeStepBoxAsItWasFilledKeepsEveryBitOfTheTimeStep) {
+  const long double fine = std::nextafter(0.01L, 1.0L);  // "0.01" in 15 digits
+  m.Dt = fine;
+  session.CommitTimeStep("0.01");
+  EXPECT_EQ(m.Dt, fine);
+  session.CommitTimeStep("0.010");  // typed, so taken as typed
+  EXPECT_EQ(m.Dt, 0.01L);
+}
+
 // The time of the plot's samples and of a recording begun mid-way counts each step at the time
 // step it was made with; a load starts it again.
 TEST_F(SessionTest, TheSimulatedTimeGoesOnThroughAChangeOfTheTimeStep) {
@@ -507,6 +519,46 @@ TEST(EditorCommands, OkSavesRemembersAndCommitsThePresentTaons) {
   WriteEditedStructure(m, folder / "other.gwo", "0.02", '.');
   EXPECT_EQ(m.FileName, folder / "new.gwo");
   EXPECT_EQ(LoadStructure(folder / "other.gwo").Dt, 0.02L);
+}
+
+std::array<std::uint8_t, 10> BitsOf(long double x) {
+  std::array<std::uint8_t, 10> bits{};
+  EncodeExtended(x, bits.data());
+  return bits;
+}
+
+// Values an odd file brings: bits that 15 digits do not hold, a NAN with a payload, -0.
+TEST(EditorCommands, BoxesLeftAsTheyWereFilledKeepTheirValuesBitForBit) {
+  TempFolder folder;
+  Model m;
+  m.StartFilePath = folder / "Start.gwom";
+  const std::uint8_t payloadNan[10] = {0x34, 0x12, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F};
+  Reals* const fields[] = {&m.DaoA, &m.DaoB, &m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW};
+  const long double odd[] = {1.0L / 3, DecodeExtended(payloadNan),
+                             -0.0L,    5,
+                             1e-4940L, std::numeric_limits<long double>::infinity(),
+                             2.0L / 3, -0.1L};
+  TaonTexts texts;
+  for (int k = 0; k < 8; ++k) {
+    (*fields[k])[1] = odd[k];
+    texts[k] = FormatReal(odd[k], '.');
+  }
+  texts[3] = "6";  // the one box typed in
+  m.Dt = std::nextafter(0.01L, 1.0L);
+  const long double dt = m.Dt;
+
+  StoreTaon(m, 1, texts, true, '.');
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(BitsOf((*fields[k])[1]), BitsOf(k == 3 ? 6 : odd[k]));
+  }
+  SaveEditedStructure(m, folder / "new.gwo", FormatReal(m.Dt, '.'), '.');
+  WriteEditedStructure(m, folder / "copy.gwo", FormatReal(m.Dt, '.'), '.');
+  for (const char* leaf : {"new.gwo", "copy.gwo"}) {
+    const Model saved = LoadStructure(folder / leaf);
+    EXPECT_EQ(BitsOf(saved.Dt), BitsOf(dt)) << leaf;
+    EXPECT_EQ(BitsOf(saved.DaoB[1]), BitsOf(odd[1])) << leaf;
+  }
 }
 
 // A copied listing pastes back: its header says positions or velocities, whatever the

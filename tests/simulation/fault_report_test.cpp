@@ -47,6 +47,30 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
   }
 }
 
+// A time step or a velocity that a file brought as NAN or INF is named, not only the taon moved.
+TEST(FaultReport, AMotionNamesTheValueNoArithmeticCanTake) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const struct {
+    const char* label;
+    long double dt, u2;  // the time step and taon 2's U
+    const char* detail;
+  } cases[] = {
+      {"NotANumberTimeStep", nan, 0, ": the time step dt is NAN"},
+      {"InfiniteTimeStep", -inf, inf, ": the time step dt is -INF"},
+      {"InfiniteVelocity", 0.01L, inf, ": taon 2's U is INF"},
+      {"HugeButFinite", 1e4000L, 1e4000L, ", in the motion of taon 2"},
+  };
+  for (const auto& c : cases) {
+    Model m = EmptyModel();
+    PlaceTaon(m, 1, 0, 0, 0);
+    PlaceTaon(m, 2, 2, 0, 0);
+    m.Dt = c.dt;
+    m.NewU[2] = c.u2;
+    EXPECT_EQ(FaultDetail(FaultAt(2, 0), m, Formula::PE, '.'), c.detail) << c.label;
+  }
+}
+
 TEST(FaultReport, WritesTheDistanceWithTheSeparatorGiven) {
   Model m = EmptyModel();
   PlaceTaon(m, 1, 0, 0, 0);

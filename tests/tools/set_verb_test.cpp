@@ -86,6 +86,13 @@ TEST(Set, AWordThatDoesNotReadIsRefusedAndNothingIsWritten) {
       {{"set", file, "A=2", "--out", out}, "'A=2' is not dt=, pair-rule="},
       {{"set", file, "1.A=1,5", "--out", out}, "1.A: '1,5' is not a number"},
       {{"set", file, "1.A=2", "dt=", "--out", out}, "dt: '' is not a number"},
+      // A number, but none that an extended real holds: said so, not that it is no number.
+      {{"set", file, "1.X=-1e4933", "--out", out},
+       "1.X: '-1e4933' is not a number of at most 1.18973149535723E4932 in size"},
+      {{"set", file, "dt=1" + std::string(5000, '0'), "--out", out},
+       "dt: '1" + std::string(5000, '0') + "' is not a number of at most 1.18973149535723E4932"},
+      {{"set", file, "pair-distance=1e4933x", "--out", out},
+       "pair-distance: '1e4933x' is not a number\n"},
       {{"set", file, "1.present=1", "--out", out}, "1.present: '1' is not yes or no"},
       {{"set", file, "pair-rule=on", "--out", out}, "pair-rule: 'on' is not yes or no"},
   };

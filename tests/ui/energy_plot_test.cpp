@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
+#include <limits>
+
+#include "ui/seams.h"
 
 namespace {
 
@@ -175,6 +178,34 @@ TEST(EnergyPlot, SaysTheStepAndTheRate) {
       << progress->text().toStdString();
   plot.Clear();
   EXPECT_EQ(progress->text(), "");
+}
+
+// A sample whose energies no double holds, from a structure file with a speed of 1E2107, has no
+// point on the energy chart: the chart stood empty without a word.
+TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  const long double beyondDoubles[] = {1e4214L, std::numeric_limits<long double>::quiet_NaN(),
+                                       -std::numeric_limits<long double>::infinity()};
+  int step = 0;
+  plot.Append(SampleAt(step++), true);
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  for (long double kinetic : beyondDoubles) {
+    Diagnostics d = SampleAt(step++);
+    d.kinetic = kinetic;
+    d.total = kinetic;
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();
+  EXPECT_TRUE(progress->text().contains("\n3 samples' energies are not drawn"))
+      << progress->text().toStdString();
+  plot.Clear();
+  plot.Append(SampleAt(0), true);
+  plot.SavePictureClick();
+  EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  ResetSeams();
 }
 
 // Whatever the size of the accelerations, the axis spans their decades and names them: Qt's
