@@ -5,12 +5,16 @@
 #include <QWidget>
 #include <algorithm>
 
-// Centres the window, frame included where the system has drawn one, on its screen.
+// Centres the window, frame included where the system has drawn one, on its screen. One larger
+// than the screen (a small screen, a large scale factor) keeps its top-left corner on it, so that
+// its title bar and menus can still be reached.
 inline void CentreOnScreen(QWidget* w) {
   const QScreen* screen = w->screen();
   if (!screen) return;
+  const QRect room = screen->availableGeometry();
   const QSize frame = w->frameGeometry().size();
-  w->move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+  const QPoint centred = room.center() - QPoint(frame.width() / 2, frame.height() / 2);
+  w->move(std::max(centred.x(), room.left()), std::max(centred.y(), room.top()));
 }
 
 // Puts the window to the right of `anchor`, else to its left; where neither side has its width
