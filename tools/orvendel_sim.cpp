@@ -33,6 +33,15 @@ bool AsksForHelp(const Words& words) {
                      [](const std::string& w) { return w == "--help" || w == "-h"; });
 }
 
+// The usage and the version are the output asked for: when they could not be written (a full
+// disk, a closed output) the command failed.
+int Printed(std::ostream& out) {
+  out.flush();
+  if (out) return 0;
+  std::cerr << "orvendel-sim: cannot write the output\n";
+  return ExitOutputError;
+}
+
 }  // namespace
 
 void PrintUsage(std::ostream& err) {
@@ -47,11 +56,11 @@ void PrintUsage(std::ostream& err) {
 int main(int argc, char** argv) {
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0)) {
     PrintUsage(std::cout);
-    return 0;
+    return Printed(std::cout);
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "orvendel-sim " << ORVENDEL_VERSION << '\n';
-    return 0;
+    return Printed(std::cout);
   }
   if (argc >= 2) {
     for (const Verb& v : Verbs) {
@@ -59,7 +68,7 @@ int main(int argc, char** argv) {
       const Words words(argv + 2, argv + argc);
       if (!AsksForHelp(words)) return v.run(words, std::cout, std::cerr);
       PrintVerbUsage(std::cout, "usage: ", v);
-      return 0;
+      return Printed(std::cout);
     }
     std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";
   }

@@ -133,6 +133,17 @@ TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
   }
 }
 
+TEST(OrvendelSim, UsageOrVersionThatCannotBeWrittenIsAFailure) {
+  TempFolder dir;
+  const std::vector<std::vector<std::string>> cases = {{"--help"}, {"--version"}, {"run", "-h"}};
+  for (const auto& args : cases) {
+    // Output files end after 8 bytes, as on a disk that fills up there.
+    const Result r = RunTool(dir, args, {}, 8);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_LE(r.out.size(), 8u);
+  }
+}
+
 TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
   TempFolder dir;
   const std::string file = WriteSample(dir);
