@@ -53,6 +53,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaceBesideTest,
                                          BesideCase{"NoRoomAnywhere", 12, 75, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlaceBeside, AWindowTallerThanTheScreenIsMadeAsHighAsTheScreen) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget anchor;
+  anchor.setGeometry(room.left(), room.top(), room.width() / 10, 200);
+  QWidget w;
+  w.resize(room.width() / 2, room.height() * 3 / 2);
+  PlaceBeside(&w, &anchor, room.width() / 5);
+  EXPECT_TRUE(room.contains(w.frameGeometry()));
+  EXPECT_EQ(w.frameGeometry().height(), room.height());
+}
+
 // Sizes in hundredths of the screen's.
 struct CentreCase {
   const char* name;
