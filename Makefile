@@ -32,8 +32,9 @@ asan-test: deps
 fuzz: deps
 	scripts/fuzz.sh
 
+# Into /usr/local unless PREFIX says where; DESTDIR stages it for a package.
 install: build
-	cmake --install build/default
+	cmake --install build/default $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
 	rm -rf build

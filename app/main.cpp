@@ -1,7 +1,5 @@
 // The program entry: the application, its three windows and the event loop.
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <csignal>
 
 #include "model/model.h"
@@ -9,18 +7,7 @@
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
 #include "ui/program_icon.h"
-#include "ui/text.h"
-
-namespace {
-
-// The start file lives in the user's configuration folder, which is made if it is missing.
-std::string StartFilePath() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  QDir().mkpath(folder);
-  return FromQt(QDir(folder).filePath("Start.gwom"));
-}
-
-}  // namespace
+#include "ui/start_file_path.h"
 
 int main(int argc, char** argv) {
   // A reader that goes away (of a trajectory recorded into a FIFO) is a failed write, said in a

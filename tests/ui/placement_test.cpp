@@ -1,4 +1,5 @@
-// Where the energy plot appears beside the main window.
+// Where the windows first appear: centred on the screen, and the energy plot beside the main
+// window.
 #include "ui/placement.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <cstdlib>
 
 namespace {
 
@@ -49,6 +51,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaceBesideTest,
                                                     false},
                                          BesideCase{"NarrowedOnTheRight", 0, 52, true, true, false},
                                          BesideCase{"NoRoomAnywhere", 12, 75, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlaceBeside, AWindowTallerThanTheScreenIsMadeAsHighAsTheScreen) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget anchor;
+  anchor.setGeometry(room.left(), room.top(), room.width() / 10, 200);
+  QWidget w;
+  w.resize(room.width() / 2, room.height() * 3 / 2);
+  PlaceBeside(&w, &anchor, room.width() / 5);
+  EXPECT_TRUE(room.contains(w.frameGeometry()));
+  EXPECT_EQ(w.frameGeometry().height(), room.height());
+}
+
+// Sizes in hundredths of the screen's.
+struct CentreCase {
+  const char* name;
+  int width, height;
+};
+
+void PrintTo(const CentreCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CentreOnScreenTest : public testing::TestWithParam<CentreCase> {};
+
+TEST_P(CentreOnScreenTest, TheWindowIsCentredAndItsTopLeftCornerStaysOnTheScreen) {
+  const CentreCase& c = GetParam();
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget w;
+  w.resize(room.width() * c.width / 100, room.height() * c.height / 100);
+  CentreOnScreen(&w);
+  const QRect placed = w.frameGeometry();
+  // Along each axis: centred where it fits, else from the screen's edge.
+  if (placed.width() <= room.width()) {
+    EXPECT_LE(std::abs(placed.center().x() - room.center().x()), 1);
+  } else {
+    EXPECT_EQ(placed.left(), room.left());
+  }
+  if (placed.height() <= room.height()) {
+    EXPECT_LE(std::abs(placed.center().y() - room.center().y()), 1);
+  } else {
+    EXPECT_EQ(placed.top(), room.top());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CentreOnScreenTest,
+                         testing::Values(CentreCase{"Fits", 60, 50}, CentreCase{"TooWide", 150, 50},
+                                         CentreCase{"TooHigh", 60, 130},
+                                         CentreCase{"TooLargeBothWays", 150, 130}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
