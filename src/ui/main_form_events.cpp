@@ -114,6 +114,8 @@ void TMainForm::pressGo() {
   ++goClicksRunning_;
   Guard([this] { GoClick(); });
   --goClicksRunning_;
+  // A stop pressed on the last step asked for ends that stop as well, without its notice.
+  showStopsArmed();
   // The plot ends on the state the run stopped at.
   if (goClicksRunning_ == 0) samplePlot(true);
   if (goClicksRunning_ == 0 && closeDeferred_) {

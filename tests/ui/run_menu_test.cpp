@@ -121,6 +121,30 @@ TEST_F(RunMenuTest, TheStopsEndTheRunWithANotice) {
   EXPECT_EQ(textQuestions_.size(), 4);
 }
 
+// A press of Go that lands on the last of the steps asked for, as the second click of a
+// double-click does with one step asked for, ends what was armed: its mark goes with it.
+TEST_F(RunMenuTest, AStopOnTheLastStepAskedForTakesTheCheckMarkToo) {
+  Start(TwoTaons());
+  texts_ = {"2"};
+  Ui().StopAfterSteps1->trigger();
+  ASSERT_TRUE(Ui().StopAfterSteps1->isChecked());
+  auto* watch = new QTimer(form_.get());
+  watch->setInterval(0);
+  QObject::connect(watch, &QTimer::timeout, [&] {
+    if (m_.Time == 2 && !m_.Stopped) Ui().Go->click();
+  });
+  watch->start();
+  Ui().Go->click();
+  watch->stop();
+  EXPECT_EQ(m_.Time, 2);
+  EXPECT_FALSE(Ui().StopAfterSteps1->isChecked());
+  EXPECT_TRUE(notices_.empty()) << "the person stopped it";
+  // Nothing is armed, so the next run goes on until it is stopped.
+  StopAfter(7);
+  Ui().Go->click();
+  EXPECT_EQ(m_.Time, 7);
+}
+
 TEST_F(RunMenuTest, StepMakesOneStepShowsItAndCounts) {
   Start(TwoTaons());
   Model expected = m_;
