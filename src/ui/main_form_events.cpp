@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "ui/main_form.h"
+#include "ui/seams.h"
 #include "ui/text.h"
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -63,6 +64,9 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (goClicksRunning_ > 0) {
+    // Without a word the close would look refused, and the window vanish at some later stop.
+    if (!closeDeferred_)
+      Seams().ShowNotice(this, "The window closes once the run is stopped.", false);
     closeDeferred_ = true;
     event->ignore();
     return;
