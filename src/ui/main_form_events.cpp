@@ -1,5 +1,5 @@
 // The main window's events: the system's exposes, shortcuts before the editors, Enter and Escape
-// for Go, closing during a run, and structure files dropped on the window.
+// for Go (in the energy plot too), closing during a run, and structure files dropped on the window.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "ui/energy_plot.h"
 #include "ui/main_form.h"
 #include "ui/seams.h"
 #include "ui/text.h"
@@ -40,6 +41,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     RequestFormPaint();
     return false;
   }
+  // Enter and Escape that nothing in the plot took are the window's.
+  if (event->type() == QEvent::KeyPress && plot_ && watched == plot_ &&
+      pressesGo(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    ui_.Go->click();
+    return true;
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
@@ -49,12 +57,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::keyPressEvent(QKeyEvent* event) {
+bool TMainForm::pressesGo(const QKeyEvent* event) const {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool escape = event->key() == Qt::Key_Escape;
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (plain && ui_.Go->isEnabled() && ui_.Go->isVisible() &&
-      ((enter && GoKind() == ButtonKind::Ok) || (escape && GoKind() == ButtonKind::Cancel))) {
+  return plain && ui_.Go->isEnabled() && ui_.Go->isVisible() &&
+         ((enter && GoKind() == ButtonKind::Ok) || (escape && GoKind() == ButtonKind::Cancel));
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (pressesGo(event)) {
     event->accept();
     ui_.Go->click();
     return;

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QValueAxis>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "model/real_text.h"
@@ -215,6 +219,36 @@ TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
   opens_ = {QPath("s.gwo")};
   Ui().Open1->trigger();
   EXPECT_TRUE(plot->Samples().empty());
+}
+
+// The plot is where a run is watched, and a window manager gives it the keys when it opens:
+// there the window's keys work as they do in the window, Escape, F9, Ctrl+S and the rest.
+TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
+  Start(TwoTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  EnergyPlot* plot = form_->Plot();
+  ASSERT_NE(plot, nullptr);
+  plot->activateWindow();
+  QApplication::setActiveWindow(plot);
+  auto inPlot = [&](QKeySequence key) {
+    QTest::keyClick(plot, key[0].key(), key[0].keyboardModifiers());
+  };
+  inPlot(QKeySequence(Qt::Key_F9));
+  EXPECT_EQ(m_.Time, 1);
+  bool ranFromThePlot = false;
+  QTimer::singleShot(0, [&] {
+    ranFromThePlot = !m_.Stopped;
+    inPlot(QKeySequence(Qt::Key_Escape));
+  });
+  inPlot(QKeySequence(Qt::Key_Return));
+  EXPECT_TRUE(ranFromThePlot);
+  EXPECT_TRUE(m_.Stopped);
+  EXPECT_EQ(Ui().Go->text(), "Go");
+  EXPECT_GE(m_.Time, 2);
+  std::remove(Path("s.gwo").c_str());
+  inPlot(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QFile::exists(QPath("s.gwo")));
+  EXPECT_EQ(LoadStructure(Path("s.gwo")).DaoX[2], m_.DaoX[2]);
 }
 
 // Ticks at whole steps and round energies, and at least two powers of ten for the accelerations,
