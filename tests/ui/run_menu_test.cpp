@@ -221,6 +221,21 @@ TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
   EXPECT_TRUE(plot->Samples().empty());
 }
 
+TEST_F(RunMenuTest, ThePlotOpenedAgainAndAgainKeepsOneSampleAStep) {
+  Start(TwoTaons());
+  for (int k = 0; k < 3; ++k) {
+    Press(QKeySequence(Qt::Key_F10));
+    form_->Plot()->close();
+  }
+  Press(QKeySequence(Qt::Key_F10));
+  Press(QKeySequence(Qt::Key_F9));
+  Press(QKeySequence(Qt::Key_F10));
+  const std::vector<Diagnostics>& samples = form_->Plot()->Samples();
+  ASSERT_EQ(samples.size(), 2u);
+  EXPECT_EQ(samples[0].step, 0);
+  EXPECT_EQ(samples[1].step, 1);
+}
+
 // The plot is where a run is watched, and a window manager gives it the keys when it opens:
 // there the window's keys work as they do in the window, Escape, F9, Ctrl+S and the rest.
 TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
