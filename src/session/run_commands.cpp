@@ -1,4 +1,6 @@
 // A user's session: the run and its time step.
+#include <limits>
+
 #include "model/file_error.h"
 #include "model/real_text.h"
 #include "session/session.h"
@@ -8,6 +10,10 @@
 #include "view/taons_view.h"
 
 namespace {
+
+// The step count is an int, which a small structure fills in some hours of a run.
+constexpr int LastStep = std::numeric_limits<int>::max();
+const char* const GoOnFromZero = ": Save, then Open the structure to go on from step 0.";
 
 // The fault of step `step` again, told with where in the step and why.
 FloatingPointFault Told(const FloatingPointFault& fault, const Model& m, Formula f, int step,
@@ -20,8 +26,16 @@ FloatingPointFault Told(const FloatingPointFault& fault, const Model& m, Formula
 
 }  // namespace
 
+bool Session::StepCountFull() {
+  if (m_.Time < LastStep) return false;
+  person_.Inform("The step count is at " + std::to_string(LastStep) + ", the most it holds" +
+                 GoOnFromZero);
+  return true;
+}
+
 void Session::PressGo() {
   if (m_.Stopped) {
+    if (StepCountFull()) return;
     screen_.ShowRunning(true);
     m_.Stopped = false;
     RunLoop();
@@ -65,7 +79,7 @@ void Session::RunLoop() {
 }
 
 void Session::StepOnce() {
-  if (!m_.Stopped || m_.SpiralMode) return;
+  if (!m_.Stopped || m_.SpiralMode || StepCountFull()) return;
   screen_.ShowRunning(true);
   m_.Stopped = false;
   int count = m_.Time;
@@ -116,6 +130,11 @@ void Session::ToggleStopWhenSettled() {
 bool Session::StopsItselfNow(const RunControls& controls) {
   const bool stepsDone = stepsLeft_ > 0 && --stepsLeft_ == 0;
   if (m_.Stopped) return false;  // the person stopped it meanwhile
+  if (m_.Time == LastStep) {
+    screen_.ShowStoppedItself("Stopped at step " + std::to_string(LastStep) +
+                              ", the most the step count holds" + GoOnFromZero);
+    return true;
+  }
   if (stepsDone) {
     const std::string steps =
         stepsAsked_ == 1 ? std::string("1 step") : std::to_string(stepsAsked_) + " steps";

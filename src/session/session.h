@@ -67,7 +67,8 @@ class Session {
 
   // --- The run ------------------------------------------------------------------------------
   // Go: while idle, starts a run and returns when it has ended; while running, stops it after
-  // the step in progress.
+  // the step in progress. A run stops by itself at the largest step count, and neither Go nor
+  // StepOnce makes a step beyond it.
   void PressGo();
   // One turn of the run loop while idle: one step, the picture, the listing and the count; a
   // fault leaves the running look, as in a run.
@@ -141,8 +142,11 @@ class Session {
   // the run, and the screen says why.
   void StepMade(const RunControls& controls);
   // After each run step: counts it, and whether the run has to stop now since it has made the
-  // steps asked for or has settled; if so, disarms what stopped it and says so.
+  // steps asked for, has settled or has filled the step count; if so, disarms what stopped it
+  // and says so.
   bool StopsItselfNow(const RunControls& controls);
+  // No step fits in the step count any more: the person is told how to go on.
+  bool StepCountFull();
 
   Model& m_;
   Canvas& canvas_;

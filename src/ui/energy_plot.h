@@ -34,9 +34,10 @@ class EnergyPlot : public QWidget {
   // the charts stay quick to draw.
   static constexpr std::size_t MaxSamples = 10000;
 
-  // Offers a sample, in step order; taken when it falls on the current spread, or always when
-  // `keep` (the state a run stopped at, a single step, the plot opened). A sample that is not
-  // valid leaves a gap. A kept sample is where no rate starts: what follows it is not yet a run.
+  // Offers a sample, in step order; one of the step last taken replaces that one. Otherwise it
+  // is taken when it falls on the current spread, or always when `keep` (the state a run
+  // stopped at, a single step, the plot opened). A sample that is not valid leaves a gap. A kept
+  // sample is where no rate starts: what follows it is not yet a run.
   void Append(const Diagnostics& d, bool keep = false);
   // The threads the run's steps take, said beside the rate from the next sample on.
   void SetThreads(int threads) { threads_ = threads; }

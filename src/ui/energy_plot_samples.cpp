@@ -13,6 +13,14 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   latestNs_ = clock_.nsecsElapsed();
   latestKept_ = keep;
   if (!flush_->isActive()) flush_->start();
+  // The plot opened again, or a run stopped, on a step already sampled: one row a step, of its
+  // newest state. Rare enough to lay the charts out afresh.
+  if (!samples_.empty() && samples_.back().step == d.step) {
+    samples_.back() = d;
+    ClearCharts();
+    for (const Diagnostics& kept : samples_) AddPoints(kept);
+    return;
+  }
   if (offers_++ % stride_ != 0 && !keep) return;
   if (samples_.size() >= MaxSamples) Thin();
   samples_.push_back(d);

@@ -22,6 +22,7 @@
 #include "view/view_state.h"
 
 class EnergyPlot;
+class QKeyEvent;
 class QMenuBar;
 class TAboutBox;
 class TEditDlg;
@@ -198,6 +199,8 @@ class TMainForm : public QMainWindow, private Screen {
 
   // Helpers of the handlers.
   void showHelpFile(const QString& fileName);
+  // Enter while Go is of the OK kind, Escape while it is of the Cancel kind, with no modifier.
+  bool pressesGo(const QKeyEvent* event) const;
   // Go's click under Guard, counting the GoClicks in progress.
   void pressGo();
   // Text typed into the memo and not yet answered for: closing the window or loading another

@@ -1,5 +1,5 @@
 // The main window's events: the system's exposes, shortcuts before the editors, Enter and Escape
-// for Go, closing during a run, and structure files dropped on the window.
+// for Go (in the energy plot too), closing during a run, and structure files dropped on the window.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,7 +13,9 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "ui/energy_plot.h"
 #include "ui/main_form.h"
+#include "ui/seams.h"
 #include "ui/text.h"
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -39,6 +41,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     RequestFormPaint();
     return false;
   }
+  // Enter and Escape that nothing in the plot took are the window's.
+  if (event->type() == QEvent::KeyPress && plot_ && watched == plot_ &&
+      pressesGo(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    ui_.Go->click();
+    return true;
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
@@ -48,12 +57,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::keyPressEvent(QKeyEvent* event) {
+bool TMainForm::pressesGo(const QKeyEvent* event) const {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool escape = event->key() == Qt::Key_Escape;
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (plain && ui_.Go->isEnabled() && ui_.Go->isVisible() &&
-      ((enter && GoKind() == ButtonKind::Ok) || (escape && GoKind() == ButtonKind::Cancel))) {
+  return plain && ui_.Go->isEnabled() && ui_.Go->isVisible() &&
+         ((enter && GoKind() == ButtonKind::Ok) || (escape && GoKind() == ButtonKind::Cancel));
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (pressesGo(event)) {
     event->accept();
     ui_.Go->click();
     return;
@@ -63,6 +76,9 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (goClicksRunning_ > 0) {
+    // Without a word the close would look refused, and the window vanish at some later stop.
+    if (!closeDeferred_)
+      Seams().ShowNotice(this, "The window closes once the run is stopped.", false);
     closeDeferred_ = true;
     event->ignore();
     return;
@@ -114,6 +130,8 @@ void TMainForm::pressGo() {
   ++goClicksRunning_;
   Guard([this] { GoClick(); });
   --goClicksRunning_;
+  // A stop pressed on the last step asked for ends that stop as well, without its notice.
+  showStopsArmed();
   // The plot ends on the state the run stopped at.
   if (goClicksRunning_ == 0) samplePlot(true);
   if (goClicksRunning_ == 0 && closeDeferred_) {

@@ -88,6 +88,10 @@ void TMainForm::EnergyPlot1Click() {
       return session_.OfferedExportName(chosen, ending);
     };
     PlaceBeside(plot_, this, EnergyPlot::NarrowestWidth);
+    // The plot is where a run is watched, and it has the keys once clicked or when a window
+    // manager hands them to it as it opens: the window's keys work there too.
+    plot_->addActions({shortcutActions_.begin(), shortcutActions_.end()});
+    plot_->installEventFilter(this);
   }
   plot_->show();
   plot_->raise();

@@ -409,6 +409,45 @@ TEST_F(SessionTest, AnArmedRunStopsOnceTheRunsHaveMadeTheStepsAskedFor) {
   EXPECT_EQ(screen.stoppedItself.back(), "Stopped after 1 step, at step 9.");
 }
 
+// The step count holds 2147483647 steps, some hours of a small structure's run: a run stops
+// there and says how to go on, where the count went below zero and on; Go and Step then make no
+// step, and an Open counts from 0 again.
+TEST_F(SessionTest, ARunStopsAtTheLargestStepCountAndNoStepGoesBeyondIt) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  const int last = std::numeric_limits<int>::max();
+  m.Time = last - 3;
+  screen.duringStep = [&] {
+    if (m.Time < 0 || screen.steps == 10) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(screen.steps, 3);
+  EXPECT_EQ(m.Time, last);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_FALSE(screen.running);
+  const std::string goOn = ": Save, then Open the structure to go on from step 0.";
+  EXPECT_EQ(
+      screen.stoppedItself,
+      std::vector<std::string>{"Stopped at step 2147483647, the most the step count holds" + goOn});
+  const Model reached = m;
+  session.PressGo();
+  session.StepOnce();
+  EXPECT_EQ(screen.steps, 3);
+  EXPECT_TRUE(SameBits(reached, m));
+  EXPECT_EQ(m.Time, last);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_FALSE(screen.running);
+  EXPECT_EQ(
+      person.informations,
+      std::vector<std::string>(2, "The step count is at 2147483647, the most it holds" + goOn));
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  session.StepOnce();
+  EXPECT_EQ(m.Time, 1);
+}
+
 TEST_F(SessionTest, StopAfterStepsTakesOnlyAWholeNumberFromOne) {
   person.textAnswers = {std::nullopt, "abc", "0", "-3", "2.5", "+4", "99999999999", "12"};
   session.ToggleStopAfterSteps();  // cancelled

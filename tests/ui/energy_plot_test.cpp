@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QTest>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,6 +57,34 @@ TEST(EnergyPlot, ALongRunKeepsABoundedEvenSpreadFromItsStart) {
   plot.Append(SampleAt(0));
   plot.Append(SampleAt(1));
   EXPECT_EQ(plot.Samples().size(), 2u) << "a cleared plot takes every offer again";
+}
+
+// The plot opened again on a step it has, or a run ending on a step just sampled, gives that
+// step's newest state instead of a second row of it: the data keeps one row a step, as
+// orvendel-sim's report does, and the charts the same points.
+TEST(EnergyPlot, ASecondSampleOfAStepReplacesTheFirst) {
+  EnergyPlot plot;
+  plot.Append(SampleAt(0), true);
+  plot.Append(SampleAt(0), true);
+  plot.Append(SampleAt(1));
+  Diagnostics changed = SampleAt(1);
+  changed.potential = -5;
+  changed.total = changed.kinetic + changed.potential;
+  plot.Append(changed, true);
+  ASSERT_EQ(plot.Samples().size(), 2u);
+  EXPECT_EQ(plot.Samples()[0].step, 0);
+  EXPECT_EQ(plot.Samples()[1].potential, -5);
+  const std::string csv = plot.DataAsCsv();
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  for (QAbstractSeries* s : energies->series()) {
+    auto* line = static_cast<QLineSeries*>(s);
+    ASSERT_EQ(line->count(), 2) << line->name().toStdString();
+    EXPECT_EQ(line->at(1).x(), 1);
+  }
+  plot.Append(SampleAt(2));
+  EXPECT_EQ(plot.Samples().size(), 3u) << "the next step is taken as before";
 }
 
 // A step is read off both charts at one place: their plot areas begin at one x and their step

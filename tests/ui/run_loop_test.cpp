@@ -462,6 +462,7 @@ TEST_P(ClosingDuringARun, WaitsUntilTheRunHasStopped) {
   StepWatch watch(m_);
   bool visibleAfterClose = false;
   watch.At(2, [&] { GetParam().close(*form_); });
+  watch.At(3, [&] { GetParam().close(*form_); });  // and again, impatiently
   watch.At(4, [&] {
     visibleAfterClose = form_->isVisible();
     ClickGo();
@@ -471,6 +472,9 @@ TEST_P(ClosingDuringARun, WaitsUntilTheRunHasStopped) {
   EXPECT_TRUE(visibleAfterClose);
   EXPECT_EQ(m_.Time, 4);
   EXPECT_FALSE(form_->isVisible());
+  // A close that seemed to do nothing would be tried again and forgotten, and the window would
+  // vanish at a stop long after, with the run's result unsaved: it says what it waits for, once.
+  EXPECT_EQ(notices_, QStringList{"The window closes once the run is stopped."});
 }
 
 INSTANTIATE_TEST_SUITE_P(RunLoopTest, ClosingDuringARun,

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QValueAxis>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "model/real_text.h"
@@ -121,6 +125,30 @@ TEST_F(RunMenuTest, TheStopsEndTheRunWithANotice) {
   EXPECT_EQ(textQuestions_.size(), 4);
 }
 
+// A press of Go that lands on the last of the steps asked for, as the second click of a
+// double-click does with one step asked for, ends what was armed: its mark goes with it.
+TEST_F(RunMenuTest, AStopOnTheLastStepAskedForTakesTheCheckMarkToo) {
+  Start(TwoTaons());
+  texts_ = {"2"};
+  Ui().StopAfterSteps1->trigger();
+  ASSERT_TRUE(Ui().StopAfterSteps1->isChecked());
+  auto* watch = new QTimer(form_.get());
+  watch->setInterval(0);
+  QObject::connect(watch, &QTimer::timeout, [&] {
+    if (m_.Time == 2 && !m_.Stopped) Ui().Go->click();
+  });
+  watch->start();
+  Ui().Go->click();
+  watch->stop();
+  EXPECT_EQ(m_.Time, 2);
+  EXPECT_FALSE(Ui().StopAfterSteps1->isChecked());
+  EXPECT_TRUE(notices_.empty()) << "the person stopped it";
+  // Nothing is armed, so the next run goes on until it is stopped.
+  StopAfter(7);
+  Ui().Go->click();
+  EXPECT_EQ(m_.Time, 7);
+}
+
 TEST_F(RunMenuTest, StepMakesOneStepShowsItAndCounts) {
   Start(TwoTaons());
   Model expected = m_;
@@ -191,6 +219,51 @@ TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
   opens_ = {QPath("s.gwo")};
   Ui().Open1->trigger();
   EXPECT_TRUE(plot->Samples().empty());
+}
+
+TEST_F(RunMenuTest, ThePlotOpenedAgainAndAgainKeepsOneSampleAStep) {
+  Start(TwoTaons());
+  for (int k = 0; k < 3; ++k) {
+    Press(QKeySequence(Qt::Key_F10));
+    form_->Plot()->close();
+  }
+  Press(QKeySequence(Qt::Key_F10));
+  Press(QKeySequence(Qt::Key_F9));
+  Press(QKeySequence(Qt::Key_F10));
+  const std::vector<Diagnostics>& samples = form_->Plot()->Samples();
+  ASSERT_EQ(samples.size(), 2u);
+  EXPECT_EQ(samples[0].step, 0);
+  EXPECT_EQ(samples[1].step, 1);
+}
+
+// The plot is where a run is watched, and a window manager gives it the keys when it opens:
+// there the window's keys work as they do in the window, Escape, F9, Ctrl+S and the rest.
+TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
+  Start(TwoTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  EnergyPlot* plot = form_->Plot();
+  ASSERT_NE(plot, nullptr);
+  plot->activateWindow();
+  QApplication::setActiveWindow(plot);
+  auto inPlot = [&](QKeySequence key) {
+    QTest::keyClick(plot, key[0].key(), key[0].keyboardModifiers());
+  };
+  inPlot(QKeySequence(Qt::Key_F9));
+  EXPECT_EQ(m_.Time, 1);
+  bool ranFromThePlot = false;
+  QTimer::singleShot(0, [&] {
+    ranFromThePlot = !m_.Stopped;
+    inPlot(QKeySequence(Qt::Key_Escape));
+  });
+  inPlot(QKeySequence(Qt::Key_Return));
+  EXPECT_TRUE(ranFromThePlot);
+  EXPECT_TRUE(m_.Stopped);
+  EXPECT_EQ(Ui().Go->text(), "Go");
+  EXPECT_GE(m_.Time, 2);
+  std::remove(Path("s.gwo").c_str());
+  inPlot(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_TRUE(QFile::exists(QPath("s.gwo")));
+  EXPECT_EQ(LoadStructure(Path("s.gwo")).DaoX[2], m_.DaoX[2]);
 }
 
 // Ticks at whole steps and round energies, and at least two powers of ten for the accelerations,
