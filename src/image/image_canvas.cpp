@@ -147,7 +147,8 @@ void QImageCanvas::Resize(int width, int height, QColor background) {
   if (width == image_.width() && height == image_.height()) return;
   QImage next(width, height, QImage::Format_RGB32);
   next.fill(background);
-  if (!image_.isNull()) {
+  // A painter on an image of no pixels only complains on the terminal.
+  if (!image_.isNull() && !next.isNull()) {
     QPainter painter(&next);
     painter.drawImage(0, 0, image_);
   }

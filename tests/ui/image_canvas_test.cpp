@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
+#include <QtGlobal>
 #include <functional>
 
 #include "view/memory_canvas.h"
@@ -89,6 +91,25 @@ TEST(QImageCanvas, ResizeKeepsTheOverlapAndFillsTheRest) {
   c.Resize(-3, 2, Qt::white);
   EXPECT_EQ(c.SurfaceWidth(), 0);
   c.SetPixel(0, 0, Colors::Red);  // nothing to draw on, nothing happens
+}
+
+// A window shrunk until its bottom panel covers the whole picture leaves the area no height;
+// that size, and growing back from it, must pass without Qt's complaints on the terminal.
+TEST(QImageCanvas, ShrinkingToNothingAndBackSaysNothing) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+  QImageCanvas c(TestFont());
+  c.Resize(40, 30, Qt::white);
+  c.SetPixel(1, 1, Colors::Red);
+  c.Resize(40, 0, Qt::white);
+  EXPECT_EQ(c.SurfaceHeight(), 0);
+  c.Resize(0, 30, Qt::white);
+  c.Resize(40, 30, Qt::gray);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+  EXPECT_EQ(At(c, 1, 1), QColor(Qt::gray).rgb());
 }
 
 // The erase at every step refills only where the last picture drew; it must still leave every
