@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "ui/seams.h"
 
@@ -230,6 +233,76 @@ TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
   plot.SavePictureClick();
   EXPECT_TRUE(progress->text().contains("\n3 samples' energies are not drawn"))
       << progress->text().toStdString();
+  plot.Clear();
+  plot.Append(SampleAt(0), true);
+  plot.SavePictureClick();
+  EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  ResetSeams();
+}
+
+// A sample's largest acceleration that is infinite or not a number has no point, and a sample
+// that met a fault (two taons at one place, a NaN in the file) has neither energies nor
+// acceleration: the charts stood empty without a word.
+struct UndrawnCase {
+  const char* label;
+  long double acceleration;
+  bool valid;
+  int count;               // such samples
+  const char* energies;    // the line about them, or "" for none
+  const char* largest;     // the line about their accelerations, or "" for none
+  int accelerationPoints;  // on the acceleration chart, of the samples and one plain one
+};
+
+void PrintTo(const UndrawnCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr long double Infinite = std::numeric_limits<long double>::infinity();
+
+class UndrawnSamples : public testing::TestWithParam<UndrawnCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndrawnSamples,
+    testing::Values(
+        UndrawnCase{"NaN", NaN, true, 1, "",
+                    "\n1 sample's largest acceleration is not drawn: infinite or not a number "
+                    "(Save Data... has it)",
+                    1},
+        UndrawnCase{"Infinite", Infinite, true, 2, "",
+                    "\n2 samples' largest accelerations are not drawn: infinite or not numbers "
+                    "(Save Data... has them)",
+                    1},
+        UndrawnCase{"Fault", NaN, false, 1, "\n1 sample's energies are not drawn",
+                    "\n1 sample's largest acceleration is not drawn", 1},
+        UndrawnCase{"AtRest", 0, true, 2, "", "", 1},
+        UndrawnCase{"BeyondDoubles", 1e-4000L, true, 2, "", "", 3}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(UndrawnSamples, AreCountedUnderTheCharts) {
+  const UndrawnCase& c = GetParam();
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0), true);
+  for (int k = 1; k <= c.count; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.maxAcceleration = c.acceleration;
+    if (!c.valid) {
+      d.potential = d.total = d.rmsAcceleration = NaN;
+      d.valid = false;
+    }
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  const QString text = progress->text();
+  for (auto [line, absent] :
+       {std::pair{c.energies, "energies are"}, std::pair{c.largest, "acceleration"}}) {
+    const bool none = *line == 0;
+    EXPECT_TRUE(none ? !text.contains(absent) : text.contains(line)) << text.toStdString();
+  }
+  QChart* chart = plot.findChild<QChartView*>("AccelerationChart")->chart();
+  EXPECT_EQ(static_cast<QLineSeries*>(chart->series().at(0))->count(), c.accelerationPoints);
   plot.Clear();
   plot.Append(SampleAt(0), true);
   plot.SavePictureClick();
