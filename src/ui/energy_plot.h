@@ -70,6 +70,9 @@ class EnergyPlot : public QWidget {
   // The chart whose value labels are narrower takes the difference as margin, so that both plot
   // areas begin at one x.
   void AlignPlotAreas();
+  // The acceleration axis's title in one line where the plot area is tall enough for it, else in
+  // two: Qt cuts a title longer than its axis to "largest accelerat…".
+  void FitDecadesTitle();
   void AddPoints(const Diagnostics& d);
   void Thin();
   // Empties the series and the points not yet drawn.

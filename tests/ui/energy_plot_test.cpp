@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -307,6 +309,40 @@ TEST_P(UndrawnSamples, AreCountedUnderTheCharts) {
   plot.Append(SampleAt(0), true);
   plot.SavePictureClick();
   EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  ResetSeams();
+}
+
+// The acceleration axis names what it shows in full, at the sizes the window opens with and
+// when the lines under the charts take room from them: its title was cut to "largest accelerat…".
+class PlotOfOneSize : public testing::TestWithParam<QSize> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlotOfOneSize,
+                         testing::Values(QSize(640, 520), QSize(395, 520),
+                                         QSize(EnergyPlot::NarrowestWidth, 480), QSize(900, 440)));
+
+TEST_P(PlotOfOneSize, TheAccelerationTitleIsWholeUnderALongNote) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  plot.resize(GetParam());
+  plot.show();
+  for (int k = 0; k < 3; ++k) {
+    Diagnostics d = SampleAt(k);
+    if (k > 0) {
+      d.potential = d.total = d.maxAcceleration = NaN;
+      d.valid = false;
+    }
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  ASSERT_GE(plot.findChild<QLabel*>("Progress")->text().count('\n'), 2);
+  QChartView* view = plot.findChild<QChartView*>("AccelerationChart");
+  QString title;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+      if (text->toPlainText().contains("largest")) title = text->toPlainText().simplified();
+  EXPECT_EQ(title.toStdString(), "largest acceleration") << view->height();
   ResetSeams();
 }
 
