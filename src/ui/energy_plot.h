@@ -99,8 +99,8 @@ class EnergyPlot : public QWidget {
   double lowAcceleration_ = 0, highAcceleration_ = 0;  // decades
   bool any_ = false, anyAcceleration_ = false;
   // Samples drawn without their energies, which no double holds or which are not numbers, and
-  // without their largest acceleration, infinite or not a number: the line under the charts
-  // says so, or a chart would stand empty without a word.
+  // without their largest acceleration, 0 (a single taon's), infinite or not a number: the line
+  // under the charts says so, or a chart would stand empty without a word.
   std::size_t undrawn_ = 0, undrawnAccelerations_ = 0;
   QList<QPointF> pending_[4];
   std::size_t stride_ = 1;         // the offers per sample taken

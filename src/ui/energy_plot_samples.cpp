@@ -43,15 +43,15 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
   } else {
     ++undrawn_;
   }
-  // 0 has no decade: a structure at rest shows no point there. The decade is taken in extended
-  // precision, so accelerations beyond the doubles' range still get theirs.
+  // 0 has no decade: a structure at rest, or a single taon, shows no point there. The decade is
+  // taken in extended precision, so accelerations beyond the doubles' range still get theirs.
   if (std::isfinite(d.maxAcceleration) && d.maxAcceleration > 0) {
     const double a = static_cast<double>(log10l(d.maxAcceleration));
     pending_[3].append(QPointF(step, a));
     lowAcceleration_ = anyAcceleration_ ? std::min(lowAcceleration_, a) : a;
     highAcceleration_ = anyAcceleration_ ? std::max(highAcceleration_, a) : a;
     anyAcceleration_ = true;
-  } else if (!std::isfinite(d.maxAcceleration)) {
+  } else {
     ++undrawnAccelerations_;
   }
 }
@@ -115,12 +115,12 @@ void EnergyPlot::ShowProgress() {
             " energies are not drawn: beyond \u00B11.8E308 or not numbers (Save Data... has them)";
   if (undrawnAccelerations_ == 1)
     text +=
-        "\n1 sample's largest acceleration is not drawn: infinite or not a number (Save "
+        "\n1 sample's largest acceleration is not drawn: 0, infinite or not a number (Save "
         "Data... has it)";
   else if (undrawnAccelerations_ > 1)
     text += "\n" + samples(undrawnAccelerations_) +
-            " largest accelerations are not drawn: infinite or not numbers (Save Data... has "
-            "them)";
+            " largest accelerations are not drawn: 0, infinite or not numbers (Save Data... "
+            "has them)";
   rateStep_ = latestStep_;
   rateNs_ = latestKept_ ? -1 : latestNs_;
   if (progress_->text() != text) progress_->setText(text);

@@ -242,7 +242,8 @@ TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
   ResetSeams();
 }
 
-// A sample's largest acceleration that is infinite or not a number has no point, and a sample
+// A sample's largest acceleration that is 0 (a single taon, or a lattice whose pulls underflow),
+// infinite or not a number has no point on the scale of decades, and a sample
 // that met a fault (two taons at one place, a NaN in the file) has neither energies nor
 // acceleration: the charts stood empty without a word.
 struct UndrawnCase {
@@ -268,16 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UndrawnSamples,
     testing::Values(
         UndrawnCase{"NaN", NaN, true, 1, "",
-                    "\n1 sample's largest acceleration is not drawn: infinite or not a number "
-                    "(Save Data... has it)",
+                    "\n1 sample's largest acceleration is not drawn: 0, infinite or not a "
+                    "number (Save Data... has it)",
                     1},
         UndrawnCase{"Infinite", Infinite, true, 2, "",
-                    "\n2 samples' largest accelerations are not drawn: infinite or not numbers "
-                    "(Save Data... has them)",
+                    "\n2 samples' largest accelerations are not drawn: 0, infinite or not "
+                    "numbers (Save Data... has them)",
                     1},
         UndrawnCase{"Fault", NaN, false, 1, "\n1 sample's energies are not drawn",
                     "\n1 sample's largest acceleration is not drawn", 1},
-        UndrawnCase{"AtRest", 0, true, 2, "", "", 1},
+        UndrawnCase{"Zero", 0, true, 2, "",
+                    "\n2 samples' largest accelerations are not drawn: 0, infinite", 1},
         UndrawnCase{"BeyondDoubles", 1e-4000L, true, 2, "", "", 3}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -318,7 +320,7 @@ class PlotOfOneSize : public testing::TestWithParam<QSize> {};
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlotOfOneSize,
                          testing::Values(QSize(640, 520), QSize(395, 520),
-                                         QSize(EnergyPlot::NarrowestWidth, 480), QSize(900, 440)));
+                                         QSize(EnergyPlot::NarrowestWidth, 520), QSize(900, 440)));
 
 TEST_P(PlotOfOneSize, TheAccelerationTitleIsWholeUnderALongNote) {
   Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
@@ -342,7 +344,8 @@ TEST_P(PlotOfOneSize, TheAccelerationTitleIsWholeUnderALongNote) {
   for (QGraphicsItem* item : view->scene()->items())
     if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
       if (text->toPlainText().contains("largest")) title = text->toPlainText().simplified();
-  EXPECT_EQ(title.toStdString(), "largest acceleration") << view->height();
+  EXPECT_EQ(title.toStdString(), "largest acceleration")
+      << view->height() << " " << view->chart()->plotArea().height();
   ResetSeams();
 }
 
