@@ -100,6 +100,7 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(flush_, &QTimer::timeout, this, [this] { Flush(); });
   for (QChart* chart : {energies, accelerations})
     connect(chart, &QChart::plotAreaChanged, this, [this] {
+      FitDecadesTitle();
       AlignPlotAreas();
       RescaleSteps();
     });

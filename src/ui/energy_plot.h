@@ -36,8 +36,9 @@ class EnergyPlot : public QWidget {
 
   // Offers a sample, in step order; one of the step last taken replaces that one. Otherwise it
   // is taken when it falls on the current spread, or always when `keep` (the state a run
-  // stopped at, a single step, the plot opened). A sample that is not valid leaves a gap. A kept
-  // sample is where no rate starts: what follows it is not yet a run.
+  // stopped at, a single step, the plot opened). A sample that is not valid has no point and is
+  // counted under the charts. A kept sample is where no rate starts: what follows it is not yet
+  // a run.
   void Append(const Diagnostics& d, bool keep = false);
   // The threads the run's steps take, said beside the rate from the next sample on.
   void SetThreads(int threads) { threads_ = threads; }
@@ -69,6 +70,9 @@ class EnergyPlot : public QWidget {
   // The chart whose value labels are narrower takes the difference as margin, so that both plot
   // areas begin at one x.
   void AlignPlotAreas();
+  // The acceleration axis's title in one line where the plot area is tall enough for it, else in
+  // two: Qt cuts a title longer than its axis to "largest accelerat…".
+  void FitDecadesTitle();
   void AddPoints(const Diagnostics& d);
   void Thin();
   // Empties the series and the points not yet drawn.
@@ -94,9 +98,10 @@ class EnergyPlot : public QWidget {
   double low_[3] = {}, high_[3] = {};                  // of K, Φ and the total
   double lowAcceleration_ = 0, highAcceleration_ = 0;  // decades
   bool any_ = false, anyAcceleration_ = false;
-  // Samples drawn without their energies, which no double holds or which are not numbers: the
-  // line under the charts says so, or the chart would stand empty without a word.
-  std::size_t undrawn_ = 0;
+  // Samples drawn without their energies, which no double holds or which are not numbers, and
+  // without their largest acceleration, 0 (a single taon's), infinite or not a number: the line
+  // under the charts says so, or a chart would stand empty without a word.
+  std::size_t undrawn_ = 0, undrawnAccelerations_ = 0;
   QList<QPointF> pending_[4];
   std::size_t stride_ = 1;         // the offers per sample taken
   unsigned long long offers_ = 0;  // since the last Clear

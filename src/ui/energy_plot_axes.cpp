@@ -98,6 +98,15 @@ void EnergyPlot::RescaleSteps() {
   for (const auto& [chart, steps] : axes) SetRoundTicks(steps, first, last, 1, parts);
 }
 
+void EnergyPlot::FitDecadesTitle() {
+  static const QString oneLine = "largest acceleration", twoLines = "largest<br>acceleration";
+  // The title's own room is a little less than the plot area's height.
+  const int needed =
+      QFontMetrics(accelerationDecades_->titleFont()).horizontalAdvance(oneLine) + 2 * BaseMargin;
+  const QString& title = accelerationChart_->plotArea().height() >= needed ? oneLine : twoLines;
+  if (accelerationDecades_->titleText() != title) accelerationDecades_->setTitleText(title);
+}
+
 void EnergyPlot::AlignPlotAreas() {
   QChart* const charts[] = {energyChart_, accelerationChart_};
   // Where each plot area would begin at the base margin.

@@ -27,8 +27,8 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   AddPoints(d);
 }
 
+// A sample that met a fault holds NaN where it has no value, and is counted as not drawn.
 void EnergyPlot::AddPoints(const Diagnostics& d) {
-  if (!d.valid) return;
   const double step = d.step;
   const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
                            static_cast<double>(d.total)};
@@ -43,14 +43,16 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
   } else {
     ++undrawn_;
   }
-  // 0 has no decade: a structure at rest shows no point there. The decade is taken in extended
-  // precision, so accelerations beyond the doubles' range still get theirs.
+  // 0 has no decade: a structure at rest, or a single taon, shows no point there. The decade is
+  // taken in extended precision, so accelerations beyond the doubles' range still get theirs.
   if (std::isfinite(d.maxAcceleration) && d.maxAcceleration > 0) {
     const double a = static_cast<double>(log10l(d.maxAcceleration));
     pending_[3].append(QPointF(step, a));
     lowAcceleration_ = anyAcceleration_ ? std::min(lowAcceleration_, a) : a;
     highAcceleration_ = anyAcceleration_ ? std::max(highAcceleration_, a) : a;
     anyAcceleration_ = true;
+  } else {
+    ++undrawnAccelerations_;
   }
 }
 
@@ -68,7 +70,7 @@ void EnergyPlot::ClearCharts() {
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
   for (auto& points : pending_) points.clear();
   any_ = anyAcceleration_ = false;
-  undrawn_ = 0;
+  undrawn_ = undrawnAccelerations_ = 0;
 }
 
 void EnergyPlot::Flush() {
@@ -104,11 +106,21 @@ void EnergyPlot::ShowProgress() {
             (threads_ == 1  ? " on 1 thread"
              : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
                             : QString());
+  const auto samples = [&locale](std::size_t n) {
+    return n == 1 ? QString("1 sample's")
+                  : locale.toString(static_cast<qulonglong>(n)) + " samples'";
+  };
   if (undrawn_ > 0)
-    text += "\n" +
-            (undrawn_ == 1 ? "1 sample's"
-                           : locale.toString(static_cast<qulonglong>(undrawn_)) + " samples'") +
+    text += "\n" + samples(undrawn_) +
             " energies are not drawn: beyond \u00B11.8E308 or not numbers (Save Data... has them)";
+  if (undrawnAccelerations_ == 1)
+    text +=
+        "\n1 sample's largest acceleration is not drawn: 0, infinite or not a number (Save "
+        "Data... has it)";
+  else if (undrawnAccelerations_ > 1)
+    text += "\n" + samples(undrawnAccelerations_) +
+            " largest accelerations are not drawn: 0, infinite or not numbers (Save Data... "
+            "has them)";
   rateStep_ = latestStep_;
   rateNs_ = latestKept_ ? -1 : latestNs_;
   if (progress_->text() != text) progress_->setText(text);

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "ui/energy_plot.h"
@@ -129,7 +130,12 @@ void TMainForm::StructureLoaded() {
   // The export dialogs offer names beside the new structure.
   pictureDialogName_.clear();
   trajectoryDialogName_.clear();
-  if (plot_) plot_->Clear();
+  if (!plot_) return;
+  plot_->Clear();
+  // The plot starts again from the structure loaded, as it does when opened, or the run's
+  // energies would begin a step or more after its start. Once the command is done: it says it
+  // has loaded before the taons are all in place.
+  QTimer::singleShot(0, this, [this] { samplePlot(true); });
 }
 
 void TMainForm::samplePlot(bool now) {

@@ -5,9 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QUrl>
+
+#include "ui/paste_guard.h"
 
 QString FileTypesByName::type(const QFileInfo& info) const {
   if (!info.isFile()) return QFileIconProvider::type(info);
@@ -54,11 +57,18 @@ UiSeams RealSeams() {
   };
   s.AskText = [](QWidget* p, const QString& question,
                  const QString& initial) -> std::optional<QString> {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(p, "Orvendel", question, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(p);
+    dialog.setWindowTitle("Orvendel");
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(question);
+    dialog.setTextValue(initial);
+    // The answers are numbers, pasted as often as typed: as in the window's own number boxes.
+    if (auto* box = dialog.findChild<QLineEdit*>()) {
+      GuardPaste(box);
+      TrimAroundPastes(box);
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
   };
   s.Confirm = [](QWidget* p, const QString& question) {
     return QMessageBox::question(p, "Orvendel", question, QMessageBox::Yes | QMessageBox::No) ==

@@ -24,6 +24,7 @@ struct UiSeams {
   std::function<void(QWidget* parent, const QString& message)> ShowError;
   std::function<void(QWidget* parent, const QString& message)> ShowInformation;
   // A line of text typed in answer to a question, the initial text offered; nothing on Cancel.
+  // The answer is a number: the blanks and line ends around a paste are dropped.
   std::function<std::optional<QString>(QWidget* parent, const QString& question,
                                        const QString& initial)>
       AskText;

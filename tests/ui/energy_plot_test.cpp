@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -16,6 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "ui/seams.h"
 
@@ -234,6 +239,113 @@ TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
   plot.Append(SampleAt(0), true);
   plot.SavePictureClick();
   EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  ResetSeams();
+}
+
+// A sample's largest acceleration that is 0 (a single taon, or a lattice whose pulls underflow),
+// infinite or not a number has no point on the scale of decades, and a sample
+// that met a fault (two taons at one place, a NaN in the file) has neither energies nor
+// acceleration: the charts stood empty without a word.
+struct UndrawnCase {
+  const char* label;
+  long double acceleration;
+  bool valid;
+  int count;               // such samples
+  const char* energies;    // the line about them, or "" for none
+  const char* largest;     // the line about their accelerations, or "" for none
+  int accelerationPoints;  // on the acceleration chart, of the samples and one plain one
+};
+
+void PrintTo(const UndrawnCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr long double Infinite = std::numeric_limits<long double>::infinity();
+
+class UndrawnSamples : public testing::TestWithParam<UndrawnCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndrawnSamples,
+    testing::Values(
+        UndrawnCase{"NaN", NaN, true, 1, "",
+                    "\n1 sample's largest acceleration is not drawn: 0, infinite or not a "
+                    "number (Save Data... has it)",
+                    1},
+        UndrawnCase{"Infinite", Infinite, true, 2, "",
+                    "\n2 samples' largest accelerations are not drawn: 0, infinite or not "
+                    "numbers (Save Data... has them)",
+                    1},
+        UndrawnCase{"Fault", NaN, false, 1, "\n1 sample's energies are not drawn",
+                    "\n1 sample's largest acceleration is not drawn", 1},
+        UndrawnCase{"Zero", 0, true, 2, "",
+                    "\n2 samples' largest accelerations are not drawn: 0, infinite", 1},
+        UndrawnCase{"BeyondDoubles", 1e-4000L, true, 2, "", "", 3}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(UndrawnSamples, AreCountedUnderTheCharts) {
+  const UndrawnCase& c = GetParam();
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0), true);
+  for (int k = 1; k <= c.count; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.maxAcceleration = c.acceleration;
+    if (!c.valid) {
+      d.potential = d.total = d.rmsAcceleration = NaN;
+      d.valid = false;
+    }
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  const QString text = progress->text();
+  for (auto [line, absent] :
+       {std::pair{c.energies, "energies are"}, std::pair{c.largest, "acceleration"}}) {
+    const bool none = *line == 0;
+    EXPECT_TRUE(none ? !text.contains(absent) : text.contains(line)) << text.toStdString();
+  }
+  QChart* chart = plot.findChild<QChartView*>("AccelerationChart")->chart();
+  EXPECT_EQ(static_cast<QLineSeries*>(chart->series().at(0))->count(), c.accelerationPoints);
+  plot.Clear();
+  plot.Append(SampleAt(0), true);
+  plot.SavePictureClick();
+  EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  ResetSeams();
+}
+
+// The acceleration axis names what it shows in full, at the sizes the window opens with and
+// when the lines under the charts take room from them: its title was cut to "largest accelerat…".
+class PlotOfOneSize : public testing::TestWithParam<QSize> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlotOfOneSize,
+                         testing::Values(QSize(640, 520), QSize(395, 520),
+                                         QSize(EnergyPlot::NarrowestWidth, 520), QSize(900, 440)));
+
+TEST_P(PlotOfOneSize, TheAccelerationTitleIsWholeUnderALongNote) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  plot.resize(GetParam());
+  plot.show();
+  for (int k = 0; k < 3; ++k) {
+    Diagnostics d = SampleAt(k);
+    if (k > 0) {
+      d.potential = d.total = d.maxAcceleration = NaN;
+      d.valid = false;
+    }
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  ASSERT_GE(plot.findChild<QLabel*>("Progress")->text().count('\n'), 2);
+  QChartView* view = plot.findChild<QChartView*>("AccelerationChart");
+  QString title;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+      if (text->toPlainText().contains("largest")) title = text->toPlainText().simplified();
+  EXPECT_EQ(title.toStdString(), "largest acceleration")
+      << view->height() << " " << view->chart()->plotArea().height();
   ResetSeams();
 }
 

@@ -221,6 +221,32 @@ TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
   EXPECT_TRUE(plot->Samples().empty());
 }
 
+// Its first sample is the start of the next run, against which the total's drift is read: after
+// an Open the runs' samples began a step or more after it, and so did Save Data's rows.
+TEST_F(RunMenuTest, ThePlotStartsAgainFromTheStructureOpened) {
+  Start(TwoTaons());
+  WriteStructure("three.gwo", ThreeTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  StopAfter(20);
+  Ui().Go->click();
+  opens_ = {QPath("three.gwo")};
+  Ui().Open1->trigger();
+  Settle();
+  EnergyPlot* plot = form_->Plot();
+  ASSERT_EQ(plot->Samples().size(), 1u);
+  const Diagnostics& first = plot->Samples().front();
+  EXPECT_EQ(first.step, 0);
+  const Diagnostics now = Diagnose(m_, Formula::PE);
+  EXPECT_EQ(first.kinetic, now.kinetic);
+  EXPECT_EQ(first.potential, now.potential);
+
+  form_->Plot()->close();
+  opens_ = {QPath("s.gwo")};
+  Ui().Open1->trigger();
+  Settle();
+  EXPECT_TRUE(plot->Samples().empty()) << "a closed plot takes no samples";
+}
+
 TEST_F(RunMenuTest, ThePlotOpenedAgainAndAgainKeepsOneSampleAStep) {
   Start(TwoTaons());
   for (int k = 0; k < 3; ++k) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -83,5 +86,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"ExportAnsweredNo", true, QMessageBox::No, false},
                       ReplaceCase{"Structure", false, QMessageBox::Yes, true}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Stop When Settled and Stop After Steps ask through it: a number copied from a spreadsheet cell
+// or a terminal line brings its line end, which the box kept, so the answer was refused.
+TEST(AskText, APastedAnswerKeepsNoBlanksOrLineEndAroundIt) {
+  ResetSeams();
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* box = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    QGuiApplication::clipboard()->setText(" \t2500\r\n");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    shown = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  const std::optional<QString> answer = Seams().AskText(nullptr, "How many steps?", "10000");
+  EXPECT_EQ(shown, "2500");
+  EXPECT_EQ(answer, std::optional<QString>("2500"));
+}
 
 }  // namespace
