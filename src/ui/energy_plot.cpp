@@ -72,6 +72,9 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* savePicture = new QPushButton("Save Picture...", this);
   savePicture->setObjectName("SavePicture");
   connect(savePicture, &QPushButton::clicked, this, [this] { SavePictureClick(); });
+  // Enter on a button with the focus presses it, as in a dialog: left to the plot, that Enter
+  // is the window's and starts a run.
+  for (QPushButton* button : {saveData, savePicture}) button->setAutoDefault(true);
 
   // The run's step count goes on here while "Time:" keeps what it showed.
   progress_ = new QLabel(this);

@@ -266,6 +266,27 @@ TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
   EXPECT_EQ(LoadStructure(Path("s.gwo")).DaoX[2], m_.DaoX[2]);
 }
 
+// Enter on a button of the plot that has the focus is that button's, not a press of Go.
+TEST_F(RunMenuTest, EnterOnAFocusedButtonOfThePlotPressesThatButton) {
+  Start(TwoTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  EnergyPlot* plot = form_->Plot();
+  ASSERT_NE(plot, nullptr);
+  plot->activateWindow();
+  QApplication::setActiveWindow(plot);
+  for (const char* name : {"SaveData", "SavePicture"}) {
+    auto* button = plot->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->setFocus();
+    StopAfter(5);  // a run started by mistake ends
+    const std::size_t asked = saveChoices_.size();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(saveChoices_.size(), asked + 1) << name;
+    EXPECT_EQ(m_.Time, 0) << name;
+    EXPECT_EQ(Ui().Go->text(), "Go") << name;
+  }
+}
+
 // Ticks at whole steps and round energies, and at least two powers of ten for the accelerations,
 // however few the samples.
 TEST_F(RunMenuTest, ThePlotsAxesTickAtRoundValues) {
