@@ -41,13 +41,15 @@ std::string PairCause(const Model& m, Formula f, int i, int j, char separator) {
 }
 
 // Why the motion of taon i faulted, where a value it moves by is none that arithmetic can take:
-// a time step or a velocity read from a file as NAN or INF; empty otherwise.
+// a time step, a velocity or a position read from a file as NAN or INF; empty otherwise. In the
+// order a step moves the taon, so that the value named is the one the step met first.
 std::string MotionCause(const Model& m, int i, char separator) {
   if (!std::isfinite(m.Dt)) return "the time step dt is " + FormatReal(m.Dt, separator);
   const struct {
     const char* name;
     const Reals& values;
-  } read[] = {{"V", m.NewV}, {"U", m.NewU}, {"W", m.NewW}};
+  } read[] = {{"V", m.NewV}, {"X", m.NewX}, {"U", m.NewU},
+              {"Y", m.NewY}, {"W", m.NewW}, {"Z", m.NewZ}};
   for (const auto& r : read)
     if (!std::isfinite(r.values[i]))
       return Taon(i) + "'s " + r.name + " is " + FormatReal(r.values[i], separator);

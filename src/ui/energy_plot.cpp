@@ -72,6 +72,13 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* savePicture = new QPushButton("Save Picture...", this);
   savePicture->setObjectName("SavePicture");
   connect(savePicture, &QPushButton::clicked, this, [this] { SavePictureClick(); });
+  // Enter on a button tabbed to presses it, as in a dialog: left to the plot, that Enter is the
+  // window's and starts a run. A click leaves the keys where they were, so that Enter after it
+  // is the window's still.
+  for (QPushButton* button : {saveData, savePicture}) {
+    button->setAutoDefault(true);
+    button->setFocusPolicy(Qt::TabFocus);
+  }
 
   // The run's step count goes on here while "Time:" keeps what it showed.
   progress_ = new QLabel(this);
@@ -94,6 +101,11 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(accelerationView, 1);
   layout->addWidget(progress_);
   layout->addLayout(buttons);
+  // The keys go to the plot itself as it opens, not to the first button, where Enter would be
+  // Save Data... and not the window's; the charts take none, so that Tab goes to the buttons.
+  for (QChartView* view : {energyView, accelerationView}) view->setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::ClickFocus);
+  setFocus();
   flush_ = new QTimer(this);
   flush_->setSingleShot(true);
   flush_->setInterval(RedrawMs);

@@ -71,6 +71,32 @@ TEST(FaultReport, AMotionNamesTheValueNoArithmeticCanTake) {
   }
 }
 
+// A position read as NAN or INF is named too, and where several are, the one the step meets
+// first: x's velocity and position before y's.
+TEST(FaultReport, AMotionNamesThePositionItMetFirst) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const struct {
+    const char* label;
+    long double x, u, z;  // taon 2's X, U and Z
+    const char* detail;
+  } cases[] = {
+      {"NotANumberPosition", nan, 0, 0, ": taon 2's X is NAN"},
+      {"PositionBeforeTheNextAxis", nan, inf, 0, ": taon 2's X is NAN"},
+      {"VelocityBeforeItsPosition", 2, inf, -inf, ": taon 2's U is INF"},
+      {"LastAxis", 2, 0, -inf, ": taon 2's Z is -INF"},
+  };
+  for (const auto& c : cases) {
+    Model m = EmptyModel();
+    PlaceTaon(m, 1, 0, 0, 0);
+    PlaceTaon(m, 2, 2, 0, 0);
+    m.NewX[2] = c.x;
+    m.NewU[2] = c.u;
+    m.NewZ[2] = c.z;
+    EXPECT_EQ(FaultDetail(FaultAt(2, 0), m, Formula::PE, '.'), c.detail) << c.label;
+  }
+}
+
 TEST(FaultReport, WritesTheDistanceWithTheSeparatorGiven) {
   Model m = EmptyModel();
   PlaceTaon(m, 1, 0, 0, 0);

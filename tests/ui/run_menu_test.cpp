@@ -292,6 +292,45 @@ TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
   EXPECT_EQ(LoadStructure(Path("s.gwo")).DaoX[2], m_.DaoX[2]);
 }
 
+// Enter on a button of the plot tabbed to is that button's, not a press of Go; where the keys
+// are as the plot opens, and after a click on a button, Enter is the window's.
+TEST_F(RunMenuTest, EnterOnAButtonOfThePlotTabbedToPressesThatButton) {
+  Start(TwoTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  EnergyPlot* plot = form_->Plot();
+  ASSERT_NE(plot, nullptr);
+  plot->activateWindow();
+  QApplication::setActiveWindow(plot);
+  const auto enter = [] {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  StopAfter(5);
+  enter();
+  EXPECT_EQ(m_.Time, 5) << "the keys as the plot opens are the window's";
+
+  StopAfter(10);  // a run started by mistake ends
+  for (const char* name : {"SaveData", "SavePicture"}) {
+    auto* button = plot->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << name;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button) << name;
+    const std::size_t asked = saveChoices_.size();
+    enter();
+    EXPECT_EQ(saveChoices_.size(), asked + 1) << name;
+    EXPECT_EQ(m_.Time, 5) << name;
+    EXPECT_EQ(Ui().Go->text(), "Go") << name;
+  }
+
+  QTest::mouseClick(plot->findChild<QChartView*>("EnergyChart")->viewport(), Qt::LeftButton);
+  const std::size_t asked = saveChoices_.size();
+  QTest::mouseClick(plot->findChild<QPushButton*>("SaveData"), Qt::LeftButton);
+  EXPECT_EQ(saveChoices_.size(), asked + 1);
+  enter();
+  EXPECT_GE(m_.Time, 10) << "after a click on a button Enter is the window's";
+}
+
 // Ticks at whole steps and round energies, and at least two powers of ten for the accelerations,
 // however few the samples.
 TEST_F(RunMenuTest, ThePlotsAxesTickAtRoundValues) {
