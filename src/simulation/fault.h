@@ -10,6 +10,8 @@ class FloatingPointFault : public std::runtime_error {
   // Where a step met it: in the pull of taon `source` on taon `taon`, or, with no source, in
   // the motion of `taon`; 0 where that is not known. what() stays the system's message.
   int taon = 0, source = 0;
+  // In the motion, the axis it met it along: 1 to 3 for x, y and z; 0 where not known.
+  int axis = 0;
 };
 
 inline constexpr const char* InvalidOperationMessage = "Invalid floating point operation";

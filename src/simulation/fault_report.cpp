@@ -42,17 +42,20 @@ std::string PairCause(const Model& m, Formula f, int i, int j, char separator) {
 
 // Why the motion of taon i faulted, where a value it moves by is none that arithmetic can take:
 // a time step, a velocity or a position read from a file as NAN or INF; empty otherwise. In the
-// order a step moves the taon, so that the value named is the one the step met first.
-std::string MotionCause(const Model& m, int i, char separator) {
+// order a step moves the taon, so that the value named is the one the step met first, and only
+// along the axes it had moved along when it met the fault: under Blockade a taon that moves only
+// along x keeps whatever its frozen Y and Z hold.
+std::string MotionCause(const Model& m, int i, int axis, char separator) {
   if (!std::isfinite(m.Dt)) return "the time step dt is " + FormatReal(m.Dt, separator);
   const struct {
     const char* name;
     const Reals& values;
   } read[] = {{"V", m.NewV}, {"X", m.NewX}, {"U", m.NewU},
               {"Y", m.NewY}, {"W", m.NewW}, {"Z", m.NewZ}};
-  for (const auto& r : read)
-    if (!std::isfinite(r.values[i]))
-      return Taon(i) + "'s " + r.name + " is " + FormatReal(r.values[i], separator);
+  const int count = axis >= 1 && axis <= 3 ? 2 * axis : 6;
+  for (int k = 0; k < count; ++k)
+    if (!std::isfinite(read[k].values[i]))
+      return Taon(i) + "'s " + read[k].name + " is " + FormatReal(read[k].values[i], separator);
   return "";
 }
 
@@ -71,7 +74,7 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
            FormatReal(g.r, separator);
   }
   if (valid(i)) {
-    const std::string cause = MotionCause(m, i, separator);
+    const std::string cause = MotionCause(m, i, fault.axis, separator);
     return cause.empty() ? ", in the motion of " + Taon(i) : ": " + cause;
   }
   return "";

@@ -89,7 +89,8 @@ void CheckedMotionPass(Model& m, int first, int last, bool xOnly, const RunContr
                            {AccelerationZ, m.NewZ, m.NewW}};
   for (int i = first; i <= last; ++i) {
     if (!m.DaoPresent[i]) continue;
-    for (const AxisRefs& axis : axes) {
+    for (int k = 0; k < 3; ++k) {
+      const AxisRefs& axis = axes[k];
       const long double acceleration = axis.acceleration(m, i, c.formula);
       try {
         const long double a = Checked(Product, acceleration, m.Dt);
@@ -97,6 +98,7 @@ void CheckedMotionPass(Model& m, int first, int last, bool xOnly, const RunContr
         axis.position[i] = Checked(Advance, axis.position[i], axis.velocity[i], m.Dt);
       } catch (FloatingPointFault& fault) {
         fault.taon = i;
+        fault.axis = k + 1;
         throw;
       }
       if (xOnly) break;

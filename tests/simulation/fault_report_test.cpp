@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "simulation/fault.h"
+#include "simulation/run_step.h"
 #include "structures.h"
 
 namespace {
@@ -94,6 +96,20 @@ TEST(FaultReport, AMotionNamesThePositionItMetFirst) {
     m.NewU[2] = c.u;
     m.NewZ[2] = c.z;
     EXPECT_EQ(FaultDetail(FaultAt(2, 0), m, Formula::PE, '.'), c.detail) << c.label;
+  }
+}
+
+// Blockade lets taon 41 move along x only: a NAN in its frozen Y is none of the step's business.
+TEST(FaultReport, AMotionAlongXAloneNamesNoFrozenValue) {
+  Model m = EmptyModel();
+  m.Dt = 1;
+  PlaceTaon(m, 41, 1e4932L, std::numeric_limits<long double>::quiet_NaN(), 0, 1, 1, 1e4932L);
+  int count = 0;
+  try {
+    RunStep(m, count, RunControls{Formula::PE, true, false});
+    FAIL() << "the step did not overflow";
+  } catch (const FloatingPointFault& fault) {
+    EXPECT_EQ(FaultDetail(fault, m, Formula::PE, '.'), ", in the motion of taon 41");
   }
 }
 
