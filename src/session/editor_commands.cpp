@@ -134,9 +134,13 @@ int PasteTaons(Model& m, const std::string& text, int first, bool velocities, ch
     const std::string* values = cells.data() + width - PastedValues;
     taon.present = std::any_of(values, values + PastedValues, [](auto& c) { return !c.empty(); });
     if (taon.present) {
+      // A cell that still reads as the table shows the value it lands on keeps that value's
+      // bits: Copy Table pasted back, or a spreadsheet that changed other cells, rounds nothing.
+      const Reals* const held[] = {&m.DaoA, &m.DaoB, velocities ? &m.DaoV : &m.DaoX,
+                                   velocities ? &m.DaoU : &m.DaoY, velocities ? &m.DaoW : &m.DaoZ};
       for (int v = 0; v < PastedValues; ++v) {
         try {
-          taon.values[v] = ParseReal(values[v], separator);
+          taon.values[v] = ParseEditedReal(values[v], (*held[v])[taon.taon], separator);
         } catch (const ConversionError& e) {
           RejectLine(line, e.what());
         }

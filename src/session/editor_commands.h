@@ -20,6 +20,7 @@ void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separ
 // alone, for taon `first` and the taons after it. A taon with values becomes present; one whose
 // five value cells are empty becomes absent and keeps its values. A first line without a number
 // is a header: "A", "B" and "X" or "u(x)" there say positions or velocities instead.
+// A cell that reads as FormatReal of the value it replaces keeps that value bit for bit.
 // Every line is read before anything is stored, so a bad one throws, naming it, and nothing
 // changes. Gives how many taons it set.
 int PasteTaons(Model& m, const std::string& text, int first, bool velocities, char separator);

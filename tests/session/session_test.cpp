@@ -628,6 +628,41 @@ TEST(EditorPaste, AListingPastesBackIntoTheTaonsItNames) {
   EXPECT_EQ(grid.at(3, 0).text, std::string("u(x)"));
 }
 
+// The table copied and pasted back, one cell changed on the way: the others keep bits that 15
+// digits do not hold, a NAN and an INF are not refused, and the changed cell is read.
+TEST(EditorPaste, CellsPastedBackAsTheTableShowsThemKeepTheirValuesBitForBit) {
+  const std::uint8_t payloadNan[10] = {0x34, 0x12, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F};
+  for (bool velocities : {false, true}) {
+    SCOPED_TRACE(velocities);
+    Model m = ThreeTaons();
+    Reals& first = velocities ? m.DaoV : m.DaoX;
+    Reals& second = velocities ? m.DaoU : m.DaoY;
+    m.DaoA[1] = 1.0L / 3;
+    first[1] = DecodeExtended(payloadNan);
+    second[1] = std::numeric_limits<long double>::infinity();
+    first[2] = 2.0L / 3;
+    const Model before = m;
+    const auto line = [&](int i, const std::string& b) {
+      return std::to_string(i) + "\t" + FormatReal(m.DaoA[i], ',') + "\t" + b + "\t" +
+             FormatReal(first[i], ',') + "\t" + FormatReal(second[i], ',') + "\t" +
+             FormatReal((velocities ? m.DaoW : m.DaoZ)[i], ',') + "\n";
+    };
+    const std::string text =
+        std::string(velocities ? "Velo\tA\tB\tV(x)\tU(y)\tW(z)\n" : "Gravons\tA\tB\tX\tY\tZ\n") +
+        line(1, FormatReal(m.DaoB[1], ',')) + line(2, "0,25");
+
+    EXPECT_EQ(PasteTaons(m, text, 1, velocities, ','), 2);
+    const std::pair<const Reals*, const Reals*> kept[] = {
+        {&m.DaoA, &before.DaoA},
+        {&first, velocities ? &before.DaoV : &before.DaoX},
+        {&second, velocities ? &before.DaoU : &before.DaoY}};
+    for (const auto& [field, old] : kept)
+      for (int i : {1, 2}) EXPECT_EQ(BitsOf((*field)[i]), BitsOf((*old)[i])) << i;
+    EXPECT_EQ(m.DaoB[1], before.DaoB[1]);
+    EXPECT_EQ(m.DaoB[2], 0.25L);
+  }
+}
+
 TEST(EditorPaste, ValuesAloneGoToTheCurrentTaonAndTheOnesAfterIt) {
   Model m;
   m.DaoA[4] = 5;
