@@ -45,6 +45,17 @@ class RunMenuTest : public WindowTest {
   }
   // The save dialog answers this name, as often as it is asked.
   void SaveAs(const std::string& leaf) { saves_.assign(4, QPath(leaf)); }
+  // The window started on two taons, with the energy plot open and holding the keys, as a
+  // window manager hands them to it as it opens.
+  EnergyPlot* PlotWithTheKeys() {
+    Start(TwoTaons());
+    Press(QKeySequence(Qt::Key_F10));
+    EnergyPlot* plot = form_->Plot();
+    if (!plot) return nullptr;
+    plot->activateWindow();
+    QApplication::setActiveWindow(plot);
+    return plot;
+  }
 };
 
 TEST_F(RunMenuTest, TheLawsAreOneChoiceInTheMenuAndTheButtons) {
@@ -265,12 +276,8 @@ TEST_F(RunMenuTest, ThePlotOpenedAgainAndAgainKeepsOneSampleAStep) {
 // The plot is where a run is watched, and a window manager gives it the keys when it opens:
 // there the window's keys work as they do in the window, Escape, F9, Ctrl+S and the rest.
 TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
-  Start(TwoTaons());
-  Press(QKeySequence(Qt::Key_F10));
-  EnergyPlot* plot = form_->Plot();
+  EnergyPlot* plot = PlotWithTheKeys();
   ASSERT_NE(plot, nullptr);
-  plot->activateWindow();
-  QApplication::setActiveWindow(plot);
   auto inPlot = [&](QKeySequence key) {
     QTest::keyClick(plot, key[0].key(), key[0].keyboardModifiers());
   };
@@ -295,12 +302,8 @@ TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
 // Enter on a button of the plot tabbed to is that button's, not a press of Go; where the keys
 // are as the plot opens, and after a click on a button, Enter is the window's.
 TEST_F(RunMenuTest, EnterOnAButtonOfThePlotTabbedToPressesThatButton) {
-  Start(TwoTaons());
-  Press(QKeySequence(Qt::Key_F10));
-  EnergyPlot* plot = form_->Plot();
+  EnergyPlot* plot = PlotWithTheKeys();
   ASSERT_NE(plot, nullptr);
-  plot->activateWindow();
-  QApplication::setActiveWindow(plot);
   const auto enter = [] {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
