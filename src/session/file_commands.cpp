@@ -45,6 +45,7 @@ void Session::SwitchToTaonsView() {
 }
 
 void Session::ShowLoadedStructure() {
+  EndRecordingOnLoad();
   screen_.StructureLoaded();
   m_.Time = 0;
   screen_.ShowTime(0);
@@ -143,6 +144,7 @@ void Session::SaveStructureAsChosen() {
 
 void Session::ReloadStartStructure() {
   SwitchToTaonsView();
+  EndRecordingOnLoad();
   screen_.StructureLoaded();
   try {
     ReadStartFile(m_);

@@ -187,6 +187,13 @@ void Session::StepMade(const RunControls& controls) {
     recorder_->AfterStep(m_, controls);
   } catch (const FileError& e) {
     recorder_.reset();
-    screen_.ShowRecordingStopped(e.what());
+    screen_.ShowRecordingStopped(e.what(), true);
   }
+}
+
+void Session::EndRecordingOnLoad() {
+  if (!recorder_) return;
+  recorder_.reset();
+  screen_.ShowRecordingStopped(
+      "Another structure was loaded; the file keeps the frames recorded before.", false);
 }

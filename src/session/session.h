@@ -141,6 +141,8 @@ class Session {
   // After every step: the clock, and the recording; a failed write ends the recording, never
   // the run, and the screen says why.
   void StepMade(const RunControls& controls);
+  // A recording is of one structure: its step numbers would begin again in the same file.
+  void EndRecordingOnLoad();
   // After each run step: counts it, and whether the run has to stop now since it has made the
   // steps asked for, has settled or has filled the step count; if so, disarms what stopped it
   // and says so.

@@ -169,7 +169,7 @@ class TMainForm : public QMainWindow, private Screen {
   bool FrameDue() override;
   void AfterStep() override;
   void SyncView(ViewState& view) override;
-  void ShowRecordingStopped(const std::string& why) override;
+  void ShowRecordingStopped(const std::string& why, bool failed) override;
   void ShowStoppedItself(const std::string& message) override;
 
   // Building the window.

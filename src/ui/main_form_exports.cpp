@@ -91,9 +91,9 @@ void TMainForm::RecordTrajectory1Click() {
   ui_.RecordTrajectory1->setChecked(true);
 }
 
-void TMainForm::ShowRecordingStopped(const std::string& why) {
+void TMainForm::ShowRecordingStopped(const std::string& why, bool failed) {
   ui_.RecordTrajectory1->setChecked(false);
-  Seams().ShowNotice(this, ToQt("The trajectory is no longer recorded. " + why), true);
+  Seams().ShowNotice(this, ToQt("The trajectory is no longer recorded. " + why), failed);
 }
 
 void TMainForm::Manual1Click() {

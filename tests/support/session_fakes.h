@@ -83,7 +83,9 @@ class RecordingScreen : public Screen {
     ++steps;
     if (duringStep) duringStep();
   }
-  void ShowRecordingStopped(const std::string& why) override { recordingStopped.push_back(why); }
+  void ShowRecordingStopped(const std::string& why, bool) override {
+    recordingStopped.push_back(why);
+  }
   void ShowStoppedItself(const std::string& message) override { stoppedItself.push_back(message); }
   void SyncView(ViewState& view) override {
     view.AreaRight = 604;

@@ -279,6 +279,30 @@ TEST_F(ExportsTest, AWriteErrorEndsTheRecordingWithANoticeAndTheRunGoesOn) {
   EXPECT_EQ(ReadBytes(Path("t.xyz")), startFrame);
 }
 
+// A recording holds one structure's run: after a load its step numbers would begin again in the
+// same file, among frames of other taons.
+TEST_F(ExportsTest, LoadingAStructureEndsTheRecordingWithANotice) {
+  Start(ContourTaons());
+  WriteStructure("other.gwo", ContourTaons());
+  for (const char* load : {"Open1", "Daons1"}) {
+    SCOPED_TRACE(load);
+    const std::string leaf = std::string(load) + ".xyz";
+    saves_.push_back(QPath(leaf));
+    Trigger("RecordTrajectory1");
+    Trigger("Step1");
+    notices_.clear();
+    noticeWarnings_.clear();
+    opens_ = {QPath("other.gwo")};
+    Trigger(load);
+    EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
+    ASSERT_EQ(notices_.size(), 1);
+    EXPECT_TRUE(notices_[0].contains("Another structure was loaded")) << notices_[0].toStdString();
+    EXPECT_FALSE(noticeWarnings_[0]);
+    Trigger("Step1");
+    EXPECT_EQ(Frames(leaf), 2);
+  }
+}
+
 TEST_F(ExportsTest, AFileThatCannotBeMadeIsAnErrorAndNothingIsRecorded) {
   Start(ContourTaons());
   saves_.push_back(QPath("none/t.xyz"));
