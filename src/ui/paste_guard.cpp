@@ -72,6 +72,17 @@ void GuardedPlainTextEdit::insertFromMimeData(const QMimeData* source) {
   if (HoldsPastableText(source)) QPlainTextEdit::insertFromMimeData(source);
 }
 
+void GuardedPlainTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::InsertLineSeparator)) {
+    QKeyEvent enter(event->type(), event->key(), event->modifiers() & Qt::KeypadModifier,
+                    event->text(), event->isAutoRepeat(), event->count());
+    QPlainTextEdit::keyPressEvent(&enter);
+    event->setAccepted(enter.isAccepted());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
 // Ignored, a drag goes on to the window.
 void GuardedPlainTextEdit::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) return event->ignore();

@@ -186,6 +186,24 @@ TEST_F(CommentaryBytes, ACharacterTheCodePageLacksIsRefusedAndTheFileKept) {
   EXPECT_EQ(Ui().Comment->toPlainText(), QString::fromUtf8("café 中"));
 }
 
+// Shift+Enter looks like Enter in the memo; the file must get the same line end, not a
+// character that other editors show on one line and a code page has no byte for.
+TEST_F(CommentaryBytes, ALineBrokenWithShiftIsALineOfTheFile) {
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  OpenOther("caf\xE9");
+  Ui().Comment->setFocus();
+  Ui().Comment->moveCursor(QTextCursor::End);
+  QTest::keyClick(Ui().Comment, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(Ui().Comment, "a");
+  QTest::keyClick(Ui().Comment, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+  QTest::keyClicks(Ui().Comment, "b");
+  confirms_.push_back(true);
+  LeaveTheMemo();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+  EXPECT_EQ(ReadBytes(Path("other.txt")), "caf\xE9\r\na\r\nb");
+}
+
 TEST_F(CommentaryMemo, FailedCommentarySaveKeepsTheTextAndClearsTheChange) {
   ShowWindowOnRing();
   ActivateWithTheMemo();
