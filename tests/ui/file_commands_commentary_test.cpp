@@ -2,8 +2,11 @@
 // the bytes of a commentary file kept in the code page it was read in.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <clocale>
 #include <filesystem>
 
@@ -319,6 +322,26 @@ TEST_F(CommentaryMemo, TypedTextIsAskedAboutBeforeOpenAndSavedUnderItsOwnStructu
   EXPECT_EQ(ReadBytes(Path("ring.txt")), "ring notes typed");
   EXPECT_EQ(Ui().Comment->toPlainText(), "other notes");
   EXPECT_EQ(ReadBytes(Path("other.txt")), "other notes");
+}
+
+// The editor's OK names the structure anew; the text typed for the old one belongs beside it.
+TEST_F(CommentaryMemo, TypedTextIsAskedAboutBeforeNewAndSavedUnderItsOwnStructure) {
+  WriteBytes(Path("ring.txt"), "ring notes");
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  TypeIntoTheMemo(Ui().Comment, " typed");
+  confirms_.push_back(true);
+  saves_.push_back(QPath("new.gwo"));
+  QTimer::singleShot(0, form_.get(), [] {
+    QApplication::activeModalWidget()->findChild<QPushButton*>("OKBtn")->click();
+  });
+  Trigger("New1");
+  EXPECT_EQ(questions_, QStringList{"The text was changed. Save now?"});
+  EXPECT_EQ(ReadBytes(Path("ring.txt")), "ring notes typed");
+  EXPECT_EQ(m_.FileName, Path("new.gwo"));
+  EXPECT_FALSE(Exists(Path("new.txt")));
+  EXPECT_TRUE(form_->close());
+  EXPECT_EQ(questions_.size(), 1);
 }
 
 }  // namespace
