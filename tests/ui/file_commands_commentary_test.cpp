@@ -94,6 +94,20 @@ TEST_F(CommentaryMemo, CommentaryEqualToTheShownTextIsNoChange) {
   EXPECT_FALSE(form_->CommentChanged());
 }
 
+TEST_F(CommentaryMemo, AnEmptyCommentaryIntoTheEmptiedMemoIsNoChange) {
+  WriteBytes(Path("ring.txt"), "");
+  ShowWindowOnRing();
+  ASSERT_EQ(Ui().Comment->toPlainText(), "");
+  ActivateWithTheMemo();
+  LeaveTheMemo();  // answered No
+  ASSERT_FALSE(form_->CommentChanged());
+  WriteStructure("other.gwo");
+  WriteBytes(Path("other.txt"), "");
+  opens_.push_back(QPath("other.gwo"));
+  Trigger("Open1");
+  EXPECT_FALSE(form_->CommentChanged());
+}
+
 // A commentary file opened with its structure, saved with Yes, then typed into at its end and
 // saved again.
 struct CommentaryBytesCase {
