@@ -74,8 +74,9 @@ void GuardedPlainTextEdit::insertFromMimeData(const QMimeData* source) {
 
 void GuardedPlainTextEdit::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::InsertLineSeparator)) {
-    QKeyEvent enter(event->type(), event->key(), event->modifiers() & Qt::KeypadModifier,
-                    event->text(), event->isAutoRepeat(), event->count());
+    const bool keypad = event->key() == Qt::Key_Enter;
+    QKeyEvent enter(event->type(), keypad ? Qt::Key_Enter : Qt::Key_Return,
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier, "\r", event->isAutoRepeat());
     QPlainTextEdit::keyPressEvent(&enter);
     event->setAccepted(enter.isAccepted());
     return;
