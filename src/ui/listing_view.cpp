@@ -8,11 +8,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 #include <algorithm>
 
 #include "ui/cell_tips.h"
@@ -67,6 +69,11 @@ void ListingView::ExposeCorner() {
   corner_->setAccessibleName(text);
 }
 
+bool ListingView::CornerClips(const QString& text) const {
+  const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, corner_);
+  return corner_->fontMetrics().horizontalAdvance(text) > corner_->width() - 2 * margin;
+}
+
 void ListingView::PaintCorner() {
   QPainter painter(corner_);
   QStyleOptionHeader option;
@@ -95,6 +102,13 @@ bool ListingView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::Paint:
         PaintCorner();
+        return true;
+      // Narrowed with the window, the corner shows "=A=" and hides whether pairs are removed.
+      case QEvent::ToolTip:
+        if (const QString text = model_.CornerText(); CornerClips(text))
+          QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, corner_);
+        else
+          QToolTip::hideText();
         return true;
       // The corner is a fixed cell: a click on it selects nothing.
       case QEvent::MouseButtonPress:

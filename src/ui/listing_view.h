@@ -37,6 +37,8 @@ class ListingView : public QTableView {
 
  private:
   void PaintCorner();
+  // Whether the corner is too narrow for the whole text.
+  bool CornerClips(const QString& text) const;
   // The corner's text for assistive technology, as the other cells have theirs.
   void ExposeCorner();
 

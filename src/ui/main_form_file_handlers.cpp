@@ -4,6 +4,8 @@
 #include "ui/main_form.h"
 
 void TMainForm::New1Click() {
+  // Its OK names the structure anew, and the text typed for this one would go beside that.
+  askAboutTypedCommentary();
   // The editor works on the live model; its OK has saved the structure and set both names.
   if (editDlg_ && editDlg_->exec() == QDialog::Accepted) session_.ShowNewStructure();
 }

@@ -72,6 +72,18 @@ void GuardedPlainTextEdit::insertFromMimeData(const QMimeData* source) {
   if (HoldsPastableText(source)) QPlainTextEdit::insertFromMimeData(source);
 }
 
+void GuardedPlainTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::InsertLineSeparator)) {
+    const bool keypad = event->key() == Qt::Key_Enter;
+    QKeyEvent enter(event->type(), keypad ? Qt::Key_Enter : Qt::Key_Return,
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier, "\r", event->isAutoRepeat());
+    QPlainTextEdit::keyPressEvent(&enter);
+    event->setAccepted(enter.isAccepted());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
 // Ignored, a drag goes on to the window.
 void GuardedPlainTextEdit::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) return event->ignore();

@@ -15,12 +15,15 @@ bool HoldsPastableText(const QMimeData* data);
 bool ClipboardHoldsText(QClipboard::Mode mode);
 
 // A plain text memo that refuses empty pastes by key, by middle click and from its menu, and
-// leaves a dragged file to the window, which opens it: the memo would type its address.
+// leaves a dragged file to the window, which opens it: the memo would type its address. Shift+Enter
+// breaks the line as Enter does: Qt would put U+2028 into the line, which looks the same but
+// is saved as a character, not a line end.
 class GuardedPlainTextEdit : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

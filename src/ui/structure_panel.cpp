@@ -69,7 +69,9 @@ std::vector<std::string> CommentaryLines(const MainFormControls& ui) {
 }
 
 void ShowCommentary(MainFormControls& ui, const std::vector<std::string>& lines) {
-  if (CommentaryLines(ui) == lines) return;
+  // An empty file has no lines; the memo shows it as one empty line.
+  const std::vector<std::string> shown = CommentaryLines(ui);
+  if (shown == lines || (lines.empty() && shown == std::vector<std::string>{""})) return;
   QStringList text;
   for (const std::string& line : lines) text << ToQt(line);
   ui.Comment->setPlainText(text.join('\n'));

@@ -2,8 +2,11 @@
 // the bytes of a commentary file kept in the code page it was read in.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <clocale>
 #include <filesystem>
 
@@ -86,6 +89,20 @@ TEST_F(CommentaryMemo, CommentaryEqualToTheShownTextIsNoChange) {
   ASSERT_FALSE(form_->CommentChanged());
   WriteStructure("other.gwo");
   WriteBytes(Path("other.txt"), "same\ntext");
+  opens_.push_back(QPath("other.gwo"));
+  Trigger("Open1");
+  EXPECT_FALSE(form_->CommentChanged());
+}
+
+TEST_F(CommentaryMemo, AnEmptyCommentaryIntoTheEmptiedMemoIsNoChange) {
+  WriteBytes(Path("ring.txt"), "");
+  ShowWindowOnRing();
+  ASSERT_EQ(Ui().Comment->toPlainText(), "");
+  ActivateWithTheMemo();
+  LeaveTheMemo();  // answered No
+  ASSERT_FALSE(form_->CommentChanged());
+  WriteStructure("other.gwo");
+  WriteBytes(Path("other.txt"), "");
   opens_.push_back(QPath("other.gwo"));
   Trigger("Open1");
   EXPECT_FALSE(form_->CommentChanged());
@@ -184,6 +201,24 @@ TEST_F(CommentaryBytes, ACharacterTheCodePageLacksIsRefusedAndTheFileKept) {
                                               "commentary was read in"));
   EXPECT_EQ(ReadBytes(Path("other.txt")), "caf\xE9");
   EXPECT_EQ(Ui().Comment->toPlainText(), QString::fromUtf8("café 中"));
+}
+
+// Shift+Enter looks like Enter in the memo; the file must get the same line end, not a
+// character that other editors show on one line and a code page has no byte for.
+TEST_F(CommentaryBytes, ALineBrokenWithShiftIsALineOfTheFile) {
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  OpenOther("caf\xE9");
+  Ui().Comment->setFocus();
+  Ui().Comment->moveCursor(QTextCursor::End);
+  QTest::keyClick(Ui().Comment, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(Ui().Comment, "a");
+  QTest::keyClick(Ui().Comment, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+  QTest::keyClicks(Ui().Comment, "b");
+  confirms_.push_back(true);
+  LeaveTheMemo();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+  EXPECT_EQ(ReadBytes(Path("other.txt")), "caf\xE9\r\na\r\nb");
 }
 
 TEST_F(CommentaryMemo, FailedCommentarySaveKeepsTheTextAndClearsTheChange) {
@@ -301,6 +336,26 @@ TEST_F(CommentaryMemo, TypedTextIsAskedAboutBeforeOpenAndSavedUnderItsOwnStructu
   EXPECT_EQ(ReadBytes(Path("ring.txt")), "ring notes typed");
   EXPECT_EQ(Ui().Comment->toPlainText(), "other notes");
   EXPECT_EQ(ReadBytes(Path("other.txt")), "other notes");
+}
+
+// The editor's OK names the structure anew; the text typed for the old one belongs beside it.
+TEST_F(CommentaryMemo, TypedTextIsAskedAboutBeforeNewAndSavedUnderItsOwnStructure) {
+  WriteBytes(Path("ring.txt"), "ring notes");
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  TypeIntoTheMemo(Ui().Comment, " typed");
+  confirms_.push_back(true);
+  saves_.push_back(QPath("new.gwo"));
+  QTimer::singleShot(0, form_.get(), [] {
+    QApplication::activeModalWidget()->findChild<QPushButton*>("OKBtn")->click();
+  });
+  Trigger("New1");
+  EXPECT_EQ(questions_, QStringList{"The text was changed. Save now?"});
+  EXPECT_EQ(ReadBytes(Path("ring.txt")), "ring notes typed");
+  EXPECT_EQ(m_.FileName, Path("new.gwo"));
+  EXPECT_FALSE(Exists(Path("new.txt")));
+  EXPECT_TRUE(form_->close());
+  EXPECT_EQ(questions_.size(), 1);
 }
 
 }  // namespace

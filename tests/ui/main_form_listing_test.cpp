@@ -139,6 +139,25 @@ TEST_F(MainFormListing, AClippedCellShowsItsWholeTextInItsTip) {
   EXPECT_FALSE(QToolTip::isVisible());
 }
 
+// In a narrow window the corner shows only "=A=": its tip tells whether pairs are removed.
+TEST_F(MainFormListing, AClippedCornerShowsItsWholeTextInItsTip) {
+  ShowWindowOnRing();
+  ListingView* table = Ui().DaonsTable;
+  QAbstractButton* corner = table->CornerButton();
+  ASSERT_NE(corner, nullptr);
+  const auto tipAfterPointing = [&] {
+    QToolTip::hideText();
+    for (int k = 0; k < 100 && QToolTip::isVisible(); ++k) QTest::qWait(10);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(3, 3), corner->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(corner, &tip);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  table->SetColumnWidth(20);
+  EXPECT_EQ(tipAfterPointing(), "=A= true");
+  table->SetColumnWidth(200);
+  EXPECT_EQ(tipAfterPointing(), "");
+}
+
 TEST_F(MainFormListing, TheContextMenuCopiesTheWholeListing) {
   ShowWindowOnRing();
   ListingView* table = Ui().DaonsTable;
