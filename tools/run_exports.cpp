@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include "image/picture_files.h"
 #include "model/file_error.h"
 #include "model/file_io.h"
 #include "refusals.h"
+#include "view/shown_view.h"
+#include "view/taons_view.h"
 
 bool ExportOptions::Take(const Words& args, std::size_t& k, std::string& problem) {
   const std::string& a = args[k];
@@ -73,7 +76,11 @@ bool RunExports::Start(const Model& m, const RunControls& controls, std::ostream
     err << "orvendel-sim: " << e.what() << '\n';
     return false;
   }
-  return !options_.frames || WritePicture(m, err);
+  if (!options_.frames) return true;
+  screen_ = m;
+  PrepareView(screen_, options_.view.setup);
+  ProjectTaons(screen_);
+  return WritePicture(m, err);
 }
 
 bool RunExports::AfterStep(const Model& m, const RunControls& controls, std::ostream& err) {
@@ -84,13 +91,23 @@ bool RunExports::AfterStep(const Model& m, const RunControls& controls, std::ost
     err << "orvendel-sim: " << e.what() << '\n';
     return false;
   }
-  if (options_.frames && steps_ % every_ == 0) return WritePicture(m, err);
+  if (!options_.frames) return true;
+  screen_.DaoPresent = m.DaoPresent;
+  screen_.ViewX = m.ViewX;
+  screen_.ViewY = m.ViewY;
+  screen_.ViewZ = m.ViewZ;
+  ProjectTaons(screen_);
+  if (steps_ % every_ == 0) return WritePicture(m, err);
   return true;
 }
 
 bool RunExports::WritePicture(const Model& m, std::ostream& err) {
+  Model shown = m;
+  shown.ScreenX = screen_.ScreenX;
+  shown.ScreenY = screen_.ScreenY;
   try {
-    SavePng(PicturePixels(m, options_.view.setup), FrameName(*options_.frames, pictures_));
+    SavePng(PicturePixels(std::move(shown), options_.view.setup),
+            FrameName(*options_.frames, pictures_));
   } catch (const FileError& e) {
     err << "orvendel-sim: " << e.what() << '\n';
     return false;

@@ -42,6 +42,10 @@ class RunExports {
  private:
   bool WritePicture(const Model& m, std::ostream& err);
 
+  // The film's view of every step, drawn or not: the screen points that a contour segment to a
+  // taon the pair rule removed ends at, as in the window.
+  Model screen_;
+
   const ExportOptions& options_;
   int every_;
   std::optional<TrajectoryRecorder> trajectory_;

@@ -56,7 +56,7 @@ void EraseView(Model&, Canvas& c, const ViewState& v) {
   c.FillRect(0, 0, v.AreaRight, v.AreaBottom);
 }
 
-void DrawTaons(Model& m, Canvas& c, const ViewState& v) {
+void ProjectTaons(Model& m) {
   ViewMatrix(m);
   for (int i = 1; i <= Model::TaonCount; ++i) {
     if (!m.DaoPresent[i]) continue;
@@ -64,6 +64,10 @@ void DrawTaons(Model& m, Canvas& c, const ViewState& v) {
     m.ScreenX[i] = RoundToScreen(p.ScreenX);
     m.ScreenY[i] = RoundToScreen(p.ScreenY);
   }
+}
+
+void DrawTaons(Model& m, Canvas& c, const ViewState& v) {
+  ProjectTaons(m);
 
   EraseView(m, c, v);
 

@@ -9,6 +9,11 @@
 // excluded; the pen and the brush stay black.
 void EraseView(Model& m, Canvas& c, const ViewState& v);
 
-// Projects the present taons by the view angles into ScreenX/ScreenY, erases, and
-// draws dots, the contour (v.Contour), the numbers (v.ShowNumbersFlag) and the label "Cm".
+// Projects the present taons by the view angles into ScreenX/ScreenY, and nothing more: a
+// contour segment ends at an absent taon's point of the last step it was present in, drawn
+// or not.
+void ProjectTaons(Model& m);
+
+// ProjectTaons, then erases and draws dots, the contour (v.Contour), the numbers
+// (v.ShowNumbersFlag) and the label "Cm".
 void DrawTaons(Model& m, Canvas& c, const ViewState& v);

@@ -17,6 +17,7 @@
 #include "session/editor_commands.h"
 #include "session_fakes.h"
 #include "simulation/fault.h"
+#include "simulation/run_step.h"
 #include "structures.h"
 #include "temp_folder.h"
 #include "view/memory_canvas.h"
@@ -308,6 +309,39 @@ TEST_F(SessionTest, ARunDrawsOnlyWhenAFrameIsDueAndAlwaysWhereItStops) {
   DrawTaons(m, expected, session.View());
   EXPECT_EQ(canvas.PixelsNot(Colors::Black), expected.PixelsNot(Colors::Black));
   EXPECT_NE(canvas.PixelsNot(Colors::Black), before) << "the taons moved";
+}
+
+// Taon 8 runs into taon 7 and the pair rule removes both at step 39; taon 6 stays. Its red
+// spokes to 7 and 8 end at their points of step 38, drawn or not, as a run that drew every step
+// would have left them.
+TEST_F(SessionTest, AnUndrawnStepStillMovesTheContourEndsOfTaonsThatVanishLater) {
+  Model s =
+      StructureOf(0.1L, {{6, 0, 1, 0, 0, -1.2L}, {7, 0, 1, -2, 0, 0}, {8, 0, 1, 2, 0, 0, -1}});
+  s.PairRemoval = true;
+  s.PairRemovalDistance = 0.15L;
+  WriteStructure("meet.gwo", s);
+  StartFileNames(folder / "meet.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  Model everyStep = m;
+  MemoryCanvas expected{604, 196, Colors::White};
+  int count = 0;
+  for (int k = 0; k < 45; ++k) {
+    RunStep(everyStep, count, screen.controls);
+    DrawTaons(everyStep, expected, session.View());
+  }
+  ASSERT_FALSE(everyStep.DaoPresent[8]);
+  ASSERT_TRUE(everyStep.DaoPresent[6]);
+
+  screen.frameDue = false;
+  screen.duringStep = [&] {
+    if (screen.steps == 45) session.PressGo();
+  };
+  session.PressGo();
+  ASSERT_EQ(m.Time, 45);
+  EXPECT_EQ(m.ScreenX[8], everyStep.ScreenX[8]);
+  EXPECT_EQ(m.ScreenX[7], everyStep.ScreenX[7]);
+  EXPECT_EQ(canvas.PixelsNot(Colors::Black), expected.PixelsNot(Colors::Black));
 }
 
 TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {

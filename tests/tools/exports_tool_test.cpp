@@ -4,15 +4,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <QString>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <thread>
 
+#include "image/picture_files.h"
 #include "model/structure_file.h"
 #include "run_tool.h"
+#include "simulation/run_step.h"
 #include "structures.h"
 #include "temp_folder.h"
+#include "view/shown_view.h"
+#include "view/taons_view.h"
 
 namespace {
 
@@ -60,6 +66,37 @@ TEST(RunExports, FramesAreNumberedPicturesOfTheStartAndEveryKthStep) {
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xc8", 8));
+}
+
+// Taon 8 runs into taon 7 and the pair rule removes both at step 39. In the frame of step 45
+// taon 6's red spokes to them end at their points of step 38, as in the window, though no frame
+// showed that step, and not in the picture's corner.
+TEST(RunExports, AFrameEndsTheContourAtTheLastPointOfATaonThatVanishedBetweenFrames) {
+  TempFolder dir;
+  Model s =
+      StructureOf(0.1L, {{6, 0, 1, 0, 0, -1.2L}, {7, 0, 1, -2, 0, 0}, {8, 0, 1, 2, 0, 0, -1}});
+  s.PairRemoval = true;
+  s.PairRemovalDistance = 0.15L;
+  WriteStructureFile(s, dir / "meet.gwo");
+  const ToolResult r = RunTool(dir, {"run", dir / "meet.gwo", "--steps", "45", "--no-blockade",
+                                     "--frames", dir / "film", "--every", "45"});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  Model everyStep = LoadStructure(dir / "meet.gwo");
+  const PictureSetup setup;
+  PrepareView(everyStep, setup);
+  RunControls controls;
+  controls.Blockade = false;
+  int count = 0;
+  for (int k = 0; k < 45; ++k) {
+    RunStep(everyStep, count, controls);
+    ProjectTaons(everyStep);
+  }
+  ASSERT_FALSE(everyStep.DaoPresent[8]);
+  const QImage expected = PicturePixels(everyStep, setup).convertToFormat(QImage::Format_RGB32);
+  const QImage frame = QImage(QString::fromStdString(dir / "film/frame-000001.png"))
+                           .convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(frame == expected);
 }
 
 TEST(RunExports, ATerminatedRunLeavesOnlyWholeFrames) {
