@@ -59,12 +59,22 @@ std::string MotionCause(const Model& m, int i, int axis, char separator) {
   return "";
 }
 
+// Why the pair rule's test of i and j faulted: only values no comparison can take make it fault.
+std::string PairRuleCause(const Model& m, int i, int j, char separator) {
+  if (!std::isfinite(m.PairRemovalDistance))
+    return ": the pair rule's distance is " + FormatReal(m.PairRemovalDistance, separator);
+  if (std::string value = NotFinite(m, i, j, separator); !value.empty()) return ": " + value;
+  return ", in the pair rule's test of taons " + std::to_string(std::min(i, j)) + " and " +
+         std::to_string(std::max(i, j));
+}
+
 }  // namespace
 
 std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula f,
                         char separator) {
   const int i = fault.taon, j = fault.source;
   const auto valid = [](int k) { return k >= 1 && k <= Model::TaonCount; };
+  if (fault.pairRule && valid(i) && valid(j)) return PairRuleCause(m, i, j, separator);
   if (valid(i) && valid(j)) {
     const std::string cause = PairCause(m, f, i, j, separator);
     if (!cause.empty()) return ": " + cause;

@@ -45,7 +45,14 @@ void ApplyPairRule(Model& m) {
       bool close;
       ClearFaultFlags();
       AreClose(m, i, j, &close);
-      ThrowOnFaultFlags();
+      try {
+        ThrowOnFaultFlags();
+      } catch (FloatingPointFault& fault) {
+        fault.taon = i;
+        fault.source = j;
+        fault.pairRule = true;
+        throw;
+      }
       if (close) m.DaoPresent[i] = m.DaoPresent[j] = false;
     }
   }

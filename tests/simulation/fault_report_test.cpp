@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "simulation/fault.h"
+#include "simulation/pair_rule.h"
 #include "simulation/run_step.h"
 #include "structures.h"
 
@@ -110,6 +111,34 @@ TEST(FaultReport, AMotionAlongXAloneNamesNoFrozenValue) {
     FAIL() << "the step did not overflow";
   } catch (const FloatingPointFault& fault) {
     EXPECT_EQ(FaultDetail(fault, m, Formula::PE, '.'), ", in the motion of taon 41");
+  }
+}
+
+// The pair rule compares distances only: a file's NAN distance or positions too far apart for
+// their difference fault there, and the report says so rather than nothing.
+TEST(FaultReport, APairRuleFaultNamesTheRuleAndItsPair) {
+  const struct {
+    const char* label;
+    long double distance, x1, x2;
+    const char* detail;
+  } cases[] = {
+      {"NotANumberDistance", std::numeric_limits<long double>::quiet_NaN(), 0, 1,
+       ": the pair rule's distance is NAN"},
+      {"DifferenceBeyondTheRange", 1, -1e4932L, 1e4932L,
+       ", in the pair rule's test of taons 1 and 2"},
+  };
+  for (const auto& c : cases) {
+    Model m = EmptyModel();
+    m.PairRemoval = true;
+    m.PairRemovalDistance = c.distance;
+    PlaceTaon(m, 1, c.x1, 0, 0);
+    PlaceTaon(m, 2, c.x2, 0, 0);
+    try {
+      ApplyPairRule(m);
+      ADD_FAILURE() << c.label << ": no fault";
+    } catch (const FloatingPointFault& fault) {
+      EXPECT_EQ(FaultDetail(fault, m, Formula::PE, '.'), c.detail) << c.label;
+    }
   }
 }
 
