@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -60,5 +62,35 @@ TEST_P(FormulaArrow, LeavesTheLawAndTheFocusOnTheShownButton) {
 
 INSTANTIATE_TEST_SUITE_P(KeyboardTest, FormulaArrow, ::testing::ValuesIn(ArrowCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+struct MenuLetter {
+  Qt::Key letter;
+  const char* menu;
+};
+
+class MenuByLetter : public KeyboardTest, public ::testing::WithParamInterface<MenuLetter> {};
+
+TEST_P(MenuByLetter, AltAndTheTitlesFirstLetterOpensTheMenu) {
+  ShowWindowOnRing();
+  Activate();
+  Ui().EditDT->setFocus();
+
+  QTest::keyClick(QApplication::focusWidget(), GetParam().letter, Qt::AltModifier);
+
+  QWidget* shown = QApplication::activePopupWidget();
+  EXPECT_EQ(shown, form_->findChild<QMenu*>(GetParam().menu));
+  if (shown) shown->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardTest, MenuByLetter,
+                         ::testing::Values(MenuLetter{Qt::Key_F, "File1"},
+                                           MenuLetter{Qt::Key_V, "View1"},
+                                           MenuLetter{Qt::Key_R, "Run1"},
+                                           MenuLetter{Qt::Key_H, "Help2"}),
+                         [](const auto& info) { return std::string(info.param.menu); });
 
 }  // namespace
