@@ -63,6 +63,8 @@ void TMainForm::connectViewCommands() {
   ui_.Area->OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
   ui_.Area->OnMouseUp = [this](MouseButton b, int x, int y) { FormMouseUp(b, x, y); };
   ui_.DaonsTable->OnDoubleClick = [this] { Guard([this] { DaonsTableDblClick(); }); };
+  ui_.DaonsTable->OnToggleVelocities = ui_.DaonsTable->OnDoubleClick;
+  ui_.DaonsTable->ListsVelocities = [this] { return ShowVelocities(); };
   ui_.Timer->start();
 }
 

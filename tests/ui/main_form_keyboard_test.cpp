@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "ui/listing_view.h"
 #include "window_test.h"
 
 namespace {
@@ -92,5 +94,64 @@ INSTANTIATE_TEST_SUITE_P(KeyboardTest, MenuByLetter,
                                            MenuLetter{Qt::Key_R, "Run1"},
                                            MenuLetter{Qt::Key_H, "Help2"}),
                          [](const auto& info) { return std::string(info.param.menu); });
+
+}  // namespace
+
+namespace {
+
+// The items of the context menu that comes up on `key` in `control`, which is then closed.
+QStringList ContextMenuOn(QWidget* control, QKeyCombination key) {
+  QStringList items;
+  bool shown = false;
+  QTimer::singleShot(0, control, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    shown = true;
+    for (const QAction* item : menu->actions())
+      if (!item->isSeparator()) items << item->objectName();
+    menu->close();
+  });
+  QTest::keyClick(control, key.key(), key.keyboardModifiers());
+  QTest::qWait(20);
+  EXPECT_TRUE(shown);
+  return items;
+}
+
+TEST_F(KeyboardTest, ShiftF10OpensTheListingsMenuAsTheMenuKeyDoes) {
+  ShowWindowOnRing();
+  Activate();
+  Ui().DaonsTable->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(ContextMenuOn(Ui().DaonsTable, Qt::SHIFT | Qt::Key_F10).contains("CopyListing"));
+  EXPECT_EQ(form_->Plot(), nullptr) << "Shift+F10 is not F10";
+}
+
+TEST_F(KeyboardTest, ShiftF10OpensTheMemosMenu) {
+  ShowWindowOnRing();
+  Ui().PageControl->setCurrentWidget(Ui().TabSheet2);
+  Activate();
+  Ui().Comment->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(ContextMenuOn(Ui().Comment, Qt::SHIFT | Qt::Key_F10).isEmpty());
+}
+
+// The double-click's switch between positions and velocities, reached from the keyboard.
+TEST_F(KeyboardTest, TheListingsMenuSwitchesBetweenPositionsAndVelocities) {
+  ShowWindowOnRing();
+  for (const char* header : {"u(x)", "X"}) {
+    Activate();
+    Ui().DaonsTable->setFocus(Qt::TabFocusReason);
+    QTimer::singleShot(0, form_.get(), [] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      auto* toggle = menu->findChild<QAction*>("ShowVelocities");
+      ASSERT_NE(toggle, nullptr);
+      toggle->trigger();
+      menu->close();
+    });
+    QTest::keyClick(Ui().DaonsTable, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(Cell(3, 0), header);
+    EXPECT_EQ(form_->ShowVelocities(), std::string(header) == "u(x)");
+  }
+}
 
 }  // namespace
