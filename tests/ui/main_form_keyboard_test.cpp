@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "ui/listing_view.h"
 #include "window_test.h"
@@ -152,6 +153,67 @@ TEST_F(KeyboardTest, TheListingsMenuSwitchesBetweenPositionsAndVelocities) {
     EXPECT_EQ(Cell(3, 0), header);
     EXPECT_EQ(form_->ShowVelocities(), std::string(header) == "u(x)");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The view pad's buttons and the velocity reset take no focus; their keys press them.
+struct ButtonKeyCase {
+  const char* label;
+  QKeyCombination key;
+  std::function<bool(const Model&)> effect;
+};
+
+const ButtonKeyCase ButtonKeyCases[] = {
+    {"AltUp_DaoTeta", Qt::ALT | Qt::Key_Up, [](const Model& m) { return m.ViewTeta < 0; }},
+    {"AltDown_DaoTeta1", Qt::ALT | Qt::Key_Down, [](const Model& m) { return m.ViewTeta > 0; }},
+    {"AltLeft_DaoPhi", Qt::ALT | Qt::Key_Left, [](const Model& m) { return m.ViewPhi > 0; }},
+    {"AltRight_DaoPhi1", Qt::ALT | Qt::Key_Right, [](const Model& m) { return m.ViewPhi < 0; }},
+    {"AltPageUp_DaoPsi", Qt::ALT | Qt::Key_PageUp, [](const Model& m) { return m.ViewPsi < 0; }},
+    {"AltPageDown_DaoPsi1", Qt::ALT | Qt::Key_PageDown,
+     [](const Model& m) { return m.ViewPsi > 0; }},
+    {"CtrlPlus_DaoForvard", Qt::CTRL | Qt::Key_Plus, [](const Model& m) { return m.Scale > 120; }},
+    {"CtrlEqual_DaoForvard", Qt::CTRL | Qt::Key_Equal,
+     [](const Model& m) { return m.Scale > 120; }},
+    {"CtrlMinus_DaoBack", Qt::CTRL | Qt::Key_Minus, [](const Model& m) { return m.Scale < 120; }},
+};
+
+class ButtonKey : public KeyboardTest, public ::testing::WithParamInterface<ButtonKeyCase> {};
+
+// With the focus in the time step box, whose editor might have kept the key.
+TEST_P(ButtonKey, PressesItsButton) {
+  const ButtonKeyCase& c = GetParam();
+  ShowWindowOnRing();
+  Activate();
+  Ui().EditDT->setFocus(Qt::TabFocusReason);
+  ASSERT_FALSE(c.effect(m_));
+  QTest::keyClick(Ui().EditDT, c.key.key(), c.key.keyboardModifiers());
+  EXPECT_TRUE(c.effect(m_));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardTest, ButtonKey, ::testing::ValuesIn(ButtonKeyCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(KeyboardTest, AltHomeStopsTheSpiralsTurning) {
+  ShowWindow();  // no start file: the spiral
+  Activate();
+  m_.Teta = 0.25L;  // as a drag with ShowSpin on leaves it
+  QTest::keyClick(form_.get(), Qt::Key_Home, Qt::AltModifier);
+  EXPECT_EQ(m_.Teta, 0);
+}
+
+TEST_F(KeyboardTest, CtrlZeroSetsTheVelocitiesToZero) {
+  Model s = ThreeTaons();
+  s.DaoV[1] = s.NewV[1] = 0.5L;
+  WriteRing(s);
+  ShowWindow();
+  Activate();
+  saves_.push_back(QPath("still.gwo"));
+  QTest::keyClick(form_.get(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(saveChoices_.size(), 1u);
+  EXPECT_EQ(m_.DaoV[1], 0);
 }
 
 }  // namespace
