@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ui/main_form.h"
+#include "ui/menu_bar_style.h"
 #include "ui/window_style.h"
 
 void TMainForm::createActions() {
@@ -44,6 +45,9 @@ void TMainForm::createMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
   bar->setNativeMenuBar(false);
+  auto* style = new LitMenuBarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
 
   QMenu* file = Named(bar->addMenu("File"), "File1");
   file->addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1, ui_.ExportPicture1});

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -214,6 +215,31 @@ TEST_F(KeyboardTest, CtrlZeroSetsTheVelocitiesToZero) {
   QTest::keyClick(form_.get(), Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(saveChoices_.size(), 1u);
   EXPECT_EQ(m_.DaoV[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// After Alt alone the arrows move along the titles: the one they have reached is lit.
+TEST_F(KeyboardTest, AltLightsTheTitleTheArrowsHaveReached) {
+  ShowWindowOnRing();
+  Activate();
+  QMenuBar* bar = form_->menuBar();
+  const QColor light = bar->palette().color(QPalette::Highlight);
+  auto litIn = [&](const char* menu) {
+    const QRect title = bar->actionGeometry(form_->findChild<QMenu*>(menu)->menuAction());
+    const QImage picture = bar->grab(title).toImage();
+    return CountOf(picture, light.rgb()) > title.width();
+  };
+  QTest::keyPress(form_.get(), Qt::Key_Alt);
+  QTest::keyRelease(form_.get(), Qt::Key_Alt);
+  ASSERT_TRUE(bar->hasFocus()) << "Alt alone gives the keys to the titles";
+  EXPECT_TRUE(litIn("File1"));
+  QTest::keyClick(bar, Qt::Key_Right);
+  EXPECT_FALSE(litIn("File1"));
+  EXPECT_TRUE(litIn("View1"));
+  QTest::keyClick(bar, Qt::Key_Escape);
 }
 
 }  // namespace
