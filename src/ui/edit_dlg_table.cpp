@@ -93,6 +93,12 @@ void TEditDlg::CreateTable() {
     paste->setObjectName("PasteTaons");
     paste->setShortcut(QKeySequence::Paste);
     paste->setEnabled(ClipboardHoldsText(QClipboard::Clipboard));
+    // The double-click's switch, for the keyboard.
+    menu.addSeparator();
+    QAction* velocities = menu.addAction("Show Velocities", this, &TEditDlg::DaonsTableDblClick);
+    velocities->setObjectName("ShowVelocities");
+    velocities->setCheckable(true);
+    velocities->setChecked(editVeloMode_);
     menu.exec(daonsTable_->viewport()->mapToGlobal(at));
   });
 }

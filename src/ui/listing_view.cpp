@@ -164,5 +164,11 @@ void ListingView::contextMenuEvent(QContextMenuEvent* event) {
   })->setEnabled(selectionModel()->hasSelection());
   add("CopyListing", "Copy Listing", {}, [this, toClipboard] { toClipboard(WholeText()); });
   add("SelectAllCells", "Select All", QKeySequence::SelectAll, [this] { selectAll(); });
+  menu.addSeparator();
+  QAction* velocities = add("ShowVelocities", "Show Velocities", {}, [this] {
+    if (OnToggleVelocities) OnToggleVelocities();
+  });
+  velocities->setCheckable(true);
+  velocities->setChecked(ListsVelocities && ListsVelocities());
   menu.exec(event->globalPos());
 }

@@ -21,6 +21,10 @@ class ListingView : public QTableView {
 
   // A double-click on any cell, fixed cells included.
   std::function<void()> OnDoubleClick;
+  // The context menu's Show Velocities, checked while ListsVelocities says so: the switch that
+  // the double-click makes, for the keyboard.
+  std::function<void()> OnToggleVelocities;
+  std::function<bool()> ListsVelocities;
 
   QAbstractButton* CornerButton() const { return corner_; }
 

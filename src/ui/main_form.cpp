@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "ui/about_box.h"
+#include "ui/context_menu_key.h"
 #include "ui/edit_dlg.h"
 #include "ui/program_icon.h"
 #include "ui/text.h"
@@ -25,6 +26,7 @@ TMainForm::TMainForm(Model& m, QWidget* parent)
       helpFolder_(DefaultHelpFolder()),
       manualPath_(DefaultManualPath()) {
   setObjectName("MainForm");
+  new ContextMenuKey(this);
   setAcceptDrops(true);
   setWindowTitle("Orvendel");
   setWindowIcon(ProgramIcon());

@@ -189,6 +189,7 @@ class TMainForm : public QMainWindow, private Screen {
   // Connecting the controls to the handlers.
   void connectCommands();
   void connectViewCommands();
+  void connectButtonKeys();
   void connectFileCommands();
   void connectCommentary();
   void connectRunControls();

@@ -6,11 +6,13 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <tuple>
 #include <utility>
 
 #include "ui/drawing_area.h"
 #include "ui/listing_view.h"
 #include "ui/main_form.h"
+#include "ui/window_style.h"
 
 void TMainForm::onTriggered(QAction* action, void (TMainForm::*handler)()) {
   connect(action, &QAction::triggered, this,
@@ -19,6 +21,7 @@ void TMainForm::onTriggered(QAction* action, void (TMainForm::*handler)()) {
 
 void TMainForm::connectCommands() {
   connectViewCommands();
+  connectButtonKeys();
   connectFileCommands();
   connectRunControls();
   connectRunMenu();
@@ -63,7 +66,38 @@ void TMainForm::connectViewCommands() {
   ui_.Area->OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
   ui_.Area->OnMouseUp = [this](MouseButton b, int x, int y) { FormMouseUp(b, x, y); };
   ui_.DaonsTable->OnDoubleClick = [this] { Guard([this] { DaonsTableDblClick(); }); };
+  ui_.DaonsTable->OnToggleVelocities = ui_.DaonsTable->OnDoubleClick;
+  ui_.DaonsTable->ListsVelocities = [this] { return ShowVelocities(); };
   ui_.Timer->start();
+}
+
+// The speed buttons take no focus, so without keys of their own the keyboard could neither
+// turn nor zoom the picture, nor set the velocities to zero. A key presses its button, which
+// does nothing while the button is disabled.
+void TMainForm::connectButtonKeys() {
+  const std::tuple<QToolButton*, const char*, QList<QKeySequence>> keys[] = {
+      {ui_.DaoTeta, "DaoTetaKey", {Qt::ALT | Qt::Key_Up}},
+      {ui_.DaoTeta1, "DaoTeta1Key", {Qt::ALT | Qt::Key_Down}},
+      {ui_.DaoPhi, "DaoPhiKey", {Qt::ALT | Qt::Key_Left}},
+      {ui_.DaoPhi1, "DaoPhi1Key", {Qt::ALT | Qt::Key_Right}},
+      {ui_.DaoPsi, "DaoPsiKey", {Qt::ALT | Qt::Key_PageUp}},
+      {ui_.DaoPsi1, "DaoPsi1Key", {Qt::ALT | Qt::Key_PageDown}},
+      {ui_.DaoStop, "DaoStopKey", {Qt::ALT | Qt::Key_Home}},
+      {ui_.DaoForvard, "DaoForvardKey", {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}},
+      {ui_.DaoBack, "DaoBackKey", {Qt::CTRL | Qt::Key_Minus}},
+      {ui_.Null00, "Null00Key", {Qt::CTRL | Qt::Key_0}},
+  };
+  for (const auto& [button, name, sequences] : keys) {
+    auto* press = Named(new QAction(this), name);
+    press->setShortcuts(sequences);
+    connect(press, &QAction::triggered, button, &QToolButton::click);
+    addAction(press);
+    shortcutActions_.push_back(press);
+    // The tip names the key; the reset's tip stays as it was.
+    if (button != ui_.Null00)
+      button->setToolTip(button->toolTip() + " (" +
+                         sequences.front().toString(QKeySequence::NativeText) + ")");
+  }
 }
 
 void TMainForm::connectFileCommands() {

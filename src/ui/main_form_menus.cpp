@@ -3,8 +3,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
+#include <utility>
 
 #include "ui/main_form.h"
+#include "ui/menu_bar_style.h"
 #include "ui/window_style.h"
 
 void TMainForm::createActions() {
@@ -42,6 +45,9 @@ void TMainForm::createMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
   bar->setNativeMenuBar(false);
+  auto* style = new LitMenuBarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
 
   QMenu* file = Named(bar->addMenu("File"), "File1");
   file->addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1, ui_.ExportPicture1});
@@ -66,6 +72,26 @@ void TMainForm::createMenus() {
 
   QMenu* help = Named(bar->addMenu("Help"), "Help2");
   help->addActions({ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1, ui_.Manual1});
+
+  // Alt and the first letter of a title opens its menu, as the classic menu bar gave its
+  // titles hotkeys of its own; the titles keep their captions.
+  const std::pair<QMenu*, Qt::Key> titles[] = {
+      {file, Qt::Key_F}, {view, Qt::Key_V}, {ui_.RunMenu, Qt::Key_R}, {help, Qt::Key_H}};
+  for (auto [menu, letter] : titles) {
+    auto* open = new QAction(this);
+    open->setShortcut(Qt::ALT | letter);
+    connect(open, &QAction::triggered, bar, [bar, menu = menu] {
+      bar->setActiveAction(menu->menuAction());
+      // Its first item lit, as a menu opened from the keyboard shows where the arrows start; not
+      // a submenu, which would open and take the arrows (Run > Formula).
+      const QList<QAction*> items = menu->actions();
+      const auto first = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+        return !item->isSeparator() && item->isEnabled();
+      });
+      if (first != items.end() && !(*first)->menu()) menu->setActiveAction(*first);
+    });
+    addAction(open);
+  }
 
   // Shortcuts of the window, whatever menu their items are in (or none shown).
   addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1, ui_.Exit1, ui_.Daons1, ui_.Spiral1,

@@ -96,6 +96,9 @@ void TMainForm::EnergyPlot1Click() {
   }
   plot_->show();
   plot_->raise();
+  // F10 again, with the plot behind or the keys left on this window, is how the keyboard gets
+  // to the plot: raised alone it never had them.
+  plot_->activateWindow();
   samplePlot(true);
 }
 

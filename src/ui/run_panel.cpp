@@ -35,6 +35,7 @@ RunPanel::RunPanel(MainFormControls& ui, QObject* parent) : QObject(parent), ui_
   SetGoKind(ButtonKind::Ok);
   ui_.EditDT->installEventFilter(this);
   ui_.LTime->installEventFilter(this);
+  for (QWidget* law : {ui_.PEGravons, ui_.EGravons, ui_.PESGravons}) law->installEventFilter(this);
 }
 
 void RunPanel::CreateControls() {
@@ -187,6 +188,21 @@ bool RunPanel::eventFilter(QObject* watched, QEvent* event) {
       QChar typed = text[0];
       OnTimeStepKey(typed);
       return typed.unicode() == 27;
+    }
+  }
+  // An arrow on a formula button would check the next one and give it the focus: E-Gravons and
+  // PES-Gravons lie under Contour, so the law changed out of sight and the focus vanished.
+  // Run > Formula chooses them.
+  if ((watched == ui_.PEGravons || watched == ui_.EGravons || watched == ui_.PESGravons) &&
+      event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        return true;
+      default:
+        break;
     }
   }
   if (watched == ui_.LTime && event->type() == QEvent::MouseButtonDblClick) {

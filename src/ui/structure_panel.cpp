@@ -46,6 +46,9 @@ void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
   ui.Comment->setGeometry(0, 0, 341, 123);
   ui.Comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   ui.Comment->setMinimumWidth(MemoMinimumWidth(ui.Comment));
+  // Tab goes on to the next control, as from the classic memo: typed into the text, it held
+  // the keyboard in the memo and made a change to be asked about.
+  ui.Comment->setTabChangesFocus(true);
 
   ui.FName = Named(new QLineEdit("File Name", ui.Pan), "FName");
   ui.FName->setGeometry(0, 153, 353, 21);

@@ -188,9 +188,30 @@ TEST_F(EditDlgTable, TheTablesMenuPastesWhenTheClipboardHoldsText) {
     });
     emit Table()->customContextMenuRequested(CellCentre(1, 1));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(menuItems, QStringList({"Copy Table", "Paste Taons"}));
+    // The empty one is the separator before the switch of the double-click.
+    EXPECT_EQ(menuItems, QStringList({"Copy Table", "Paste Taons", "", "Show Velocities"}));
     EXPECT_EQ(Row(3), Cells({"3", "1", "2", "3", "4", "5"})) << "the line names its taon";
     EXPECT_EQ(Number(), "1");
+    dlg.reject();
+  });
+}
+
+TEST_F(EditDlgTable, TheTablesMenuSwitchesBetweenPositionsAndVelocities) {
+  Run([&] {
+    for (const char* header : {"V(x)", "X"}) {
+      QTimer::singleShot(0, &dlg, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* toggle = menu->findChild<QAction*>("ShowVelocities");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->isChecked(), dlg.EditVeloMode());
+        toggle->trigger();
+        menu->close();
+      });
+      emit Table()->customContextMenuRequested(CellCentre(1, 1));
+      EXPECT_EQ(dlg.CellText(3, 0), header);
+      EXPECT_EQ(Number(), "1") << "the switch chooses no taon";
+    }
     dlg.reject();
   });
 }

@@ -173,7 +173,8 @@ TEST_F(MainFormListing, TheContextMenuCopiesTheWholeListing) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, CellCentre(table, 1, 1),
                           table->viewport()->mapToGlobal(CellCentre(table, 1, 1)));
   QApplication::sendEvent(table->viewport(), &event);
-  EXPECT_EQ(items, QStringList({"Copy", "Copy Listing", "Select All"}));
+  // The empty one is the separator before the switch of the double-click.
+  EXPECT_EQ(items, QStringList({"Copy", "Copy Listing", "Select All", "", "Show Velocities"}));
   const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
   ASSERT_EQ(lines.size(), 50);  // 49 lines and the empty text after the last line feed
   EXPECT_EQ(lines[0], "=A= true\tA\tB\tX\tY\tZ");

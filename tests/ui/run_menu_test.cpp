@@ -397,3 +397,17 @@ TEST_F(RunMenuTest, ThePlotSavesItsDataAndItsPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunMenuTest, F10GivesTheKeysToThePlotWhetherItOpensOrIsOpen) {
+  Start(TwoTaons());
+  for (int time = 0; time < 2; ++time) {
+    Activate();
+    Press(QKeySequence(Qt::Key_F10));
+    ASSERT_NE(form_->Plot(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_->Plot())) << "time " << time;
+  }
+}
+
+}  // namespace
