@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <random>
 
 #include "model/file_error.h"
 #include "model/file_names.h"
@@ -38,11 +39,23 @@ class Descriptor {
   int fd_;
 };
 
-mode_t NewFileMode() {
-  // The mode a plain create would give: 0666 less the umask, which can only be read by setting it.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// A new file beside `target`, named after it, created with `mode` as open(2) creates files: a
+// new structure gets what the umask and the folder's default access list give any new file,
+// where mkstemp's 0600 narrowed that list's grants to reading once the mode was widened again.
+int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& temp) {
+  // A leaf near the system's bound of 255 bytes still gets a temporary name within it.
+  const std::string leaf = LeafOf(target).substr(0, NAME_MAX - std::strlen("..XXXXXX"));
+  static constexpr char Letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int tries = 0; tries < 100; ++tries) {
+    temp = FolderOf(target) + "/." + leaf + ".";
+    for (int i = 0; i < 6; ++i) temp += Letters[random() % (sizeof Letters - 1)];
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // Writes everything, honouring the test seam; returns false with errno set on failure.
@@ -195,10 +208,9 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   // A file with other hard links is replaced like any other, so its other names keep the old
   // bytes: writing in place would keep the links but give up the all-or-nothing save, and it
   // would change every snapshot that a hard-linking backup (rsync --link-dest, cp -al) made.
-  // A leaf near the system's bound of 255 bytes still gets a temporary name within it.
-  const std::string leaf = LeafOf(target).substr(0, NAME_MAX - std::strlen("..XXXXXX"));
-  std::string temp = FolderOf(target) + "/." + leaf + ".XXXXXX";
-  Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+  // An old file's copy is its owner's alone until it has the old file's owner and mode.
+  std::string temp;
+  Descriptor fd(CreateTemporaryBeside(target, existing ? 0600 : 0666, temp));
   if (fd.get() < 0) {
     const int error = errno;
     if (inPlacePossible && (error == EACCES || error == EPERM))
@@ -210,7 +222,7 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
     ::unlink(temp.c_str());
     ThrowFileError(what, name, error, false);
   };
-  mode_t mode = NewFileMode();
+  mode_t mode = 0;
   if (existing) {
     mode = existing->st_mode & 07777;
     if (!KeepOwner(fd.get(), *existing, mode)) failAndClean("Cannot create file", errno);
@@ -218,7 +230,7 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   }
   if (!WriteAll(fd.get(), bytes)) failAndClean("Cannot write file", errno);
   // After the owner and the write, each of which clears the set-id bits.
-  if (::fchmod(fd.get(), mode) != 0) failAndClean("Cannot create file", errno);
+  if (existing && ::fchmod(fd.get(), mode) != 0) failAndClean("Cannot create file", errno);
   if (::fsync(fd.get()) != 0) failAndClean("Cannot write file", errno);
   if (fd.Close() != 0) failAndClean("Cannot write file", errno);
   if (::rename(temp.c_str(), target.c_str()) != 0) {

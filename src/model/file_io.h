@@ -14,8 +14,9 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit);
 
 // Replaces the file with exactly these bytes, or leaves it as it was: the bytes go to a temporary
 // file in the same folder, which is flushed to disk and renamed over the target. A symbolic link
-// is followed, so the file it points to is replaced and the link stays. An existing file keeps
-// its permission bits and extended attributes, and its owner and group where the system allows; a
+// is followed, so the file it points to is replaced and the link stays. A new file gets the mode
+// and access list that any file created in its folder gets. An existing file keeps its
+// permission bits and extended attributes, and its owner and group where the system allows; a
 // file with other hard links is replaced, so they keep the old bytes. A file that the user may not
 // write is refused ("Permission denied") and kept. Where the folder lets no file be made or
 // replaced but the file may be written, it is written in place, which is not all-or-nothing: a

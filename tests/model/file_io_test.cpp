@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -392,6 +393,39 @@ TEST(WriteFileAtomically, KeepsTheOldPermissionBitsAndGivesNewFilesTheUsualOnes)
   WriteFileAtomically(dir / "fresh.gwo", "new");
   ::umask(mask);
   EXPECT_EQ(ModeOf(dir / "fresh.gwo"), 0644u);
+}
+
+// The access list as the system keeps it, or empty where the file has none beyond its mode.
+std::string AccessListOf(const std::string& path) {
+  char list[512];
+  const ssize_t n = ::getxattr(path.c_str(), "system.posix_acl_access", list, sizeof list);
+  return n > 0 ? std::string(list, static_cast<std::size_t>(n)) : std::string();
+}
+
+// A shared folder whose default access list lets another user write its new files: a new
+// structure came out readable to that user alone, as its temporary was made with mode 0600.
+TEST(WriteFileAtomically, ANewFileGetsWhatTheFoldersDefaultAccessListGivesAnyNewFile) {
+  TempFolder dir;
+  struct Entry {
+    std::uint16_t tag, permissions;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t NoId = ~0u;
+  // Version 2, then: owner rwx, user 1234 rw-, group r-x, mask rwx, others r-x.
+  const Entry entries[] = {
+      {0x01, 7, NoId}, {0x02, 6, 1234}, {0x04, 5, NoId}, {0x10, 7, NoId}, {0x20, 5, NoId}};
+  std::string list("\x02\0\0\0", 4);
+  list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  if (::setxattr(dir.path().c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
+
+  const int plain = ::open((dir / "plain.gwo").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(plain, 0);
+  ::close(plain);
+  WriteFileAtomically(dir / "saved.gwo", "new");
+  ASSERT_NE(AccessListOf(dir / "plain.gwo"), "");
+  EXPECT_EQ(AccessListOf(dir / "saved.gwo"), AccessListOf(dir / "plain.gwo"));
+  EXPECT_EQ(ModeOf(dir / "saved.gwo"), ModeOf(dir / "plain.gwo"));
 }
 
 TEST(WriteFileAtomically, ARelativeNameWritesIntoTheCurrentFolder) {
