@@ -2,6 +2,7 @@
 #include "model/file_io.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -113,14 +114,31 @@ void KeepExtendedAttributes(const std::string& old, int fd) {
   }
 }
 
+// Bytes that would grow the file past the room on its disk, the user's quota or the size limit
+// would fail part-way through the write in place and cut the old text off after the new bytes
+// written; they are refused before any is written. The room is reserved where the file system
+// can reserve it; elsewhere the write finds out.
+void ReserveRoom(const std::string& name, int fd, std::size_t size) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || size <= static_cast<std::size_t>(st.st_size)) return;
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      size > limit.rlim_cur)
+    ThrowFileError("Cannot write file", name, EFBIG, false);
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+    ThrowFileError("Cannot write file", name, errno, false);
+}
+
 // Where the folder does not let the file be replaced but the file itself may be written, it is
 // written where it is, as QSaveFile's direct-write fallback does. This write is not atomic: the
 // new bytes go over the old from the start and the file is cut to their length only at the end,
-// so a failure part-way leaves the new bytes up to the failure and the old ones after them (a
-// file of the same size, as structure files are, needs no new room on the disk).
+// so a failure part-way leaves the new bytes up to the failure and the old ones after them; the
+// room for a longer file is made sure of first.
 void WriteInPlace(const std::string& name, const std::string& target, std::string_view bytes) {
   Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) ThrowFileError("Cannot create file", name, errno, false);
+  ReserveRoom(name, fd.get(), bytes.size());
   if (!WriteAll(fd.get(), bytes)) ThrowFileError("Cannot write file", name, errno, false);
   if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
     ThrowFileError("Cannot write file", name, errno, false);

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -475,6 +477,39 @@ TEST(InPlaceWrite, AFailurePartWayLeavesTheNewBytesUpToItAndTheOldOnesAfter) {
     }
     EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "NEWB456789abcdef");
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
+  });
+}
+
+// A longer text written in place past the file size limit stopped at the limit, and the file
+// held the new text's start alone; a full disk or quota cut it off the same way.
+TEST(InPlaceWrite, BytesThatCannotAllFitAreRefusedBeforeAnyIsWritten) {
+  TempFolder dir;
+  GiveToUnprivileged(dir.path());
+  RunUnprivileged([&] {
+    WriteBytes(dir / "ring.txt", "0123456789abcdef");
+    ReadOnlyFolder(dir.path());
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit limit = old;
+    limit.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    try {
+      WriteFileAtomically(dir / "ring.txt", std::string(5000, 'L'));
+      ADD_FAILURE() << "write succeeded";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot write file \"" + (dir / "ring.txt") + "\": " + std::strerror(EFBIG));
+    }
+    const std::string refused = ReadBytes(dir / "ring.txt");
+    // A write that fits goes on as before, shorter or longer.
+    WriteFileAtomically(dir / "ring.txt", std::string(90, 'S'));
+    const std::string after = ReadBytes(dir / "ring.txt");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(refused, "0123456789abcdef");
+    EXPECT_EQ(after, std::string(90, 'S'));
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.txt"}));
   });
 }
 
