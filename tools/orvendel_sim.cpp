@@ -1,5 +1,6 @@
 // orvendel-sim: looks at, runs and changes structure files from a terminal, one verb per task.
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -54,6 +55,9 @@ void PrintUsage(std::ostream& err) {
 }
 
 int main(int argc, char** argv) {
+  // Under ulimit -f a write past the limit would end the tool half-way through a save; failed,
+  // it is said as any other failed write, and the old file stays.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
     PrintUsage(std::cout);
