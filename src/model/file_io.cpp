@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -48,7 +51,12 @@ int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& t
   const std::string leaf = LeafOf(target).substr(0, NAME_MAX - std::strlen("..XXXXXX"));
   static constexpr char Letters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
+  // Not std::random_device, which throws where the system gives no randomness (a bare chroot);
+  // O_EXCL keeps the name unique, the seed only makes a clash with another writer unlikely.
+  static std::atomic<unsigned> calls{0};
+  std::mt19937_64 random(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint64_t>(::getpid()) << 32) ^ calls++);
   for (int tries = 0; tries < 100; ++tries) {
     temp = FolderOf(target) + "/." + leaf + ".";
     for (int i = 0; i < 6; ++i) temp += Letters[random() % (sizeof Letters - 1)];
