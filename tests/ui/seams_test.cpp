@@ -93,6 +93,8 @@ struct TypedCase {
   bool save;
   const char* typed;   // into the dialog's name box, then Enter
   const char* chosen;  // the name the dialog gives, in the folder; nothing where it gives none
+  bool asks = false;   // the choice's asksBeforeReplacing, a Yes to its question
+  int boxes = 0;       // the questions and refusals the dialog showed
 };
 
 void PrintTo(const TypedCase& c, std::ostream* out) {
@@ -122,7 +124,7 @@ TEST_P(TypingAName, ChoosesTheNameAsTypedQuotesAndAll) {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       refusals << box->text();
-      box->button(QMessageBox::Ok)->click();
+      box->button(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)->click();
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       if (enters++ > 0) return dialog->reject();
       QTimer::singleShot(0, dialog, [dialog, &c] {
@@ -138,24 +140,27 @@ TEST_P(TypingAName, ChoosesTheNameAsTypedQuotesAndAll) {
                           .defaultExtension = "gwo",
                           .initial = "",
                           .folder = dir.path(),
-                          .asksBeforeReplacing = false};
+                          .asksBeforeReplacing = c.asks};
   const std::optional<QString> chosen =
       c.save ? Seams().ChooseSaveFile(nullptr, choice) : Seams().ChooseOpenFile(nullptr, choice);
   user.stop();
 
   EXPECT_EQ(chosen.value_or("(none)").toStdString(),
             c.chosen ? dir.filePath(c.chosen).toStdString() : "(none)");
-  EXPECT_EQ(refusals.size(), c.save || c.chosen ? 0 : 1) << refusals.join("|").toStdString();
+  EXPECT_EQ(refusals.size(), c.boxes) << refusals.join("|").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, TypingAName,
-    ::testing::Values(TypedCase{"SaveNew", true, "my \"ring\" 2", "my \"ring\" 2.gwo"},
-                      TypedCase{"SaveOverOld", true, "my \"ring\"", "my \"ring\".gwo"},
-                      TypedCase{"SaveInFolder", true, "\"sub\"/b", "\"sub\"/b.gwo"},
-                      TypedCase{"SavePlain", true, "plain", "plain.gwo"},
-                      TypedCase{"Open", false, "my \"ring\".gwo", "my \"ring\".gwo"},
-                      TypedCase{"OpenMissing", false, "no \"ring\"", nullptr}),
+    ::testing::Values(
+        TypedCase{"SaveNew", true, "my \"ring\" 2", "my \"ring\" 2.gwo"},
+        TypedCase{"SaveOverOld", true, "my \"ring\"", "my \"ring\".gwo"},
+        TypedCase{"SaveOverOldAsked", true, "my \"ring\"", "my \"ring\".gwo", true, 1},
+        TypedCase{"SaveNewAsksNothing", true, "new \"ring\"", "new \"ring\".gwo", true, 0},
+        TypedCase{"SaveInFolder", true, "\"sub\"/b", "\"sub\"/b.gwo"},
+        TypedCase{"SavePlain", true, "plain", "plain.gwo"},
+        TypedCase{"Open", false, "my \"ring\".gwo", "my \"ring\".gwo"},
+        TypedCase{"OpenMissing", false, "no \"ring\"", nullptr, false, 1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Stop When Settled and Stop After Steps ask through it: a number copied from a spreadsheet cell
