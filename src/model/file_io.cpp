@@ -261,8 +261,9 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   if (fd.Close() != 0) failAndClean("Cannot write file", errno);
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
-    // A sticky folder (such as /tmp) lets only a file's owner replace it.
-    if (inPlacePossible && (error == EACCES || error == EPERM)) {
+    // A sticky folder (such as /tmp) lets only a file's owner replace it; a file mounted on its
+    // name (a container's single bound file) cannot be replaced at all.
+    if (inPlacePossible && (error == EACCES || error == EPERM || error == EBUSY)) {
       ::unlink(temp.c_str());
       return WriteInPlace(name, target, bytes);
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -511,6 +512,25 @@ TEST(InPlaceWrite, BytesThatCannotAllFitAreRefusedBeforeAnyIsWritten) {
     EXPECT_EQ(after, std::string(90, 'S'));
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.txt"}));
   });
+}
+
+// A file mounted on the name, as a container binds a single file of its host: it cannot be
+// replaced ("Device or resource busy"), so a save could never be made there.
+TEST(InPlaceWrite, AFileMountedOnItsNameIsWrittenWhereItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can mount";
+  TempFolder dir;
+  WriteBytes(dir / "host.gwo", "the host's old bytes");
+  WriteBytes(dir / "ring.gwo", "");
+  if (::mount((dir / "host.gwo").c_str(), (dir / "ring.gwo").c_str(), nullptr, MS_BIND, nullptr) !=
+      0)
+    GTEST_SKIP() << "no bind mount here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir / "ring.gwo"};
+  WriteFileAtomically(dir / "ring.gwo", "new");
+  EXPECT_EQ(ReadBytes(dir / "host.gwo"), "new");
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"host.gwo", "ring.gwo"}));
 }
 
 TEST(WriteFileAtomically, TheWritersOwnFileKeepsItsSetIdBits) {
