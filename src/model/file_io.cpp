@@ -90,15 +90,16 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Gives the new file the old one's owner and group where the system allows it: root may give
-// any, others only a group they belong to. A set-id bit whose id could not be kept is dropped
-// from `mode`, so that no file runs as the writer where it ran as someone else. False (with
-// errno) only when the new file cannot be looked at.
-bool KeepOwner(int fd, const struct stat& old, mode_t& mode) {
+// any, others only a group they belong to. `kept` says whether both were kept. A set-id bit
+// whose id could not be kept is dropped from `mode`, so that no file runs as the writer where it
+// ran as someone else. False (with errno) only when the new file cannot be looked at.
+bool KeepOwner(int fd, const struct stat& old, mode_t& mode, bool& kept) {
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   struct stat now;
   if (::fstat(fd, &now) != 0) return false;
   if (now.st_uid != old.st_uid) mode &= ~S_ISUID;
   if (now.st_gid != old.st_gid) mode &= ~S_ISGID;
+  kept = now.st_uid == old.st_uid && now.st_gid == old.st_gid;
   return true;
 }
 
@@ -251,7 +252,15 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   mode_t mode = 0;
   if (existing) {
     mode = existing->st_mode & 07777;
-    if (!KeepOwner(fd.get(), *existing, mode)) failAndClean("Cannot create file", errno);
+    bool ownerKept = false;
+    if (!KeepOwner(fd.get(), *existing, mode, ownerKept)) failAndClean("Cannot create file", errno);
+    // Replaced, another user's file would become the writer's, and its owner could lose what
+    // its mode and access list gave them (all of it, where the list alone let the writer in):
+    // it is written where it is and stays theirs, as editors write such files.
+    if (!ownerKept && inPlacePossible) {
+      ::unlink(temp.c_str());
+      return WriteInPlace(name, target, bytes);
+    }
     KeepExtendedAttributes(target, fd.get());
   }
   if (!WriteAll(fd.get(), bytes)) failAndClean("Cannot write file", errno);

@@ -405,20 +405,29 @@ std::string AccessListOf(const std::string& path) {
   return n > 0 ? std::string(list, static_cast<std::size_t>(n)) : std::string();
 }
 
-// A shared folder whose default access list lets another user write its new files: a new
-// structure came out readable to that user alone, as its temporary was made with mode 0600.
-TEST(WriteFileAtomically, ANewFileGetsWhatTheFoldersDefaultAccessListGivesAnyNewFile) {
-  TempFolder dir;
+// An access list as the system stores it: owner, one named user, group, mask and others, each
+// with its permission bits (4 read, 2 write, 1 execute).
+std::string AccessList(int owner, std::uint32_t user, int userBits, int group, int others) {
   struct Entry {
     std::uint16_t tag, permissions;
     std::uint32_t id;
   };
   constexpr std::uint32_t NoId = ~0u;
-  // Version 2, then: owner rwx, user 1234 rw-, group r-x, mask rwx, others r-x.
-  const Entry entries[] = {
-      {0x01, 7, NoId}, {0x02, 6, 1234}, {0x04, 5, NoId}, {0x10, 7, NoId}, {0x20, 5, NoId}};
-  std::string list("\x02\0\0\0", 4);
+  const Entry entries[] = {{0x01, static_cast<std::uint16_t>(owner), NoId},
+                           {0x02, static_cast<std::uint16_t>(userBits), user},
+                           {0x04, static_cast<std::uint16_t>(group), NoId},
+                           {0x10, 7, NoId},
+                           {0x20, static_cast<std::uint16_t>(others), NoId}};
+  std::string list("\x02\0\0\0", 4);  // version 2
   list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  return list;
+}
+
+// A shared folder whose default access list lets another user write its new files: a new
+// structure came out readable to that user alone, as its temporary was made with mode 0600.
+TEST(WriteFileAtomically, ANewFileGetsWhatTheFoldersDefaultAccessListGivesAnyNewFile) {
+  TempFolder dir;
+  const std::string list = AccessList(7, 1234, 6, 5, 5);
   if (::setxattr(dir.path().c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0)
     GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
 
@@ -628,17 +637,42 @@ TEST_F(OtherOwner, RootsSaveKeepsTheOwnerTheGroupAndTheSetIdBits) {
   EXPECT_EQ(ModeOf(dir / "ring.gwo"), 06750u);
 }
 
-TEST_F(OtherOwner, AnothersFileInAnOpenFolderBecomesTheWritersWithoutItsSetIdBits) {
+// Replaced, the file became the writer's, and its owner kept only what its mode gave others: a
+// file that an access list alone let the writer into was the owner's no more.
+TEST_F(OtherOwner, AnothersFileInAnOpenFolderIsWrittenInPlaceAndKeepsItsOwnerWithoutSetUid) {
   TempFolder dir("/tmp");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-  WriteBytes(dir / "ring.gwo", "old");
+  WriteBytes(dir / "ring.gwo", "old contents");
   ASSERT_EQ(::chmod((dir / "ring.gwo").c_str(), 06666), 0);  // root's, but anyone may write it
+  const ino_t inode = InodeOf(dir / "ring.gwo");
   RunUnprivileged([&] {
     WriteFileAtomically(dir / "ring.gwo", "new");
     EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "new");
-    EXPECT_EQ(OwnerOf(dir / "ring.gwo"), std::make_pair(NobodyId, NobodyId));
-    EXPECT_EQ(ModeOf(dir / "ring.gwo"), 0666u);
+    EXPECT_EQ(InodeOf(dir / "ring.gwo"), inode);
+    EXPECT_EQ(OwnerOf(dir / "ring.gwo"), std::make_pair(uid_t{0}, gid_t{0}));
+    EXPECT_EQ(ModeOf(dir / "ring.gwo") & S_ISUID, 0u) << "no file runs as root for the writer";
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
   });
+}
+
+// A user's file that an access list shares with one other: that other's save made the file
+// theirs, and the owner, now one of the others, could no longer read it.
+TEST_F(OtherOwner, AFileSharedByAnAccessListStaysItsOwnersWhenTheOtherSaves) {
+  TempFolder dir("/tmp");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::string name = dir / "ring.gwo";
+  WriteBytes(name, "old contents");
+  constexpr uid_t Owner = 1234;
+  ASSERT_EQ(::chown(name.c_str(), Owner, Owner), 0);
+  const std::string list = AccessList(6, NobodyId, 6, 0, 0);
+  if (::setxattr(name.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
+  RunUnprivileged([&] {
+    WriteFileAtomically(name, "new");
+    EXPECT_EQ(ReadBytes(name), "new");
+  });
+  EXPECT_EQ(OwnerOf(name), std::make_pair(Owner, gid_t{Owner}));
+  EXPECT_EQ(AccessListOf(name), list);
 }
 
 TEST_F(OtherOwner, AnothersFileInAStickyFolderIsWrittenInPlaceAndKeepsItsOwner) {
