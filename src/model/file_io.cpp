@@ -107,6 +107,10 @@ bool KeepOwner(int fd, const struct stat& old, mode_t& mode, bool& kept) {
 // that a save takes no one's access away. Best effort, as cp -a: an attribute that the system
 // keeps for itself or for the privileged is left as the new file has it.
 void KeepExtendedAttributes(const std::string& old, int fd) {
+  // The new file took its folder's default access list, which the old one may never have had.
+  constexpr const char* AccessList = "system.posix_acl_access";
+  if (::getxattr(old.c_str(), AccessList, nullptr, 0) < 0 && errno == ENODATA)
+    ::fremovexattr(fd, AccessList);
   const ssize_t size = ::listxattr(old.c_str(), nullptr, 0);
   if (size <= 0) return;
   std::string names(static_cast<std::size_t>(size), '\0');

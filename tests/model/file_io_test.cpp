@@ -438,6 +438,13 @@ TEST(WriteFileAtomically, ANewFileGetsWhatTheFoldersDefaultAccessListGivesAnyNew
   ASSERT_NE(AccessListOf(dir / "plain.gwo"), "");
   EXPECT_EQ(AccessListOf(dir / "saved.gwo"), AccessListOf(dir / "plain.gwo"));
   EXPECT_EQ(ModeOf(dir / "saved.gwo"), ModeOf(dir / "plain.gwo"));
+
+  // A file there from before the list, which it never had, is replaced without one.
+  ASSERT_EQ(::removexattr((dir / "plain.gwo").c_str(), "system.posix_acl_access"), 0);
+  ASSERT_EQ(::chmod((dir / "plain.gwo").c_str(), 0640), 0);
+  WriteFileAtomically(dir / "plain.gwo", "newer");
+  EXPECT_EQ(AccessListOf(dir / "plain.gwo"), "");
+  EXPECT_EQ(ModeOf(dir / "plain.gwo"), 0640u);
 }
 
 TEST(WriteFileAtomically, ARelativeNameWritesIntoTheCurrentFolder) {
