@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
   // A reader that goes away (of a trajectory recorded into a FIFO) is a failed write, said in a
   // message, not the end of the program and of the structure in the window.
   std::signal(SIGPIPE, SIG_IGN);
+  // Under ulimit -f a save past the limit would end the program and take the structure in the
+  // window with it; failed, the save says so, as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvendel");
   // No display name: Qt would append it to every dialog's title.

@@ -1,7 +1,9 @@
 // orvendel-sim: looks at, runs and changes structure files from a terminal, one verb per task.
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
 #include "verbs.h"
 
@@ -27,10 +29,22 @@ void PrintVerbUsage(std::ostream& out, const char* lead, const Verb& v) {
   out << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
 }
 
-// Anywhere among the verb's words, so that a command half written can ask.
+// Anywhere among the verb's words before a "--", so that a command half written can ask.
 bool AsksForHelp(const Words& words) {
-  return std::any_of(words.begin(), words.end(),
+  const auto end = std::find(words.begin(), words.end(), "--");
+  return std::any_of(words.begin(), end,
                      [](const std::string& w) { return w == "--help" || w == "-h"; });
+}
+
+// The words after a "--" are files, as for other commands: a file named -x.gwo was taken for an
+// unknown option, and "--" itself as well. Given as ./-x.gwo it is the same file and no option.
+Words FilesAfterDashes(Words words) {
+  const auto dashes = std::find(words.begin(), words.end(), "--");
+  if (dashes == words.end()) return words;
+  for (auto w = std::next(dashes); w != words.end(); ++w)
+    if (w->size() > 1 && w->front() == '-') *w = "./" + *w;
+  words.erase(dashes);
+  return words;
 }
 
 // What was asked for went to standard output; a full disk or a closed output says so, as a
@@ -54,6 +68,9 @@ void PrintUsage(std::ostream& err) {
 }
 
 int main(int argc, char** argv) {
+  // Under ulimit -f a write past the limit would end the tool half-way through a save; failed,
+  // it is said as any other failed write, and the old file stays.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
     PrintUsage(std::cout);
@@ -67,7 +84,7 @@ int main(int argc, char** argv) {
     for (const Verb& v : Verbs) {
       if (std::strcmp(argv[1], v.name) != 0) continue;
       const Words words(argv + 2, argv + argc);
-      if (!AsksForHelp(words)) return v.run(words, std::cout, std::cerr);
+      if (!AsksForHelp(words)) return v.run(FilesAfterDashes(words), std::cout, std::cerr);
       PrintVerbUsage(std::cout, "usage: ", v);
       return Printed("usage");
     }

@@ -2,14 +2,19 @@
 #include "model/file_io.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 #include "model/file_error.h"
 #include "model/file_names.h"
@@ -38,11 +43,28 @@ class Descriptor {
   int fd_;
 };
 
-mode_t NewFileMode() {
-  // The mode a plain create would give: 0666 less the umask, which can only be read by setting it.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// A new file beside `target`, named after it, created with `mode` as open(2) creates files: a
+// new structure gets what the umask and the folder's default access list give any new file,
+// where mkstemp's 0600 narrowed that list's grants to reading once the mode was widened again.
+int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& temp) {
+  // A leaf near the system's bound of 255 bytes still gets a temporary name within it.
+  const std::string leaf = LeafOf(target).substr(0, NAME_MAX - std::strlen("..XXXXXX"));
+  static constexpr char Letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  // Not std::random_device, which throws where the system gives no randomness (a bare chroot);
+  // O_EXCL keeps the name unique, the seed only makes a clash with another writer unlikely.
+  static std::atomic<unsigned> calls{0};
+  std::mt19937_64 random(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint64_t>(::getpid()) << 32) ^ calls++);
+  for (int tries = 0; tries < 100; ++tries) {
+    temp = FolderOf(target) + "/." + leaf + ".";
+    for (int i = 0; i < 6; ++i) temp += Letters[random() % (sizeof Letters - 1)];
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // Writes everything, honouring the test seam; returns false with errno set on failure.
@@ -68,15 +90,16 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Gives the new file the old one's owner and group where the system allows it: root may give
-// any, others only a group they belong to. A set-id bit whose id could not be kept is dropped
-// from `mode`, so that no file runs as the writer where it ran as someone else. False (with
-// errno) only when the new file cannot be looked at.
-bool KeepOwner(int fd, const struct stat& old, mode_t& mode) {
+// any, others only a group they belong to. `kept` says whether both were kept. A set-id bit
+// whose id could not be kept is dropped from `mode`, so that no file runs as the writer where it
+// ran as someone else. False (with errno) only when the new file cannot be looked at.
+bool KeepOwner(int fd, const struct stat& old, mode_t& mode, bool& kept) {
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   struct stat now;
   if (::fstat(fd, &now) != 0) return false;
   if (now.st_uid != old.st_uid) mode &= ~S_ISUID;
   if (now.st_gid != old.st_gid) mode &= ~S_ISGID;
+  kept = now.st_uid == old.st_uid && now.st_gid == old.st_gid;
   return true;
 }
 
@@ -84,6 +107,10 @@ bool KeepOwner(int fd, const struct stat& old, mode_t& mode) {
 // that a save takes no one's access away. Best effort, as cp -a: an attribute that the system
 // keeps for itself or for the privileged is left as the new file has it.
 void KeepExtendedAttributes(const std::string& old, int fd) {
+  // The new file took its folder's default access list, which the old one may never have had.
+  constexpr const char* AccessList = "system.posix_acl_access";
+  if (::getxattr(old.c_str(), AccessList, nullptr, 0) < 0 && errno == ENODATA)
+    ::fremovexattr(fd, AccessList);
   const ssize_t size = ::listxattr(old.c_str(), nullptr, 0);
   if (size <= 0) return;
   std::string names(static_cast<std::size_t>(size), '\0');
@@ -100,14 +127,31 @@ void KeepExtendedAttributes(const std::string& old, int fd) {
   }
 }
 
+// Bytes that would grow the file past the room on its disk, the user's quota or the size limit
+// would fail part-way through the write in place and cut the old text off after the new bytes
+// written; they are refused before any is written. The room is reserved where the file system
+// can reserve it; elsewhere the write finds out.
+void ReserveRoom(const std::string& name, int fd, std::size_t size) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || size <= static_cast<std::size_t>(st.st_size)) return;
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      size > limit.rlim_cur)
+    ThrowFileError("Cannot write file", name, EFBIG, false);
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+    ThrowFileError("Cannot write file", name, errno, false);
+}
+
 // Where the folder does not let the file be replaced but the file itself may be written, it is
 // written where it is, as QSaveFile's direct-write fallback does. This write is not atomic: the
 // new bytes go over the old from the start and the file is cut to their length only at the end,
-// so a failure part-way leaves the new bytes up to the failure and the old ones after them (a
-// file of the same size, as structure files are, needs no new room on the disk).
+// so a failure part-way leaves the new bytes up to the failure and the old ones after them; the
+// room for a longer file is made sure of first.
 void WriteInPlace(const std::string& name, const std::string& target, std::string_view bytes) {
   Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) ThrowFileError("Cannot create file", name, errno, false);
+  ReserveRoom(name, fd.get(), bytes.size());
   if (!WriteAll(fd.get(), bytes)) ThrowFileError("Cannot write file", name, errno, false);
   if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
     ThrowFileError("Cannot write file", name, errno, false);
@@ -195,10 +239,9 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   // A file with other hard links is replaced like any other, so its other names keep the old
   // bytes: writing in place would keep the links but give up the all-or-nothing save, and it
   // would change every snapshot that a hard-linking backup (rsync --link-dest, cp -al) made.
-  // A leaf near the system's bound of 255 bytes still gets a temporary name within it.
-  const std::string leaf = LeafOf(target).substr(0, NAME_MAX - std::strlen("..XXXXXX"));
-  std::string temp = FolderOf(target) + "/." + leaf + ".XXXXXX";
-  Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+  // An old file's copy is its owner's alone until it has the old file's owner and mode.
+  std::string temp;
+  Descriptor fd(CreateTemporaryBeside(target, existing ? 0600 : 0666, temp));
   if (fd.get() < 0) {
     const int error = errno;
     if (inPlacePossible && (error == EACCES || error == EPERM))
@@ -210,21 +253,30 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
     ::unlink(temp.c_str());
     ThrowFileError(what, name, error, false);
   };
-  mode_t mode = NewFileMode();
+  mode_t mode = 0;
   if (existing) {
     mode = existing->st_mode & 07777;
-    if (!KeepOwner(fd.get(), *existing, mode)) failAndClean("Cannot create file", errno);
+    bool ownerKept = false;
+    if (!KeepOwner(fd.get(), *existing, mode, ownerKept)) failAndClean("Cannot create file", errno);
+    // Replaced, another user's file would become the writer's, and its owner could lose what
+    // its mode and access list gave them (all of it, where the list alone let the writer in):
+    // it is written where it is and stays theirs, as editors write such files.
+    if (!ownerKept && inPlacePossible) {
+      ::unlink(temp.c_str());
+      return WriteInPlace(name, target, bytes);
+    }
     KeepExtendedAttributes(target, fd.get());
   }
   if (!WriteAll(fd.get(), bytes)) failAndClean("Cannot write file", errno);
   // After the owner and the write, each of which clears the set-id bits.
-  if (::fchmod(fd.get(), mode) != 0) failAndClean("Cannot create file", errno);
+  if (existing && ::fchmod(fd.get(), mode) != 0) failAndClean("Cannot create file", errno);
   if (::fsync(fd.get()) != 0) failAndClean("Cannot write file", errno);
   if (fd.Close() != 0) failAndClean("Cannot write file", errno);
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
-    // A sticky folder (such as /tmp) lets only a file's owner replace it.
-    if (inPlacePossible && (error == EACCES || error == EPERM)) {
+    // A sticky folder (such as /tmp) lets only a file's owner replace it; a file mounted on its
+    // name (a container's single bound file) cannot be replaced at all.
+    if (inPlacePossible && (error == EACCES || error == EPERM || error == EBUSY)) {
       ::unlink(temp.c_str());
       return WriteInPlace(name, target, bytes);
     }

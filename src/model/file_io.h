@@ -14,15 +14,19 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit);
 
 // Replaces the file with exactly these bytes, or leaves it as it was: the bytes go to a temporary
 // file in the same folder, which is flushed to disk and renamed over the target. A symbolic link
-// is followed, so the file it points to is replaced and the link stays. An existing file keeps
-// its permission bits and extended attributes, and its owner and group where the system allows; a
-// file with other hard links is replaced, so they keep the old bytes. A file that the user may not
-// write is refused ("Permission denied") and kept. Where the folder lets no file be made or
-// replaced but the file may be written, it is written in place, which is not all-or-nothing: a
-// failure part-way leaves the new bytes up to the failure and the old ones after them. A device,
-// FIFO or socket (or a link to one) is written into and stays what it is; a FIFO that nobody
-// reads is refused at once. /dev/stdout, /dev/stderr and /dev/fd/N are written into the
-// program's own descriptor, wherever it leads (a shell's >> appends). Throws FileError.
+// is followed, so the file it points to is replaced and the link stays. A new file gets the mode
+// and access list that any file created in its folder gets. An existing file keeps its
+// permission bits and extended attributes, and its owner and group; a file with other hard links
+// is replaced, so they keep the old bytes. A file that the user may not write is refused
+// ("Permission denied") and kept. Where the folder lets no file be made or replaced, where the
+// file is another user's whose owner or group the writer cannot give back, or where a file is
+// mounted on the name, but the file may be written, it is written in place, which is not
+// all-or-nothing: a failure part-way leaves the new bytes up to the failure and the old ones
+// after them (bytes that the disk's room, the quota or the file size limit cannot take are
+// refused first). A device, FIFO or socket (or a link to one) is written into
+// and stays what it is; a FIFO that nobody reads is refused at once. /dev/stdout, /dev/stderr
+// and /dev/fd/N are written into the program's own descriptor, wherever it leads (a shell's >>
+// appends). Throws FileError.
 void WriteFileAtomically(const std::string& name, std::string_view bytes);
 
 // Throws the FileError that WriteFileAtomically would certainly end in, without writing: the

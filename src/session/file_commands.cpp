@@ -57,6 +57,8 @@ void Session::ShowLoadedStructure() {
 void Session::LoadCommentaryOf(const std::string& structureName) {
   const std::string name = CommentaryName(structureName);
   unreadCommentary_.clear();
+  // A structure whose name ends in .txt has its own name for a commentary: its bytes are no text.
+  if (SameFile(name, structureName)) return;
   std::optional<Commentary> commentary;
   try {
     commentary = LoadCommentary(name);
@@ -184,6 +186,10 @@ void Session::LeaveCommentary(const std::vector<std::string>& lines) {
   commentChanged_ = false;
   if (!person_.Confirm("The text was changed. Save now?")) return;
   const std::string name = CommentaryName(m_.FileName);
+  if (SameFile(name, m_.FileName))
+    throw FileError("Cannot write file \"" + name +
+                        "\": it is the structure file itself, which the memo's text would replace",
+                    false);
   // The memo does not hold that file's text, so a save would lose the file.
   if (!unreadCommentary_.empty() && SameFile(name, unreadCommentary_))
     throw FileError("Cannot write file \"" + name +

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -104,7 +105,10 @@ QString DraggedStructure(const QMimeData* data) {
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
   const QString path = urls.front().toLocalFile();
-  return path.endsWith(".gwo", Qt::CaseInsensitive) ? path : QString();
+  // A folder that a file manager shows with the ending is no structure that Open could choose:
+  // its drop left the spiral for a failed read and put the folder's name where Save writes.
+  if (!path.endsWith(".gwo", Qt::CaseInsensitive) || QFileInfo(path).isDir()) return {};
+  return path;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "ui/seams.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -24,8 +25,51 @@ QString WithDefaultExtension(const QString& name, const QString& extension) {
   return name + "." + extension;
 }
 
+// Qt reads a typed name that holds a double quote as a list of the quoted names ("a" "b") and
+// takes the first: `my "ring" 2` chose ring.gwo, which a structure's save replaced without a
+// question. A file's name may hold quotes, so the name typed is the name chosen.
+class TypedNameDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  // The name typed with its quotes, once the dialog took it; otherwise empty.
+  const QString& quotedName() const { return quotedName_; }
+
+  void accept() override {
+    auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    if (!edit || !edit->text().contains('"')) return QFileDialog::accept();
+    QString name = edit->text();
+    if (name.startsWith("~/")) name = QDir::home().filePath(name.mid(2));
+    const QString typed = directory().absoluteFilePath(name);
+    if (QFileInfo(typed).isDir()) {
+      setDirectory(typed);
+      edit->clear();
+      return;
+    }
+    const QString path = WithDefaultExtension(typed, defaultSuffix());
+    const QFileInfo info(path);
+    if (fileMode() == ExistingFile && !info.exists()) {
+      QMessageBox::warning(
+          this, windowTitle(),
+          QString("%1\nFile not found.\nPlease verify the correct file name was given.")
+              .arg(info.fileName()));
+      return;
+    }
+    if (acceptMode() == AcceptSave && info.exists() && !testOption(DontConfirmOverwrite) &&
+        QMessageBox::warning(
+            this, windowTitle(),
+            QString("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+    quotedName_ = path;
+    QDialog::accept();
+  }
+
+ private:
+  QString quotedName_;
+};
+
 std::optional<QString> RunFileDialog(QWidget* parent, const FileChoice& choice, bool save) {
-  QFileDialog dialog(parent);
+  TypedNameDialog dialog(parent);
   static FileTypesByName types;
   dialog.setIconProvider(&types);
   dialog.setNameFilter(QtNameFilter(choice.filter));
@@ -41,7 +85,9 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileChoice& choice, 
   } else if (!choice.folder.isEmpty()) {
     dialog.setDirectory(choice.folder);
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (!dialog.quotedName().isEmpty()) return dialog.quotedName();
+  if (dialog.selectedFiles().isEmpty()) return std::nullopt;
   return WithDefaultExtension(dialog.selectedFiles().front(), choice.defaultExtension);
 }
 

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -394,6 +398,55 @@ TEST(WriteFileAtomically, KeepsTheOldPermissionBitsAndGivesNewFilesTheUsualOnes)
   EXPECT_EQ(ModeOf(dir / "fresh.gwo"), 0644u);
 }
 
+// The access list as the system keeps it, or empty where the file has none beyond its mode.
+std::string AccessListOf(const std::string& path) {
+  char list[512];
+  const ssize_t n = ::getxattr(path.c_str(), "system.posix_acl_access", list, sizeof list);
+  return n > 0 ? std::string(list, static_cast<std::size_t>(n)) : std::string();
+}
+
+// An access list as the system stores it: owner, one named user, group, mask and others, each
+// with its permission bits (4 read, 2 write, 1 execute).
+std::string AccessList(int owner, std::uint32_t user, int userBits, int group, int others) {
+  struct Entry {
+    std::uint16_t tag, permissions;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t NoId = ~0u;
+  const Entry entries[] = {{0x01, static_cast<std::uint16_t>(owner), NoId},
+                           {0x02, static_cast<std::uint16_t>(userBits), user},
+                           {0x04, static_cast<std::uint16_t>(group), NoId},
+                           {0x10, 7, NoId},
+                           {0x20, static_cast<std::uint16_t>(others), NoId}};
+  std::string list("\x02\0\0\0", 4);  // version 2
+  list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  return list;
+}
+
+// A shared folder whose default access list lets another user write its new files: a new
+// structure came out readable to that user alone, as its temporary was made with mode 0600.
+TEST(WriteFileAtomically, ANewFileGetsWhatTheFoldersDefaultAccessListGivesAnyNewFile) {
+  TempFolder dir;
+  const std::string list = AccessList(7, 1234, 6, 5, 5);
+  if (::setxattr(dir.path().c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
+
+  const int plain = ::open((dir / "plain.gwo").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(plain, 0);
+  ::close(plain);
+  WriteFileAtomically(dir / "saved.gwo", "new");
+  ASSERT_NE(AccessListOf(dir / "plain.gwo"), "");
+  EXPECT_EQ(AccessListOf(dir / "saved.gwo"), AccessListOf(dir / "plain.gwo"));
+  EXPECT_EQ(ModeOf(dir / "saved.gwo"), ModeOf(dir / "plain.gwo"));
+
+  // A file there from before the list, which it never had, is replaced without one.
+  ASSERT_EQ(::removexattr((dir / "plain.gwo").c_str(), "system.posix_acl_access"), 0);
+  ASSERT_EQ(::chmod((dir / "plain.gwo").c_str(), 0640), 0);
+  WriteFileAtomically(dir / "plain.gwo", "newer");
+  EXPECT_EQ(AccessListOf(dir / "plain.gwo"), "");
+  EXPECT_EQ(ModeOf(dir / "plain.gwo"), 0640u);
+}
+
 TEST(WriteFileAtomically, ARelativeNameWritesIntoTheCurrentFolder) {
   TempFolder dir;
   const auto cwd = std::filesystem::current_path();
@@ -442,6 +495,58 @@ TEST(InPlaceWrite, AFailurePartWayLeavesTheNewBytesUpToItAndTheOldOnesAfter) {
     EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "NEWB456789abcdef");
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
   });
+}
+
+// A longer text written in place past the file size limit stopped at the limit, and the file
+// held the new text's start alone; a full disk or quota cut it off the same way.
+TEST(InPlaceWrite, BytesThatCannotAllFitAreRefusedBeforeAnyIsWritten) {
+  TempFolder dir;
+  GiveToUnprivileged(dir.path());
+  RunUnprivileged([&] {
+    WriteBytes(dir / "ring.txt", "0123456789abcdef");
+    ReadOnlyFolder(dir.path());
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit limit = old;
+    limit.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    try {
+      WriteFileAtomically(dir / "ring.txt", std::string(5000, 'L'));
+      ADD_FAILURE() << "write succeeded";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot write file \"" + (dir / "ring.txt") + "\": " + std::strerror(EFBIG));
+    }
+    const std::string refused = ReadBytes(dir / "ring.txt");
+    // A write that fits goes on as before, shorter or longer.
+    WriteFileAtomically(dir / "ring.txt", std::string(90, 'S'));
+    const std::string after = ReadBytes(dir / "ring.txt");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(refused, "0123456789abcdef");
+    EXPECT_EQ(after, std::string(90, 'S'));
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.txt"}));
+  });
+}
+
+// A file mounted on the name, as a container binds a single file of its host: it cannot be
+// replaced ("Device or resource busy"), so a save could never be made there.
+TEST(InPlaceWrite, AFileMountedOnItsNameIsWrittenWhereItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can mount";
+  TempFolder dir;
+  WriteBytes(dir / "host.gwo", "the host's old bytes");
+  WriteBytes(dir / "ring.gwo", "");
+  if (::mount((dir / "host.gwo").c_str(), (dir / "ring.gwo").c_str(), nullptr, MS_BIND, nullptr) !=
+      0)
+    GTEST_SKIP() << "no bind mount here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir / "ring.gwo"};
+  WriteFileAtomically(dir / "ring.gwo", "new");
+  EXPECT_EQ(ReadBytes(dir / "host.gwo"), "new");
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"host.gwo", "ring.gwo"}));
 }
 
 TEST(WriteFileAtomically, TheWritersOwnFileKeepsItsSetIdBits) {
@@ -539,17 +644,42 @@ TEST_F(OtherOwner, RootsSaveKeepsTheOwnerTheGroupAndTheSetIdBits) {
   EXPECT_EQ(ModeOf(dir / "ring.gwo"), 06750u);
 }
 
-TEST_F(OtherOwner, AnothersFileInAnOpenFolderBecomesTheWritersWithoutItsSetIdBits) {
+// Replaced, the file became the writer's, and its owner kept only what its mode gave others: a
+// file that an access list alone let the writer into was the owner's no more.
+TEST_F(OtherOwner, AnothersFileInAnOpenFolderIsWrittenInPlaceAndKeepsItsOwnerWithoutSetUid) {
   TempFolder dir("/tmp");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-  WriteBytes(dir / "ring.gwo", "old");
+  WriteBytes(dir / "ring.gwo", "old contents");
   ASSERT_EQ(::chmod((dir / "ring.gwo").c_str(), 06666), 0);  // root's, but anyone may write it
+  const ino_t inode = InodeOf(dir / "ring.gwo");
   RunUnprivileged([&] {
     WriteFileAtomically(dir / "ring.gwo", "new");
     EXPECT_EQ(ReadBytes(dir / "ring.gwo"), "new");
-    EXPECT_EQ(OwnerOf(dir / "ring.gwo"), std::make_pair(NobodyId, NobodyId));
-    EXPECT_EQ(ModeOf(dir / "ring.gwo"), 0666u);
+    EXPECT_EQ(InodeOf(dir / "ring.gwo"), inode);
+    EXPECT_EQ(OwnerOf(dir / "ring.gwo"), std::make_pair(uid_t{0}, gid_t{0}));
+    EXPECT_EQ(ModeOf(dir / "ring.gwo") & S_ISUID, 0u) << "no file runs as root for the writer";
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo"}));
   });
+}
+
+// A user's file that an access list shares with one other: that other's save made the file
+// theirs, and the owner, now one of the others, could no longer read it.
+TEST_F(OtherOwner, AFileSharedByAnAccessListStaysItsOwnersWhenTheOtherSaves) {
+  TempFolder dir("/tmp");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::string name = dir / "ring.gwo";
+  WriteBytes(name, "old contents");
+  constexpr uid_t Owner = 1234;
+  ASSERT_EQ(::chown(name.c_str(), Owner, Owner), 0);
+  const std::string list = AccessList(6, NobodyId, 6, 0, 0);
+  if (::setxattr(name.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
+  RunUnprivileged([&] {
+    WriteFileAtomically(name, "new");
+    EXPECT_EQ(ReadBytes(name), "new");
+  });
+  EXPECT_EQ(OwnerOf(name), std::make_pair(Owner, gid_t{Owner}));
+  EXPECT_EQ(AccessListOf(name), list);
 }
 
 TEST_F(OtherOwner, AnothersFileInAStickyFolderIsWrittenInPlaceAndKeepsItsOwner) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "model/file_io.h"
 #include "model/structure_file.h"
@@ -80,6 +81,28 @@ TEST(Show, TheFlagMayComeBeforeTheFile) {
   const Result after = RunTool(dir, {"show", file, "--velocities"});
   EXPECT_EQ(before.status, 0);
   EXPECT_EQ(before.out, after.out);
+}
+
+// A file named with a leading dash read as an unknown option, and "--", which ends the options
+// of other commands, was one as well.
+TEST(OrvendelSim, WordsAfterTwoDashesAreFilesEvenWithALeadingDash) {
+  TempFolder dir;
+  std::filesystem::rename(WriteSample(dir), dir / "-x.gwo");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const Result shown = RunTool(dir, {"show", "--velocities", "--", "-x.gwo"});
+  const Result plain = RunTool(dir, {"show", "./-x.gwo", "--velocities"});
+  const Result set = RunTool(dir, {"set", "--out", "-y.gwo", "--", "-x.gwo", "1.A=2"});
+  const Result ran = RunTool(dir, {"run", "--steps", "1", "--", "-y.gwo"});
+  const Result refused = RunTool(dir, {"show", "-x.gwo"});
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, plain.out);
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(LoadStructure(dir / "-y.gwo").DaoA[1], 2);
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("unknown option '-x.gwo'"), std::string::npos) << refused.err;
 }
 
 TEST(Show, AFileErrorGoesToStandardErrorWithStatusTwo) {

@@ -25,8 +25,9 @@ struct ToolResult {
 // Starts the tool, its output and errors going to "stdout" and "stderr" in dir; FinishTool waits
 // for it. The tool's path comes from the build as ORVENDEL_SIM. env changes the environment the
 // tool sees: "NAME=VALUE" sets a variable, a bare "NAME" removes it. fileLimit bounds every file
-// the tool writes to that many bytes, as a disk that fills up there: a write beyond it fails
-// with "File too large". errorsTo, when open, is the tool's standard error in place of the file.
+// the tool writes to that many bytes, as ulimit -f does and as a disk that fills up there: a
+// write beyond it fails with "File too large". errorsTo, when open, is the tool's standard error in
+// place of the file.
 inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& args,
                        const std::vector<std::string>& env = {},
                        std::optional<rlim_t> fileLimit = std::nullopt, int errorsTo = -1) {
@@ -60,10 +61,11 @@ inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& ar
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
     if (fileLimit) {
       const struct rlimit limit = {*fileLimit, *fileLimit};
-      // Ignored, SIGXFSZ leaves the write to fail instead of ending the tool.
-      struct sigaction ignore = {};
-      ignore.sa_handler = SIG_IGN;
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
+      // SIGXFSZ at its default, which ends a program, as a shell's ulimit -f leaves it: the
+      // tool itself must make a write past the limit a failed write.
+      struct sigaction standard = {};
+      standard.sa_handler = SIG_DFL;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &standard, nullptr) != 0)
         _exit(127);
     }
     execve(argv[0], argv.data(), envp.data());

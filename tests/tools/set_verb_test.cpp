@@ -120,4 +120,18 @@ TEST(Set, FileErrorsAreSaidWithTheirStatus) {
   EXPECT_EQ(ReadBytes(file), before);
 }
 
+// Under ulimit -f the system ends a program at a write past the limit: the tool ended half-way
+// through its save and left the temporary file behind, with no word of what had failed.
+TEST(Set, AStructureTheFileSizeLimitCannotTakeIsAFailedSaveThatLeavesTheOldFile) {
+  TempFolder dir;
+  const std::string file = WriteOddSample(dir);
+  const std::string out = dir / "kept.gwo";
+  WriteBytes(out, "old");
+  const ToolResult r = RunTool(dir, {"set", file, "1.A=2", "--out", out}, {}, 2048);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "orvendel-sim: Cannot write file \"" + out + "\": File too large\n");
+  EXPECT_EQ(ReadBytes(out), "old");
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"kept.gwo", "stderr", "stdout", "three.gwo"}));
+}
+
 }  // namespace

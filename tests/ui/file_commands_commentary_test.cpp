@@ -286,6 +286,32 @@ void TypeIntoTheMemo(QPlainTextEdit* memo, const QString& text) {
   QTest::keyClicks(memo, text);
 }
 
+// A structure saved as ring.txt is its own commentary's name: opening it showed its bytes in the
+// memo as a change, and Yes on leaving wrote the text over the structure.
+TEST_F(CommentaryMemo, AStructureNamedLikeItsCommentaryIsNeitherReadNorSavedAsText) {
+  WriteBytes(Path("ring.txt"), "ring notes");
+  ShowWindowOnRing();
+  ActivateWithTheMemo();
+  LeaveTheMemo();  // answered No
+  WriteStructure("notes.txt");
+  const std::string structure = ReadBytes(Path("notes.txt"));
+  opens_.push_back(QPath("notes.txt"));
+  Trigger("Open1");
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+  EXPECT_EQ(m_.FileName, Path("notes.txt"));
+  EXPECT_EQ(Ui().Comment->toPlainText(), "ring notes");
+  EXPECT_FALSE(form_->CommentChanged());
+
+  Ui().Comment->setFocus();
+  QTest::keyClicks(Ui().Comment, "!");
+  confirms_.push_back(true);
+  LeaveTheMemo();
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains("the structure file itself")) << errors_[0].toStdString();
+  EXPECT_EQ(ReadBytes(Path("notes.txt")), structure);
+  EXPECT_TRUE(Ui().Comment->toPlainText().contains('!'));
+}
+
 TEST_F(CommentaryMemo, TypedTextIsAskedAboutWhenTheWindowClosesAndYesSavesIt) {
   WriteBytes(Path("ring.txt"), "notes");
   ShowWindowOnRing();

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <filesystem>
 #include <optional>
 
 #include "file_commands_test.h"
@@ -190,12 +191,14 @@ TEST_F(FileOpen, AStructureDroppedOnTheMemoOrABoxOpensAndTypesNothing) {
 
 TEST_F(FileOpen, ADragOfAnythingButOneLocalStructureIsRefused) {
   ShowWindow();
+  std::filesystem::create_directory(Path("box.gwo"));
   const QUrl ring = QUrl::fromLocalFile(QPath("ring.gwo"));
   const std::pair<const char*, QList<QUrl>> refused[] = {
       {"no file", {}},
       {"two files", {ring, QUrl::fromLocalFile(QPath("other.gwo"))}},
       {"a commentary", {QUrl::fromLocalFile(QPath("ring.txt"))}},
       {"not a local file", {QUrl("https://example.org/ring.gwo")}},
+      {"a folder", {QUrl::fromLocalFile(QPath("box.gwo"))}},
   };
   for (const auto& [what, urls] : refused) {
     SCOPED_TRACE(what);
