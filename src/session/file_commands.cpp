@@ -44,8 +44,13 @@ void Session::SwitchToTaonsView() {
   screen_.EnableNull(true);
 }
 
-void Session::ShowLoadedStructure() {
+void Session::StructureReplaced() {
+  trajectoryName_.clear();
   screen_.StructureLoaded();
+}
+
+void Session::ShowLoadedStructure() {
+  StructureReplaced();
   m_.Time = 0;
   screen_.ShowTime(0);
   DrawTaons(m_, canvas_, View());
@@ -143,7 +148,7 @@ void Session::SaveStructureAsChosen() {
 
 void Session::ReloadStartStructure() {
   SwitchToTaonsView();
-  screen_.StructureLoaded();
+  StructureReplaced();
   try {
     ReadStartFile(m_);
   } catch (const FileError& e) {

@@ -102,6 +102,11 @@ class Session {
   std::string OfferedExportName(const std::string& chosen, const std::string& ending) const;
 
   // --- The trajectory -----------------------------------------------------------------------
+  // Record Trajectory...: a recording in progress ends; otherwise the person chooses an extended
+  // XYZ file, first offered beside the structure, then the one chosen last until another
+  // structure loads, and the recording starts in it with every `every`-th step. Throws
+  // FileError, recording nothing.
+  void ToggleRecording(int every);
   // Records the state now and after every `every`-th step of the runs and single steps that
   // follow into `name`, as extended XYZ, replacing a recording in progress. Throws FileError.
   void StartRecording(const std::string& name, int every = 1);
@@ -127,6 +132,8 @@ class Session {
 
  private:
   void SwitchToTaonsView();
+  // Another structure is in the model: what was kept of the last one goes.
+  void StructureReplaced();
   void ShowLoadedStructure();
   void ShowFileName();
   void ShowTimeStep();
@@ -163,6 +170,8 @@ class Session {
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
+  // The trajectory file chosen last for this structure.
+  std::string trajectoryName_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
   // The limit of the accelerations and speeds below which a run stops, and the text last typed.

@@ -224,8 +224,8 @@ class TMainForm : public QMainWindow, private Screen {
   TEditDlg* editDlg_ = nullptr;
   QString helpFolder_;
   QString manualPath_;
-  // The names last chosen in the export dialogs since the last load.
-  std::string pictureDialogName_, trajectoryDialogName_;
+  // The name last chosen in the picture's export dialog since the last load.
+  std::string pictureDialogName_;
   // Repaints: one asked for and not yet made; the native window's exposes watched; the
   // dialogs whose closing repaints the window.
   bool formPaintPending_ = false;

@@ -77,18 +77,8 @@ void TMainForm::ExportPicture1Click() {
 void TMainForm::RecordTrajectory1Click() {
   // The check mark says whether a recording goes on, whatever the click did to it.
   ui_.RecordTrajectory1->setChecked(session_.Recording());
-  if (session_.Recording()) {
-    session_.StopRecording();
-    ui_.RecordTrajectory1->setChecked(false);
-    return;
-  }
-  const auto name =
-      person_.ChooseFileToSave({"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz",
-                                session_.OfferedExportName(trajectoryDialogName_, ".xyz")});
-  if (!name) return;
-  trajectoryDialogName_ = *name;
-  session_.StartRecording(*name, ui_.RecordEvery1->actionGroup()->checkedAction()->data().toInt());
-  ui_.RecordTrajectory1->setChecked(true);
+  session_.ToggleRecording(ui_.RecordEvery1->actionGroup()->checkedAction()->data().toInt());
+  ui_.RecordTrajectory1->setChecked(session_.Recording());
 }
 
 void TMainForm::ShowRecordingStopped(const std::string& why) {

@@ -10,6 +10,7 @@
 
 #include "model/commentary_file.h"
 #include "model/extended.h"
+#include "model/file_error.h"
 #include "model/listing.h"
 #include "model/real_text.h"
 #include "model/record.h"
@@ -529,6 +530,60 @@ TEST_F(SessionTest, TheSimulatedTimeGoesOnThroughAChangeOfTheTimeStep) {
   EXPECT_EQ(session.DiagnoseNow().time, 0.0L);
   session.StepOnce();
   EXPECT_EQ(session.DiagnoseNow().time, 0.05L);
+}
+
+// --- The trajectory -----------------------------------------------------------------------
+
+TEST_F(SessionTest, RecordTrajectoryAsksForAFileThenEndsTheRecordingWithoutAsking) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "t.xyz"};
+  session.ToggleRecording(10);
+  ASSERT_TRUE(session.Recording());
+  ASSERT_EQ(person.saveOffers.size(), 1u);
+  EXPECT_EQ(person.saveOffers[0].initial, folder / "ring.xyz");
+  EXPECT_EQ(person.saveOffers[0].defaultExtension, "xyz");
+  // A long run's trajectory may be under the name offered: Enter must not replace it unasked.
+  EXPECT_TRUE(person.saveOffers[0].asksBeforeReplacing);
+  for (int k = 0; k < 25; ++k) session.StepOnce();
+  session.ToggleRecording(10);
+  EXPECT_FALSE(session.Recording());
+  EXPECT_EQ(person.saveOffers.size(), 1u);
+  session.StepOnce();
+  const std::string xyz = ReadBytes(folder / "t.xyz");
+  for (const char* step : {" step=0 ", " step=10 ", " step=20 "})
+    EXPECT_NE(xyz.find(step), std::string::npos) << step;
+  EXPECT_EQ(xyz.find(" step=25 "), std::string::npos);
+  EXPECT_EQ(xyz.find(" step=26 "), std::string::npos);
+}
+
+TEST_F(SessionTest, RecordTrajectoryOffersTheFileChosenLastUntilAnotherStructureLoads) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "mine.xyz"};
+  session.ToggleRecording(1);
+  session.ToggleRecording(1);
+  session.ToggleRecording(1);  // cancelled
+  EXPECT_FALSE(session.Recording());
+  person.openAnswers = {folder / "other.gwo"};
+  session.OpenStructure();
+  session.ToggleRecording(1);  // cancelled
+  std::vector<std::string> offered;
+  for (const FileOffer& o : person.saveOffers) offered.push_back(o.initial);
+  EXPECT_EQ(offered, (std::vector<std::string>{folder / "ring.xyz", folder / "mine.xyz",
+                                               folder / "other.xyz"}));
+}
+
+TEST_F(SessionTest, ATrajectoryFileThatCannotBeMadeThrowsAndNothingIsRecorded) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "none/t.xyz"};
+  EXPECT_THROW(session.ToggleRecording(1), FileError);
+  EXPECT_FALSE(session.Recording());
 }
 
 // --- The editor's commits ------------------------------------------------------------------
