@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTableWidget>
 #include <QTimer>
 #include <exception>
@@ -22,14 +21,8 @@
 
 namespace {
 
-char DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  if (point.isEmpty() || point.front().unicode() > 0x7F) return '.';
-  return point.front().toLatin1();
-}
-
 QString TextOf(long double x) {
-  return ToQt(FormatReal(x, DecimalSeparator()));
+  return ToQt(FormatReal(x, LocaleDecimalSeparator()));
 }
 
 // A box shows a new value from its start, as a freshly loaded field does.
@@ -106,7 +99,8 @@ void TEditDlg::SubmitClick() {
     const TaonTexts texts = {FromQt(editA_->text()), FromQt(editB_->text()), FromQt(editX_->text()),
                              FromQt(editY_->text()), FromQt(editZ_->text()), FromQt(editV_->text()),
                              FromQt(editU_->text()), FromQt(editW_->text())};
-    StoreTaon(m_, numberOfTaon_->text().toInt(), texts, daoTrue_->isChecked(), DecimalSeparator());
+    StoreTaon(m_, numberOfTaon_->text().toInt(), texts, daoTrue_->isChecked(),
+              LocaleDecimalSeparator());
     FillEditTable();
   } catch (const std::exception& e) {
     ShowFailure(e);
@@ -117,7 +111,7 @@ void TEditDlg::OKBtnClick() {
   try {
     const QString chosen = ChooseStructureFile();
     if (!chosen.isEmpty())
-      SaveEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), DecimalSeparator());
+      SaveEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), LocaleDecimalSeparator());
   } catch (const std::exception& e) {
     ShowFailure(e);
   }
@@ -130,7 +124,7 @@ void TEditDlg::SaveasClick() {
     const QString chosen = ChooseStructureFile();
     if (chosen.isEmpty()) return;
     Show(editFileName_, chosen);
-    WriteEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), DecimalSeparator());
+    WriteEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), LocaleDecimalSeparator());
   } catch (const std::exception& e) {
     ShowFailure(e);
   }
@@ -139,7 +133,7 @@ void TEditDlg::SaveasClick() {
 void TEditDlg::PasteClick() {
   try {
     PasteTaons(m_, FromQt(QGuiApplication::clipboard()->text()), CurrentTaon(), editVeloMode_,
-               DecimalSeparator());
+               LocaleDecimalSeparator());
     ShowSelectedGravon();
     FillEditTable();
   } catch (const std::exception& e) {
