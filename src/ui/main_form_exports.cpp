@@ -9,6 +9,7 @@
 
 #include "image/picture_files.h"
 #include "model/file_io.h"
+#include "model/file_names.h"
 #include "ui/main_form.h"
 #include "ui/seams.h"
 #include "ui/text.h"
