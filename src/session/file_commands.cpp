@@ -45,6 +45,7 @@ void Session::SwitchToTaonsView() {
 }
 
 void Session::StructureReplaced() {
+  pictureName_.clear();
   trajectoryName_.clear();
   screen_.StructureLoaded();
 }
@@ -113,13 +114,6 @@ void Session::OpenStructureFile(const std::string& name) {
   ApplyRecord(m_);
   ShowLoadedStructure();
   LoadCommentaryOf(m_.FileName);
-}
-
-std::string Session::OfferedExportName(const std::string& chosen, const std::string& ending) const {
-  if (!chosen.empty() || m_.SpiralMode || m_.FileName.empty()) return chosen;
-  const std::string& name = m_.FileName;
-  const bool gwo = name.size() > 4 && name.compare(name.size() - 4, 4, ".gwo") == 0;
-  return name.substr(0, gwo ? name.size() - 4 : name.size()) + ending;
 }
 
 void Session::SaveStructure() {

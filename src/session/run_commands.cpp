@@ -173,18 +173,6 @@ void Session::CommitTimeStep(const std::string& text) {
   m_.Dt = ParseEditedReal(text, m_.Dt, separator_);
 }
 
-void Session::ToggleRecording(int every) {
-  if (Recording()) {
-    StopRecording();
-    return;
-  }
-  const auto name = person_.ChooseFileToSave({"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz",
-                                              OfferedExportName(trajectoryName_, ".xyz")});
-  if (!name) return;
-  trajectoryName_ = *name;
-  StartRecording(*name, every);
-}
-
 void Session::StartRecording(const std::string& name, int every) {
   recorder_.reset();
   auto recorder = std::make_unique<TrajectoryRecorder>(name, every);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulation/run_step.h"
+#include "view/svg_canvas.h"
 #include "view/view_state.h"
 
 class Screen {
@@ -43,6 +44,11 @@ class Screen {
   // A run stopped itself, once it had settled or made the steps asked for: the message says
   // why and at which step; what stopped it is disarmed.
   virtual void ShowStoppedItself(const std::string& message) = 0;
+  // The picture shown, for a file: a canvas of its size that lays texts out as the drawing
+  // area's font does, for the same picture as vector shapes; and its pixels as they are, as
+  // PNG. Throws FileError.
+  virtual SvgCanvas ShownAsVectors() = 0;
+  virtual void SaveShownPixels(const std::string& name) = 0;
   // The view's mirrors of the window (the contour switch, the erase rectangle) made current.
   virtual void SyncView(ViewState& view) = 0;
 };

@@ -96,12 +96,16 @@ class Session {
   void ToggleStopAfterSteps();
   bool StopsAfterSteps() const { return stepsLeft_ > 0; }
 
+  // --- The exports -------------------------------------------------------------------------------
   // What an export dialog offers: `chosen`, the name last chosen in it, or before that the name
   // of the structure file without ".gwo" followed by `ending` ("-energy.csv"); in spiral mode,
   // where no structure is loaded, nothing but `chosen`.
   std::string OfferedExportName(const std::string& chosen, const std::string& ending) const;
 
-  // --- The trajectory -----------------------------------------------------------------------
+  // Export Picture...: the person chooses a file, first offered beside the structure, then the
+  // one chosen last until another structure loads; a ".svg" name takes the view shown as vector
+  // shapes, a ".png" one the pixels shown. Any other name throws and writes nothing.
+  void ExportPicture();
   // Record Trajectory...: a recording in progress ends; otherwise the person chooses an extended
   // XYZ file, first offered beside the structure, then the one chosen last until another
   // structure loads, and the recording starts in it with every `every`-th step. Throws
@@ -170,8 +174,8 @@ class Session {
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
-  // The trajectory file chosen last for this structure.
-  std::string trajectoryName_;
+  // The picture and trajectory files chosen last for this structure.
+  std::string pictureName_, trajectoryName_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
   // The limit of the accelerations and speeds below which a run stops, and the text last typed.

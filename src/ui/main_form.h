@@ -169,6 +169,8 @@ class TMainForm : public QMainWindow, private Screen {
   bool FrameDue() override;
   void AfterStep() override;
   void SyncView(ViewState& view) override;
+  SvgCanvas ShownAsVectors() override;
+  void SaveShownPixels(const std::string& name) override;
   void ShowRecordingStopped(const std::string& why) override;
   void ShowStoppedItself(const std::string& message) override;
 
@@ -224,8 +226,6 @@ class TMainForm : public QMainWindow, private Screen {
   TEditDlg* editDlg_ = nullptr;
   QString helpFolder_;
   QString manualPath_;
-  // The name last chosen in the picture's export dialog since the last load.
-  std::string pictureDialogName_;
   // Repaints: one asked for and not yet made; the native window's exposes watched; the
   // dialogs whose closing repaints the window.
   bool formPaintPending_ = false;

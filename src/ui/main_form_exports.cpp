@@ -5,16 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <stdexcept>
 
 #include "image/picture_files.h"
-#include "model/file_io.h"
-#include "model/file_names.h"
 #include "ui/main_form.h"
 #include "ui/seams.h"
 #include "ui/text.h"
 #include "ui/window_style.h"
-#include "view/shown_view.h"
 #include "view/svg_canvas.h"
 
 void TMainForm::createExportActions() {
@@ -57,22 +53,16 @@ QString TMainForm::DefaultManualPath() {
 }
 
 void TMainForm::ExportPicture1Click() {
-  const auto name =
-      person_.ChooseFileToSave({"Pictures (*.png *.svg)|*.png *.svg", "png",
-                                session_.OfferedExportName(pictureDialogName_, ".png")});
-  if (!name) return;
-  pictureDialogName_ = *name;
-  if (IsSvgName(*name)) {
-    const QImage& shown = canvas_.Image();
-    SvgCanvas svg(shown.width(), shown.height(), MeasureIn(font()));
-    DrawShownView(m_, svg, View());
-    WriteFileAtomically(*name, svg.Document());
-  } else if (IsPngName(*name)) {
-    // The pixels the drawing area shows, as they are.
-    SavePng(canvas_.Image(), *name);
-  } else {
-    throw std::runtime_error("A picture is saved as .png or .svg: " + *name);
-  }
+  session_.ExportPicture();
+}
+
+SvgCanvas TMainForm::ShownAsVectors() {
+  const QImage& shown = canvas_.Image();
+  return SvgCanvas(shown.width(), shown.height(), MeasureIn(font()));
+}
+
+void TMainForm::SaveShownPixels(const std::string& name) {
+  SavePng(canvas_.Image(), name);
 }
 
 void TMainForm::RecordTrajectory1Click() {

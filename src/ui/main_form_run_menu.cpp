@@ -127,8 +127,6 @@ void TMainForm::updateStepEnabled() {
 }
 
 void TMainForm::StructureLoaded() {
-  // The picture's dialog offers a name beside the new structure.
-  pictureDialogName_.clear();
   if (!plot_) return;
   plot_->Clear();
   // The plot starts again from the structure loaded, as it does when opened, or the run's

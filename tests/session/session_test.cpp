@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 #include "model/commentary_file.h"
 #include "model/extended.h"
@@ -21,6 +23,8 @@
 #include "structures.h"
 #include "temp_folder.h"
 #include "view/memory_canvas.h"
+#include "view/shown_view.h"
+#include "view/svg_canvas.h"
 #include "view/taons_view.h"
 
 namespace {
@@ -532,7 +536,61 @@ TEST_F(SessionTest, TheSimulatedTimeGoesOnThroughAChangeOfTheTimeStep) {
   EXPECT_EQ(session.DiagnoseNow().time, 0.05L);
 }
 
-// --- The trajectory -----------------------------------------------------------------------
+// --- The exports --------------------------------------------------------------------------
+
+// The picture's kind is the ending of its name: SVG is drawn afresh as shapes, PNG takes the
+// pixels on screen; a name of another kind would get bytes its readers refuse.
+TEST_F(SessionTest, ExportPictureWritesTheKindItsNameEndsIn) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "shown.SVG", folder / "shown.png", folder / "shown.jpg"};
+  session.ExportPicture();
+  SvgCanvas expected(604, 196);
+  DrawShownView(m, expected, session.View());
+  EXPECT_EQ(ReadBytes(folder / "shown.SVG"), expected.Document());
+  EXPECT_TRUE(screen.pixelsSaved.empty());
+
+  session.ExportPicture();
+  EXPECT_EQ(screen.pixelsSaved, std::vector<std::string>{folder / "shown.png"});
+
+  try {
+    session.ExportPicture();
+    ADD_FAILURE() << "a .jpg name was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(".png or .svg"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "shown.jpg"));
+  EXPECT_EQ(screen.pixelsSaved.size(), 1u);
+  ASSERT_EQ(person.saveOffers.size(), 3u);
+  EXPECT_EQ(person.saveOffers[0].filter, "Pictures (*.png *.svg)|*.png *.svg");
+  EXPECT_EQ(person.saveOffers[0].defaultExtension, "png");
+  EXPECT_TRUE(person.saveOffers[0].asksBeforeReplacing);
+}
+
+// Each export keeps its own name, and a load forgets both; the spiral has no structure to name
+// a picture after.
+TEST_F(SessionTest, ExportPictureOffersTheFileChosenLastUntilAnotherStructureLoads) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartUp();
+  session.ExportPicture();  // cancelled
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  session.ExportPicture();  // cancelled
+  person.saveAnswers = {folder / "mine.svg"};
+  session.ExportPicture();
+  session.ToggleRecording(1);  // cancelled
+  session.ExportPicture();     // cancelled
+  person.openAnswers = {folder / "other.gwo"};
+  session.OpenStructure();
+  session.ExportPicture();  // cancelled
+  std::vector<std::string> offered;
+  for (const FileOffer& o : person.saveOffers) offered.push_back(o.initial);
+  EXPECT_EQ(offered, (std::vector<std::string>{"", folder / "ring.png", folder / "ring.png",
+                                               folder / "ring.xyz", folder / "mine.svg",
+                                               folder / "other.png"}));
+}
 
 TEST_F(SessionTest, RecordTrajectoryAsksForAFileThenEndsTheRecordingWithoutAsking) {
   WriteStructure("ring.gwo");

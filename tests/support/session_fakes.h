@@ -60,7 +60,7 @@ class RecordingScreen : public Screen {
   bool goEnabled = false, nullEnabled = true, velocitiesReset = false, running = false;
   std::vector<std::string> commentary{"No Comment"};
   int listingRefills = 0, steps = 0, structuresLoaded = 0;
-  std::vector<std::string> recordingStopped, stoppedItself;
+  std::vector<std::string> recordingStopped, stoppedItself, pixelsSaved;
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
@@ -85,6 +85,8 @@ class RecordingScreen : public Screen {
   }
   void ShowRecordingStopped(const std::string& why) override { recordingStopped.push_back(why); }
   void ShowStoppedItself(const std::string& message) override { stoppedItself.push_back(message); }
+  SvgCanvas ShownAsVectors() override { return SvgCanvas(604, 196); }
+  void SaveShownPixels(const std::string& name) override { pixelsSaved.push_back(name); }
   void SyncView(ViewState& view) override {
     view.AreaRight = 604;
     view.AreaBottom = 196;
