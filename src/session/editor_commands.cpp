@@ -1,4 +1,5 @@
-// The gravon editor's commits: one taon from the boxes, and the structure saved.
+// The gravon editor's commits: one taon from the boxes, and the structure saved where its dialog
+// offers.
 #include "session/editor_commands.h"
 
 #include <algorithm>
@@ -174,4 +175,12 @@ void WriteEditedStructure(Model& m, const std::string& name, const std::string& 
                           char separator) {
   m.Dt = ParseEditedReal(timeStep, m.Dt, separator);
   WriteStructureFile(m, name);
+}
+
+FileOffer EditedStructureOffer(const Model& m, const std::string& lastFolder) {
+  return {.filter = "Taons files (*.gwo)|*.gwo",
+          .defaultExtension = "gwo",
+          .initial = "",
+          .folder = lastFolder.empty() ? FolderOfStartStructure(m) : lastFolder,
+          .asksBeforeReplacing = false};
 }

@@ -1,10 +1,12 @@
-// The gravon editor's commits: one taon from the boxes, and the structure saved.
+// The gravon editor's commits: one taon from the boxes, and the structure saved where its dialog
+// offers.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "model/model.h"
+#include "session/person.h"
 
 // A taon's values as the editor's boxes hold them: A, B, X, Y, Z, V, U, W.
 using TaonTexts = std::array<std::string, 8>;
@@ -35,3 +37,9 @@ void SaveEditedStructure(Model& m, const std::string& name, const std::string& t
 // neither name changes.
 void WriteEditedStructure(Model& m, const std::string& name, const std::string& timeStep,
                           char separator);
+
+// What the editor's OK and Save As offer: a structure file in `lastFolder`, the folder of the one
+// chosen last in them, or else beside the structure the next start loads; and never a name, as
+// the main window's Save As: the dialog does not ask before it replaces a file, and an Enter would
+// write over the one named.
+FileOffer EditedStructureOffer(const Model& m, const std::string& lastFolder);

@@ -83,7 +83,8 @@ void SetFont(QWidget* w, int pixels, bool bold) {
 TEditDlg::TEditDlg(Model& m, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_(m) {
+      m_(m),
+      person_(this, [this] { RepaintAfterCover(); }) {
   setObjectName("EditDlg");
   setWindowTitle(" Editing of gravon's values");
   setFixedSize(787, 449);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "model/model.h"
+#include "ui/window_person.h"
 
 class QCheckBox;
 class QLabel;
@@ -62,7 +63,7 @@ class TEditDlg : public QDialog {
   QLineEdit* CreateNumberBox(const char* name, int left, int top, const QString& text);
   QLabel* CreateLabel(const char* name, int left, int top, const QString& caption);
 
-  // Runs the save dialog, which offers the name chosen last time; empty when cancelled.
+  // Runs the save dialog in the folder chosen last time; empty when cancelled.
   QString ChooseStructureFile();
   void ShowFailure(const std::exception& e);
   // What a repaint does once a box or file dialog that covered the dialog has gone: queued, so
@@ -70,6 +71,8 @@ class TEditDlg : public QDialog {
   void RepaintAfterCover();
 
   Model& m_;
+  // Asks for the structure's file; the fields are repainted once its dialog has gone.
+  WindowPerson person_;
   bool editVeloMode_ = false;
   QString lastChosenFolder_;
 

@@ -14,7 +14,6 @@
 
 #include "model/real_text.h"
 #include "session/editor_commands.h"
-#include "session/session.h"
 #include "ui/edit_dlg.h"
 #include "ui/seams.h"
 #include "ui/text.h"
@@ -146,20 +145,11 @@ void TEditDlg::CopyTableClick() {
 }
 
 QString TEditDlg::ChooseStructureFile() {
-  // As the main window's Save As: beside the remembered structure, or the file chosen last,
-  // but naming none, since an Enter would replace that file without a question.
-  const QString folder =
-      lastChosenFolder_.isEmpty() ? ToQt(FolderOfStartStructure(m_)) : lastChosenFolder_;
-  const std::optional<QString> chosen =
-      Seams().ChooseSaveFile(this, FileChoice{.filter = "Taons files (*.gwo)|*.gwo",
-                                              .defaultExtension = "gwo",
-                                              .initial = "",
-                                              .folder = folder,
-                                              .asksBeforeReplacing = false});
-  RepaintAfterCover();
-  if (!chosen || chosen->isEmpty()) return {};
-  lastChosenFolder_ = QFileInfo(*chosen).absolutePath();
-  return *chosen;
+  const std::optional<std::string> chosen =
+      person_.ChooseFileToSave(EditedStructureOffer(m_, FromQt(lastChosenFolder_)));
+  if (!chosen || chosen->empty()) return {};
+  lastChosenFolder_ = QFileInfo(ToQt(*chosen)).absolutePath();
+  return ToQt(*chosen);
 }
 
 void TEditDlg::ShowFailure(const std::exception& e) {

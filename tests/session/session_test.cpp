@@ -680,6 +680,23 @@ std::array<std::uint8_t, 10> BitsOf(long double x) {
 }
 
 // Values an odd file brings: bits that 15 digits do not hold, a NAN with a payload, -0.
+// The editor's dialog opens where its last file was chosen, or else beside the remembered
+// structure, and offers no name, since it replaces a file without a question.
+TEST(EditorCommands, TheSaveDialogOpensInTheFolderChosenLastOrBesideTheStartStructure) {
+  Model m;
+  const FileOffer first = EditedStructureOffer(m, "");
+  EXPECT_EQ(first.filter, "Taons files (*.gwo)|*.gwo");
+  EXPECT_EQ(first.defaultExtension, "gwo");
+  EXPECT_EQ(first.folder, "");
+  m.StartFileName = "/data/rings/ring.gwo";
+  EXPECT_EQ(EditedStructureOffer(m, "").folder, "/data/rings");
+  EXPECT_EQ(EditedStructureOffer(m, "/data/mine").folder, "/data/mine");
+  for (const FileOffer& offer : {first, EditedStructureOffer(m, "/data/mine")}) {
+    EXPECT_EQ(offer.initial, "");
+    EXPECT_FALSE(offer.asksBeforeReplacing);
+  }
+}
+
 TEST(EditorCommands, BoxesLeftAsTheyWereFilledKeepTheirValuesBitForBit) {
   TempFolder folder;
   Model m;
