@@ -1,10 +1,7 @@
-// What leaves the window: the picture as PNG or SVG, the trajectory of its runs (every step or
-// every 10th, 100th or 1000th), and the manual.
+// What leaves the window: the picture as PNG or SVG, and the trajectory of its runs (every step or
+// every 10th, 100th or 1000th).
 #include <QAction>
 #include <QActionGroup>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include "image/picture_files.h"
 #include "ui/main_form.h"
@@ -32,24 +29,11 @@ void TMainForm::createExportActions() {
     intervals->addAction(*slot);
   }
   ui_.RecordEvery1->setChecked(true);
-  ui_.Manual1 = Named(new QAction("Manual", this), "Manual1");
 }
 
 void TMainForm::connectExportCommands() {
   onTriggered(ui_.ExportPicture1, &TMainForm::ExportPicture1Click);
   onTriggered(ui_.RecordTrajectory1, &TMainForm::RecordTrajectory1Click);
-  onTriggered(ui_.Manual1, &TMainForm::Manual1Click);
-}
-
-QString TMainForm::DefaultManualPath() {
-  const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                            "/../share/doc/orvendel/manual.html");
-#ifdef ORVENDEL_BUILD_MANUAL
-  // Started from the build tree, before an install: the manual the build rendered.
-  if (!QFileInfo(installed).isFile() && QFileInfo(ORVENDEL_BUILD_MANUAL).isFile())
-    return ORVENDEL_BUILD_MANUAL;
-#endif
-  return installed;
 }
 
 void TMainForm::ExportPicture1Click() {
@@ -75,14 +59,4 @@ void TMainForm::RecordTrajectory1Click() {
 void TMainForm::ShowRecordingStopped(const std::string& why) {
   ui_.RecordTrajectory1->setChecked(false);
   Seams().ShowNotice(this, ToQt("The trajectory is no longer recorded. " + why), true);
-}
-
-void TMainForm::Manual1Click() {
-  const QString where = QDir::toNativeSeparators(manualPath_);
-  if (!QFileInfo(manualPath_).isFile()) {
-    ShowInformation(QString("The manual was not found at %1.").arg(where));
-    return;
-  }
-  if (!Seams().OpenHelpFile(manualPath_))
-    ShowInformation(QString("No browser could be started. The manual is at %1.").arg(where));
 }
