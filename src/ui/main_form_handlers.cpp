@@ -11,6 +11,7 @@
 #include "ui/drawing_area.h"
 #include "ui/listing_view.h"
 #include "ui/main_form.h"
+#include "ui/number_keys.h"
 #include "ui/text.h"
 
 // --- Start-up, paint, resize and the mouse -------------------------------------------------
@@ -116,7 +117,5 @@ void TMainForm::ShowNumbersOfPointsClick() {
 }
 
 void TMainForm::EditDTKeyPress(QChar& key) {
-  const char16_t c = key.unicode();
-  const bool passes = (c >= '0' && c <= '9') || c == 8 || c == ',' || c == '-' || c == '.';
-  if (!passes) key = QChar(27);
+  if (!IsNumberCharacter(key)) key = QChar(27);
 }
