@@ -95,6 +95,7 @@ void Session::ShowNewStructure() {
 }
 
 void Session::OpenStructure() {
+  LeaveTypedCommentary();
   FileOffer offer = Offering(OpenChoice, openDialogName_);
   // Before anything was opened here: the structure the program remembers, so the dialog opens
   // beside it, or with none the examples, which a first start has nothing else to open.
@@ -105,6 +106,7 @@ void Session::OpenStructure() {
 }
 
 void Session::OpenStructureFile(const std::string& name) {
+  LeaveTypedCommentary();
   openDialogName_ = name;
   SwitchToTaonsView();
   m_.FileName = name;
@@ -187,4 +189,10 @@ void Session::LeaveCommentary(const std::vector<std::string>& lines) {
                         "\": it could not be read, and the memo's text would replace it",
                     false);
   SaveCommentary(name, lines, m_.CommentaryEncoding);
+}
+
+void Session::LeaveTypedCommentary() {
+  if (!commentChanged_) return;
+  // A change that a load made is no text to ask about.
+  if (const auto typed = screen_.TypedCommentary()) LeaveCommentary(*typed);
 }

@@ -2,6 +2,7 @@
 // them; the tests record them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class Screen {
   virtual void ShowRunning(bool running) = 0;
   // The memo shows these lines, unless it shows them already.
   virtual void ShowCommentary(const std::vector<std::string>& lines) = 0;
+  // The memo's lines if the person has typed in it since it was last shown; nothing otherwise.
+  virtual std::optional<std::vector<std::string>> TypedCommentary() = 0;
   // A structure was loaded: what was recorded of the last one (the energy plot) starts afresh.
   virtual void StructureLoaded() = 0;
   // The listing filled afresh from the model.

@@ -40,7 +40,7 @@ class Session {
   // After the editor's OK has saved a structure: it is shown as a loaded one.
   void ShowNewStructure();
   // A structure file chosen by the person is read, remembered as the start structure and shown
-  // with its commentary.
+  // with its commentary; first, text typed in the memo is offered for saving.
   void OpenStructure();
   // The same for a file the person named another way (dropped on the window); the next Open
   // offers it.
@@ -64,6 +64,10 @@ class Session {
   bool CommentChanged() const { return commentChanged_; }
   // The memo lost the focus to another control: after a change, asks whether to save `lines`.
   void LeaveCommentary(const std::vector<std::string>& lines);
+  // Text typed into the memo and not yet answered for, which loading another commentary or
+  // closing the window would lose without a word: the memo's question is asked first. Open and
+  // OpenStructureFile ask it themselves.
+  void LeaveTypedCommentary();
 
   // --- The run ------------------------------------------------------------------------------
   // Go: while idle, starts a run and returns when it has ended; while running, stops it after

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,7 @@ class TMainForm : public QMainWindow, private Screen {
   void ShowVelocitiesReset() override;
   void ShowRunning(bool running) override;
   void ShowCommentary(const std::vector<std::string>& lines) override;
+  std::optional<std::vector<std::string>> TypedCommentary() override;
   void StructureLoaded() override;
   RunControls CurrentRunControls() override;
   bool FrameDue() override;
@@ -205,9 +207,6 @@ class TMainForm : public QMainWindow, private Screen {
   bool pressesGo(const QKeyEvent* event) const;
   // Go's click under Guard, counting the GoClicks in progress.
   void pressGo();
-  // Text typed into the memo and not yet answered for: closing the window or loading another
-  // commentary would lose it without a word, so the memo's question is asked first.
-  void askAboutTypedCommentary();
   // Step is there while Go is and no run goes on.
   void updateStepEnabled();
   void showStopsArmed();

@@ -9,7 +9,6 @@ void TMainForm::New1Click() {
 }
 
 void TMainForm::Open1Click() {
-  askAboutTypedCommentary();
   session_.OpenStructure();
 }
 void TMainForm::Save1Click() {

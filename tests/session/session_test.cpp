@@ -260,6 +260,63 @@ TEST_F(SessionTest, LeavingAChangedMemoAsksAndSavesOnYes) {
   EXPECT_EQ(ReadBytes(folder / "ring.txt"), "first\r\nsecond");
 }
 
+// The question comes before the other structure is read: a Yes saves beside the structure the
+// text was typed for, and a save that fails leaves that structure open.
+TEST_F(SessionTest, OpeningAnotherStructureFirstAsksAboutTheTypedCommentary) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  WriteBytes(folder / "other.txt", "about the other");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  for (bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped" : "opened");
+    std::filesystem::remove(folder / "ring.txt");
+    person.openAnswers = {folder / "ring.gwo"};
+    session.OpenStructure();
+    person.questions.clear();
+    session.CommentaryChanged();
+    screen.typedCommentary = {{"typed", "here"}};
+    person.confirmAnswers = {true};
+    person.openAnswers = {folder / "other.gwo"};
+    if (dropped)
+      session.OpenStructureFile(folder / "other.gwo");
+    else
+      session.OpenStructure();
+    EXPECT_EQ(person.questions, std::vector<std::string>{"The text was changed. Save now?"});
+    EXPECT_EQ(ReadBytes(folder / "ring.txt"), "typed\r\nhere");
+    EXPECT_EQ(ReadBytes(folder / "other.txt"), "about the other");
+    EXPECT_EQ(m.FileName, folder / "other.gwo");
+  }
+}
+
+TEST_F(SessionTest, AMemoChangedOnlyByALoadIsNoTextToAskAbout) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  session.CommentaryChanged();
+  screen.typedCommentary.reset();
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  session.LeaveTypedCommentary();
+  EXPECT_TRUE(person.questions.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / "ring.txt"));
+}
+
+TEST_F(SessionTest, ATypedCommentaryThatCannotBeSavedKeepsTheStructureOpen) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  std::filesystem::create_directory(folder / "ring.txt");  // no file can be written there
+  session.CommentaryChanged();
+  screen.typedCommentary = {{"typed"}};
+  person.confirmAnswers = {true};
+  person.openAnswers = {folder / "other.gwo"};
+  EXPECT_ANY_THROW(session.OpenStructure());
+  EXPECT_EQ(m.FileName, folder / "ring.gwo");
+  EXPECT_TRUE(person.openOffers.empty()) << "the dialog comes after the question";
+}
+
 TEST_F(SessionTest, ACommentaryReadInACodePageIsSavedInItAgain) {
   const std::string latin1 = "caf\xE9\r\nna\xEFve";
   WriteStructure("ring.gwo");

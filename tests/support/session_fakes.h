@@ -59,6 +59,8 @@ class RecordingScreen : public Screen {
   int time = 0;
   bool goEnabled = false, nullEnabled = true, velocitiesReset = false, running = false;
   std::vector<std::string> commentary{"No Comment"};
+  // What the person typed in the memo since it was shown, if anything.
+  std::optional<std::vector<std::string>> typedCommentary;
   int listingRefills = 0, steps = 0, structuresLoaded = 0;
   std::vector<std::string> recordingStopped, stoppedItself, pixelsSaved;
   RunControls controls;
@@ -75,6 +77,7 @@ class RecordingScreen : public Screen {
   void ShowVelocitiesReset() override { velocitiesReset = true; }
   void ShowRunning(bool r) override { running = r; }
   void ShowCommentary(const std::vector<std::string>& lines) override { commentary = lines; }
+  std::optional<std::vector<std::string>> TypedCommentary() override { return typedCommentary; }
   void RefreshListing() override { ++listingRefills; }
   void StructureLoaded() override { ++structuresLoaded; }
   RunControls CurrentRunControls() override { return controls; }
