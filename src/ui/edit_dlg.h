@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "model/model.h"
+#include "session/editor_commands.h"
 #include "ui/window_person.h"
 
 class QCheckBox;
@@ -55,7 +56,7 @@ class TEditDlg : public QDialog {
 
  private:
   // The number column, then A, B and the three coordinates or the three velocities.
-  static constexpr int TableColumns = 6;
+  static constexpr int TableColumns = EditorTableColumns;
 
   void CreateControls();
   void CreateTable();

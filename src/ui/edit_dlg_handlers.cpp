@@ -33,20 +33,11 @@ void Show(QLineEdit* box, const QString& text) {
 }  // namespace
 
 void TEditDlg::FillEditTable() {
-  static const char* const positions[TableColumns] = {"Gravons", "A", "B", "X", "Y", "Z"};
-  static const char* const velocities[TableColumns] = {"Velo", "A", "B", "V(x)", "U(y)", "W(z)"};
-  const char* const* headers = editVeloMode_ ? velocities : positions;
-  for (int c = 0; c < TableColumns; ++c) daonsTable_->horizontalHeaderItem(c)->setText(headers[c]);
-
-  const int count = Model::TaonCount;
-  for (int r = 1; r <= count; ++r) daonsTable_->item(r - 1, 0)->setText(QString::number(r));
-  for (int r = 1; r <= count; ++r) {
-    const long double values[TableColumns - 1] = {
-        m_.DaoA[r], m_.DaoB[r], editVeloMode_ ? m_.DaoV[r] : m_.DaoX[r],
-        editVeloMode_ ? m_.DaoU[r] : m_.DaoY[r], editVeloMode_ ? m_.DaoW[r] : m_.DaoZ[r]};
-    for (int c = 1; c < TableColumns; ++c)
-      daonsTable_->item(r - 1, c)->setText(m_.DaoPresent[r] ? TextOf(values[c - 1]) : QString());
-  }
+  const auto table = EditorTable(m_, editVeloMode_, LocaleDecimalSeparator());
+  for (int c = 0; c < TableColumns; ++c)
+    daonsTable_->horizontalHeaderItem(c)->setText(ToQt(table[0][c]));
+  for (int r = 1; r <= Model::TaonCount; ++r)
+    for (int c = 0; c < TableColumns; ++c) daonsTable_->item(r - 1, c)->setText(ToQt(table[r][c]));
 }
 
 void TEditDlg::ShowSelectedGravon() {

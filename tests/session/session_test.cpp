@@ -789,6 +789,37 @@ TEST(EditorCommands, BoxesLeftAsTheyWereFilledKeepTheirValuesBitForBit) {
 
 // A copied listing pastes back: its header says positions or velocities, whatever the
 // editor's table shows, and its absent taons come out absent.
+TEST(EditorTable, ShowsPositionsOrVelocitiesAndNoValuesForAnAbsentTaon) {
+  const Model m = ThreeTaons();
+  const auto positions = EditorTable(m, false, ',');
+  EXPECT_EQ(positions[0], (EditorTableRow{"Gravons", "A", "B", "X", "Y", "Z"}));
+  EXPECT_EQ(positions[1], (EditorTableRow{"1", "2", "0,5", "1", "5", "-0,5"}));
+  EXPECT_EQ(positions[4], (EditorTableRow{"4", "", "", "", "", ""}));
+  EXPECT_EQ(positions[48][0], "48");
+  const auto velocities = EditorTable(m, true, '.');
+  EXPECT_EQ(velocities[0], (EditorTableRow{"Velo", "A", "B", "V(x)", "U(y)", "W(z)"}));
+  EXPECT_EQ(velocities[3], (EditorTableRow{"3", "4", "0.5", "0.75", "0", "0"}));
+}
+
+// Copy Table, then Paste Taons: the table's header tells which values its columns hold, so
+// nothing moves from one kind to the other, and no value loses a bit.
+TEST(EditorTable, PastedBackItChangesNothing) {
+  Model m = ThreeTaons();
+  m.DaoX[2] = 1.0L / 3;
+  m.DaoW[3] = -2.0L / 7;
+  const Model before = m;
+  for (bool velocities : {false, true}) {
+    SCOPED_TRACE(velocities);
+    std::string text;
+    for (const EditorTableRow& row : EditorTable(m, velocities, ','))
+      for (int c = 0; c < EditorTableColumns; ++c)
+        text += row[c] + (c + 1 < EditorTableColumns ? "\t" : "\n");
+    EXPECT_EQ(PasteTaons(m, text, 1, !velocities, ','), 48);
+    EXPECT_TRUE(SameBits(m, before));
+    for (int i = 1; i <= MaxTaons; ++i) EXPECT_EQ(m.DaoPresent[i], before.DaoPresent[i]) << i;
+  }
+}
+
 TEST(EditorPaste, AListingPastesBackIntoTheTaonsItNames) {
   Model source = ThreeTaons();
   source.DaoX[2] = 1.0L / 3;
