@@ -30,6 +30,14 @@ std::array<EditorTableRow, Model::TaonCount + 1> EditorTable(const Model& m, boo
   return table;
 }
 
+TaonTexts TaonTextsOf(const Model& m, int n, char separator) {
+  const long double values[] = {m.DaoA[n], m.DaoB[n], m.DaoX[n], m.DaoY[n],
+                                m.DaoZ[n], m.DaoV[n], m.DaoU[n], m.DaoW[n]};
+  TaonTexts texts;
+  for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = FormatReal(values[k], separator);
+  return texts;
+}
+
 void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separator) {
   if (n < 1 || n > Model::TaonCount) return;
   Reals* const values[] = {&m.DaoA, &m.DaoB, &m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW};

@@ -19,6 +19,9 @@ std::array<EditorTableRow, Model::TaonCount + 1> EditorTable(const Model& m, boo
 // A taon's values as the editor's boxes hold them: A, B, X, Y, Z, V, U, W.
 using TaonTexts = std::array<std::string, 8>;
 
+// What the boxes are filled with for taon n: the texts that StoreTaon knows as left untouched.
+TaonTexts TaonTextsOf(const Model& m, int n, char separator);
+
 // The editor's Yes: taon n takes the values, each stored as soon as it converts, so a bad one
 // throws with those before it stored; then its presence. A text still as the box was filled
 // keeps its value bit for bit (ParseEditedReal), and so does the time step's below.

@@ -44,14 +44,9 @@ void TEditDlg::ShowSelectedGravon() {
   const int r = CurrentTaon();
   numberOfTaon_->setText(QString::number(r));
   numberOfTaon_->adjustSize();
-  Show(editA_, TextOf(m_.DaoA[r]));
-  Show(editB_, TextOf(m_.DaoB[r]));
-  Show(editX_, TextOf(m_.DaoX[r]));
-  Show(editY_, TextOf(m_.DaoY[r]));
-  Show(editZ_, TextOf(m_.DaoZ[r]));
-  Show(editV_, TextOf(m_.DaoV[r]));
-  Show(editU_, TextOf(m_.DaoU[r]));
-  Show(editW_, TextOf(m_.DaoW[r]));
+  const TaonTexts texts = TaonTextsOf(m_, r, LocaleDecimalSeparator());
+  QLineEdit* const boxes[] = {editA_, editB_, editX_, editY_, editZ_, editV_, editU_, editW_};
+  for (std::size_t k = 0; k < texts.size(); ++k) Show(boxes[k], ToQt(texts[k]));
   daoTrue_->setChecked(m_.DaoPresent[r]);
 }
 

@@ -764,11 +764,8 @@ TEST(EditorCommands, BoxesLeftAsTheyWereFilledKeepTheirValuesBitForBit) {
                              -0.0L,    5,
                              1e-4940L, std::numeric_limits<long double>::infinity(),
                              2.0L / 3, -0.1L};
-  TaonTexts texts;
-  for (int k = 0; k < 8; ++k) {
-    (*fields[k])[1] = odd[k];
-    texts[k] = FormatReal(odd[k], '.');
-  }
+  for (int k = 0; k < 8; ++k) (*fields[k])[1] = odd[k];
+  TaonTexts texts = TaonTextsOf(m, 1, '.');
   texts[3] = "6";  // the one box typed in
   m.Dt = std::nextafter(0.01L, 1.0L);
   const long double dt = m.Dt;
