@@ -100,7 +100,7 @@ class Session {
   void ToggleStopAfterSteps();
   bool StopsAfterSteps() const { return stepsLeft_ > 0; }
 
-  // --- The exports -------------------------------------------------------------------------------
+  // --- The exports --------------------------------------------------------------------------
   // What an export dialog offers: `chosen`, the name last chosen in it, or before that the name
   // of the structure file without ".gwo" followed by `ending` ("-energy.csv"); in spiral mode,
   // where no structure is loaded, nothing but `chosen`.

@@ -593,7 +593,7 @@ TEST_F(SessionTest, TheSimulatedTimeGoesOnThroughAChangeOfTheTimeStep) {
   EXPECT_EQ(session.DiagnoseNow().time, 0.05L);
 }
 
-// --- The exports --------------------------------------------------------------------------
+// --- The exports ---------------------------------------------------------------------------
 
 // The picture's kind is the ending of its name: SVG is drawn afresh as shapes, PNG takes the
 // pixels on screen; a name of another kind would get bytes its readers refuse.
