@@ -4,6 +4,7 @@
 #include "image/picture_files.h"
 #include "model/file_error.h"
 #include "model/file_io.h"
+#include "model/file_names.h"
 #include "picture_options.h"
 #include "refusals.h"
 #include "structure_io.h"

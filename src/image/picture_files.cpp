@@ -7,8 +7,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string_view>
 
@@ -88,24 +86,4 @@ void SavePng(const QImage& image, const std::string& name) {
                     false);
   WriteFileAtomically(name,
                       std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-}
-
-namespace {
-
-bool EndsWith(const std::string& name, const char* extension) {
-  const std::string e(extension);
-  if (name.size() <= e.size()) return false;
-  return std::equal(e.rbegin(), e.rend(), name.rbegin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
-}  // namespace
-
-bool IsSvgName(const std::string& name) {
-  return EndsWith(name, ".svg");
-}
-bool IsPngName(const std::string& name) {
-  return EndsWith(name, ".png");
 }

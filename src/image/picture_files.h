@@ -27,6 +27,3 @@ std::string PictureSvg(Model m, const PictureSetup& s);
 
 // The image as PNG, saved as WriteFileAtomically saves bytes. Throws FileError.
 void SavePng(const QImage& image, const std::string& name);
-// "name.svg" ends in ".svg", whatever the case.
-bool IsSvgName(const std::string& name);
-bool IsPngName(const std::string& name);

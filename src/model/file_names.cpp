@@ -1,9 +1,11 @@
 // What a file's name reaches: the file a write lands in, through links and the names of the
-// program's own descriptors, and whether two names are one file.
+// program's own descriptors, whether two names are one file, and a picture's kind by its name.
 #include "model/file_names.h"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -80,4 +82,24 @@ bool SameFile(const std::string& a, const std::string& b) {
       ::stat(b.c_str(), &y) == 0)
     return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
   return a == b;
+}
+
+namespace {
+
+bool EndsWith(const std::string& name, const char* extension) {
+  const std::string e(extension);
+  if (name.size() <= e.size()) return false;
+  return std::equal(e.rbegin(), e.rend(), name.rbegin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+}  // namespace
+
+bool IsSvgName(const std::string& name) {
+  return EndsWith(name, ".svg");
+}
+bool IsPngName(const std::string& name) {
+  return EndsWith(name, ".png");
 }

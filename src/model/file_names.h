@@ -1,5 +1,5 @@
 // What a file's name reaches: the file a write lands in, through links and the names of the
-// program's own descriptors, and whether two names are one file.
+// program's own descriptors, whether two names are one file, and a picture's kind by its name.
 #pragma once
 
 #include <sys/stat.h>
@@ -34,3 +34,8 @@ bool IsStream(const std::string& name);
 // Whether the two names reach one file, through any link or spelling: the same device and inode
 // where both are there, otherwise the same name.
 bool SameFile(const std::string& a, const std::string& b);
+
+// A picture file's kind by the ending of its name, whatever the case: "name.svg", "name.PNG".
+// The ending alone names no file.
+bool IsSvgName(const std::string& name);
+bool IsPngName(const std::string& name);

@@ -1,4 +1,5 @@
-// The gravon editor's commits: one taon from the boxes, and the structure saved.
+// The gravon editor's table and commits: the table's cells, one taon from the boxes, a block of
+// taons pasted, and the structure saved where its dialog offers.
 #include "session/editor_commands.h"
 
 #include <algorithm>
@@ -10,6 +11,32 @@
 #include "model/record.h"
 #include "model/structure_file.h"
 #include "session/session.h"
+
+std::array<EditorTableRow, Model::TaonCount + 1> EditorTable(const Model& m, bool velocities,
+                                                             char separator) {
+  std::array<EditorTableRow, Model::TaonCount + 1> table;
+  // PasteTaons knows a header by these names.
+  table[0] = velocities ? EditorTableRow{"Velo", "A", "B", "V(x)", "U(y)", "W(z)"}
+                        : EditorTableRow{"Gravons", "A", "B", "X", "Y", "Z"};
+  for (int r = 1; r <= Model::TaonCount; ++r) {
+    EditorTableRow& row = table[r];
+    row[0] = std::to_string(r);
+    if (!m.DaoPresent[r]) continue;
+    const long double values[EditorTableColumns - 1] = {
+        m.DaoA[r], m.DaoB[r], velocities ? m.DaoV[r] : m.DaoX[r],
+        velocities ? m.DaoU[r] : m.DaoY[r], velocities ? m.DaoW[r] : m.DaoZ[r]};
+    for (int c = 1; c < EditorTableColumns; ++c) row[c] = FormatReal(values[c - 1], separator);
+  }
+  return table;
+}
+
+TaonTexts TaonTextsOf(const Model& m, int n, char separator) {
+  const long double values[] = {m.DaoA[n], m.DaoB[n], m.DaoX[n], m.DaoY[n],
+                                m.DaoZ[n], m.DaoV[n], m.DaoU[n], m.DaoW[n]};
+  TaonTexts texts;
+  for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = FormatReal(values[k], separator);
+  return texts;
+}
 
 void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separator) {
   if (n < 1 || n > Model::TaonCount) return;
@@ -174,4 +201,12 @@ void WriteEditedStructure(Model& m, const std::string& name, const std::string& 
                           char separator) {
   m.Dt = ParseEditedReal(timeStep, m.Dt, separator);
   WriteStructureFile(m, name);
+}
+
+FileOffer EditedStructureOffer(const Model& m, const std::string& lastFolder) {
+  return {.filter = "Taons files (*.gwo)|*.gwo",
+          .defaultExtension = "gwo",
+          .initial = "",
+          .folder = lastFolder.empty() ? FolderOfStartStructure(m) : lastFolder,
+          .asksBeforeReplacing = false};
 }

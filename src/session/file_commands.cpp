@@ -44,9 +44,15 @@ void Session::SwitchToTaonsView() {
   screen_.EnableNull(true);
 }
 
-void Session::ShowLoadedStructure() {
+void Session::StructureReplaced() {
+  pictureName_.clear();
+  trajectoryName_.clear();
   EndRecordingOnLoad();
   screen_.StructureLoaded();
+}
+
+void Session::ShowLoadedStructure() {
+  StructureReplaced();
   m_.Time = 0;
   screen_.ShowTime(0);
   DrawTaons(m_, canvas_, View());
@@ -92,6 +98,7 @@ void Session::ShowNewStructure() {
 }
 
 void Session::OpenStructure() {
+  LeaveTypedCommentary();
   FileOffer offer = Offering(OpenChoice, openDialogName_);
   // Before anything was opened here: the structure the program remembers, so the dialog opens
   // beside it, or with none the examples, which a first start has nothing else to open.
@@ -102,6 +109,7 @@ void Session::OpenStructure() {
 }
 
 void Session::OpenStructureFile(const std::string& name) {
+  LeaveTypedCommentary();
   openDialogName_ = name;
   SwitchToTaonsView();
   m_.FileName = name;
@@ -111,13 +119,6 @@ void Session::OpenStructureFile(const std::string& name) {
   ApplyRecord(m_);
   ShowLoadedStructure();
   LoadCommentaryOf(m_.FileName);
-}
-
-std::string Session::OfferedExportName(const std::string& chosen, const std::string& ending) const {
-  if (!chosen.empty() || m_.SpiralMode || m_.FileName.empty()) return chosen;
-  const std::string& name = m_.FileName;
-  const bool gwo = name.size() > 4 && name.compare(name.size() - 4, 4, ".gwo") == 0;
-  return name.substr(0, gwo ? name.size() - 4 : name.size()) + ending;
 }
 
 void Session::SaveStructure() {
@@ -146,8 +147,7 @@ void Session::SaveStructureAsChosen() {
 
 void Session::ReloadStartStructure() {
   SwitchToTaonsView();
-  EndRecordingOnLoad();
-  screen_.StructureLoaded();
+  StructureReplaced();
   try {
     ReadStartFile(m_);
   } catch (const FileError& e) {
@@ -196,4 +196,10 @@ void Session::LeaveCommentary(const std::vector<std::string>& lines) {
                         "\": it could not be read, and the memo's text would replace it",
                     false);
   SaveCommentary(name, lines, m_.CommentaryEncoding);
+}
+
+void Session::LeaveTypedCommentary() {
+  if (!commentChanged_) return;
+  // A change that a load made is no text to ask about.
+  if (const auto typed = screen_.TypedCommentary()) LeaveCommentary(*typed);
 }

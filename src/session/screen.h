@@ -2,10 +2,12 @@
 // them; the tests record them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "simulation/run_step.h"
+#include "view/svg_canvas.h"
 #include "view/view_state.h"
 
 class Screen {
@@ -25,6 +27,8 @@ class Screen {
   virtual void ShowRunning(bool running) = 0;
   // The memo shows these lines, unless it shows them already.
   virtual void ShowCommentary(const std::vector<std::string>& lines) = 0;
+  // The memo's lines if the person has typed in it since it was last shown; nothing otherwise.
+  virtual std::optional<std::vector<std::string>> TypedCommentary() = 0;
   // A structure was loaded: what was recorded of the last one (the energy plot) starts afresh.
   virtual void StructureLoaded() = 0;
   // The listing filled afresh from the model.
@@ -43,6 +47,11 @@ class Screen {
   // A run stopped itself, once it had settled or made the steps asked for: the message says
   // why and at which step; what stopped it is disarmed.
   virtual void ShowStoppedItself(const std::string& message) = 0;
+  // The picture shown, for a file: a canvas of its size that lays texts out as the drawing
+  // area's font does, for the same picture as vector shapes; and its pixels as they are, as
+  // PNG. Throws FileError.
+  virtual SvgCanvas ShownAsVectors() = 0;
+  virtual void SaveShownPixels(const std::string& name) = 0;
   // The view's mirrors of the window (the contour switch, the erase rectangle) made current.
   virtual void SyncView(ViewState& view) = 0;
 };

@@ -40,7 +40,7 @@ class Session {
   // After the editor's OK has saved a structure: it is shown as a loaded one.
   void ShowNewStructure();
   // A structure file chosen by the person is read, remembered as the start structure and shown
-  // with its commentary.
+  // with its commentary; first, text typed in the memo is offered for saving.
   void OpenStructure();
   // The same for a file the person named another way (dropped on the window); the next Open
   // offers it.
@@ -64,6 +64,10 @@ class Session {
   bool CommentChanged() const { return commentChanged_; }
   // The memo lost the focus to another control: after a change, asks whether to save `lines`.
   void LeaveCommentary(const std::vector<std::string>& lines);
+  // Text typed into the memo and not yet answered for, which loading another commentary or
+  // closing the window would lose without a word: the memo's question is asked first. Open and
+  // OpenStructureFile ask it themselves; New asks it before the editor opens.
+  void LeaveTypedCommentary();
 
   // --- The run ------------------------------------------------------------------------------
   // Go: while idle, starts a run and returns when it has ended; while running, stops it after
@@ -96,12 +100,21 @@ class Session {
   void ToggleStopAfterSteps();
   bool StopsAfterSteps() const { return stepsLeft_ > 0; }
 
+  // --- The exports --------------------------------------------------------------------------
   // What an export dialog offers: `chosen`, the name last chosen in it, or before that the name
   // of the structure file without ".gwo" followed by `ending` ("-energy.csv"); in spiral mode,
   // where no structure is loaded, nothing but `chosen`.
   std::string OfferedExportName(const std::string& chosen, const std::string& ending) const;
 
-  // --- The trajectory -----------------------------------------------------------------------
+  // Export Picture...: the person chooses a file, first offered beside the structure, then the
+  // one chosen last until another structure loads; a ".svg" name takes the view shown as vector
+  // shapes, a ".png" one the pixels shown. Any other name throws and writes nothing.
+  void ExportPicture();
+  // Record Trajectory...: a recording in progress ends; otherwise the person chooses an extended
+  // XYZ file, first offered beside the structure, then the one chosen last until another
+  // structure loads, and the recording starts in it with every `every`-th step. Throws
+  // FileError, recording nothing.
+  void ToggleRecording(int every);
   // Records the state now and after every `every`-th step of the runs and single steps that
   // follow into `name`, as extended XYZ, replacing a recording in progress. Throws FileError.
   void StartRecording(const std::string& name, int every = 1);
@@ -127,6 +140,8 @@ class Session {
 
  private:
   void SwitchToTaonsView();
+  // Another structure is in the model: what was kept of the last one goes.
+  void StructureReplaced();
   void ShowLoadedStructure();
   void ShowFileName();
   void ShowTimeStep();
@@ -165,6 +180,8 @@ class Session {
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
+  // The picture and trajectory files chosen last for this structure.
+  std::string pictureName_, trajectoryName_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
   // The limit of the accelerations and speeds below which a run stops, and the text last typed.

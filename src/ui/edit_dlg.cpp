@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "ui/glyphs.h"
+#include "ui/number_keys.h"
 #include "ui/paste_guard.h"
 #include "ui/placement.h"
 
@@ -21,14 +22,9 @@ namespace {
 const QColor Navy(0, 0, 128);
 const QColor Blue(0, 0, 255);
 
-// Only what a number needs can be typed into the number boxes: digits, both separators, the minus
-// sign and backspace. Keys that type no character (arrows, Delete), the keys the dialog itself
-// answers (Enter, Escape, Tab) and editing commands (Ctrl+A, C, V, X, Z) pass; pasted text is
-// checked when it is stored, as typed text is.
-bool IsNumberCharacter(QChar c) {
-  return (c >= u'0' && c <= u'9') || c == u'\b' || c == u',' || c == u'-' || c == u'.';
-}
-
+// Only what a number needs can be typed into the number boxes. Keys that type no character
+// (arrows, Delete), the keys the dialog itself answers (Enter, Escape, Tab) and editing commands
+// (Ctrl+A, C, V, X, Z) pass.
 bool TypesOtherCharacter(const QKeyEvent& e) {
   const Qt::KeyboardModifiers mods = e.modifiers();
   if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return false;
@@ -83,7 +79,8 @@ void SetFont(QWidget* w, int pixels, bool bold) {
 TEditDlg::TEditDlg(Model& m, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_(m) {
+      m_(m),
+      person_(this, [this] { RepaintAfterCover(); }) {
   setObjectName("EditDlg");
   setWindowTitle(" Editing of gravon's values");
   setFixedSize(787, 449);

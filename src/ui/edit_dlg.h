@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "model/model.h"
+#include "session/editor_commands.h"
+#include "ui/window_person.h"
 
 class QCheckBox;
 class QLabel;
@@ -54,7 +56,7 @@ class TEditDlg : public QDialog {
 
  private:
   // The number column, then A, B and the three coordinates or the three velocities.
-  static constexpr int TableColumns = 6;
+  static constexpr int TableColumns = EditorTableColumns;
 
   void CreateControls();
   void CreateTable();
@@ -62,7 +64,7 @@ class TEditDlg : public QDialog {
   QLineEdit* CreateNumberBox(const char* name, int left, int top, const QString& text);
   QLabel* CreateLabel(const char* name, int left, int top, const QString& caption);
 
-  // Runs the save dialog, which offers the name chosen last time; empty when cancelled.
+  // Runs the save dialog in the folder chosen last time; empty when cancelled.
   QString ChooseStructureFile();
   void ShowFailure(const std::exception& e);
   // What a repaint does once a box or file dialog that covered the dialog has gone: queued, so
@@ -70,6 +72,8 @@ class TEditDlg : public QDialog {
   void RepaintAfterCover();
 
   Model& m_;
+  // Asks for the structure's file; the fields are repainted once its dialog has gone.
+  WindowPerson person_;
   bool editVeloMode_ = false;
   QString lastChosenFolder_;
 

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTableWidget>
 #include <QTimer>
 #include <exception>
@@ -15,21 +14,14 @@
 
 #include "model/real_text.h"
 #include "session/editor_commands.h"
-#include "session/session.h"
 #include "ui/edit_dlg.h"
 #include "ui/seams.h"
 #include "ui/text.h"
 
 namespace {
 
-char DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  if (point.isEmpty() || point.front().unicode() > 0x7F) return '.';
-  return point.front().toLatin1();
-}
-
 QString TextOf(long double x) {
-  return ToQt(FormatReal(x, DecimalSeparator()));
+  return ToQt(FormatReal(x, LocaleDecimalSeparator()));
 }
 
 // A box shows a new value from its start, as a freshly loaded field does.
@@ -41,34 +33,20 @@ void Show(QLineEdit* box, const QString& text) {
 }  // namespace
 
 void TEditDlg::FillEditTable() {
-  static const char* const positions[TableColumns] = {"Gravons", "A", "B", "X", "Y", "Z"};
-  static const char* const velocities[TableColumns] = {"Velo", "A", "B", "V(x)", "U(y)", "W(z)"};
-  const char* const* headers = editVeloMode_ ? velocities : positions;
-  for (int c = 0; c < TableColumns; ++c) daonsTable_->horizontalHeaderItem(c)->setText(headers[c]);
-
-  const int count = Model::TaonCount;
-  for (int r = 1; r <= count; ++r) daonsTable_->item(r - 1, 0)->setText(QString::number(r));
-  for (int r = 1; r <= count; ++r) {
-    const long double values[TableColumns - 1] = {
-        m_.DaoA[r], m_.DaoB[r], editVeloMode_ ? m_.DaoV[r] : m_.DaoX[r],
-        editVeloMode_ ? m_.DaoU[r] : m_.DaoY[r], editVeloMode_ ? m_.DaoW[r] : m_.DaoZ[r]};
-    for (int c = 1; c < TableColumns; ++c)
-      daonsTable_->item(r - 1, c)->setText(m_.DaoPresent[r] ? TextOf(values[c - 1]) : QString());
-  }
+  const auto table = EditorTable(m_, editVeloMode_, LocaleDecimalSeparator());
+  for (int c = 0; c < TableColumns; ++c)
+    daonsTable_->horizontalHeaderItem(c)->setText(ToQt(table[0][c]));
+  for (int r = 1; r <= Model::TaonCount; ++r)
+    for (int c = 0; c < TableColumns; ++c) daonsTable_->item(r - 1, c)->setText(ToQt(table[r][c]));
 }
 
 void TEditDlg::ShowSelectedGravon() {
   const int r = CurrentTaon();
   numberOfTaon_->setText(QString::number(r));
   numberOfTaon_->adjustSize();
-  Show(editA_, TextOf(m_.DaoA[r]));
-  Show(editB_, TextOf(m_.DaoB[r]));
-  Show(editX_, TextOf(m_.DaoX[r]));
-  Show(editY_, TextOf(m_.DaoY[r]));
-  Show(editZ_, TextOf(m_.DaoZ[r]));
-  Show(editV_, TextOf(m_.DaoV[r]));
-  Show(editU_, TextOf(m_.DaoU[r]));
-  Show(editW_, TextOf(m_.DaoW[r]));
+  const TaonTexts texts = TaonTextsOf(m_, r, LocaleDecimalSeparator());
+  QLineEdit* const boxes[] = {editA_, editB_, editX_, editY_, editZ_, editV_, editU_, editW_};
+  for (std::size_t k = 0; k < texts.size(); ++k) Show(boxes[k], ToQt(texts[k]));
   daoTrue_->setChecked(m_.DaoPresent[r]);
 }
 
@@ -106,7 +84,8 @@ void TEditDlg::SubmitClick() {
     const TaonTexts texts = {FromQt(editA_->text()), FromQt(editB_->text()), FromQt(editX_->text()),
                              FromQt(editY_->text()), FromQt(editZ_->text()), FromQt(editV_->text()),
                              FromQt(editU_->text()), FromQt(editW_->text())};
-    StoreTaon(m_, numberOfTaon_->text().toInt(), texts, daoTrue_->isChecked(), DecimalSeparator());
+    StoreTaon(m_, numberOfTaon_->text().toInt(), texts, daoTrue_->isChecked(),
+              LocaleDecimalSeparator());
     FillEditTable();
   } catch (const std::exception& e) {
     ShowFailure(e);
@@ -117,7 +96,7 @@ void TEditDlg::OKBtnClick() {
   try {
     const QString chosen = ChooseStructureFile();
     if (!chosen.isEmpty())
-      SaveEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), DecimalSeparator());
+      SaveEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), LocaleDecimalSeparator());
   } catch (const std::exception& e) {
     ShowFailure(e);
   }
@@ -130,7 +109,7 @@ void TEditDlg::SaveasClick() {
     const QString chosen = ChooseStructureFile();
     if (chosen.isEmpty()) return;
     Show(editFileName_, chosen);
-    WriteEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), DecimalSeparator());
+    WriteEditedStructure(m_, FromQt(chosen), FromQt(editDT_->text()), LocaleDecimalSeparator());
   } catch (const std::exception& e) {
     ShowFailure(e);
   }
@@ -139,7 +118,7 @@ void TEditDlg::SaveasClick() {
 void TEditDlg::PasteClick() {
   try {
     PasteTaons(m_, FromQt(QGuiApplication::clipboard()->text()), CurrentTaon(), editVeloMode_,
-               DecimalSeparator());
+               LocaleDecimalSeparator());
     ShowSelectedGravon();
     FillEditTable();
   } catch (const std::exception& e) {
@@ -152,20 +131,11 @@ void TEditDlg::CopyTableClick() {
 }
 
 QString TEditDlg::ChooseStructureFile() {
-  // As the main window's Save As: beside the remembered structure, or the file chosen last,
-  // but naming none, since an Enter would replace that file without a question.
-  const QString folder =
-      lastChosenFolder_.isEmpty() ? ToQt(FolderOfStartStructure(m_)) : lastChosenFolder_;
-  const std::optional<QString> chosen =
-      Seams().ChooseSaveFile(this, FileChoice{.filter = "Taons files (*.gwo)|*.gwo",
-                                              .defaultExtension = "gwo",
-                                              .initial = "",
-                                              .folder = folder,
-                                              .asksBeforeReplacing = false});
-  RepaintAfterCover();
-  if (!chosen || chosen->isEmpty()) return {};
-  lastChosenFolder_ = QFileInfo(*chosen).absolutePath();
-  return *chosen;
+  const std::optional<std::string> chosen =
+      person_.ChooseFileToSave(EditedStructureOffer(m_, FromQt(lastChosenFolder_)));
+  if (!chosen || chosen->empty()) return {};
+  lastChosenFolder_ = QFileInfo(ToQt(*chosen)).absolutePath();
+  return ToQt(*chosen);
 }
 
 void TEditDlg::ShowFailure(const std::exception& e) {

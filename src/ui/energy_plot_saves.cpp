@@ -5,6 +5,7 @@
 
 #include "image/picture_files.h"
 #include "model/file_io.h"
+#include "model/file_names.h"
 #include "ui/energy_plot.h"
 #include "ui/seams.h"
 #include "ui/text.h"

@@ -1,7 +1,6 @@
 // The listing grid as a Qt table model: taons in the rows, A, B and x, y, z in the columns.
 #include "ui/listing_model.h"
 
-#include <QLocale>
 #include <cstring>
 
 #include "ui/text.h"
@@ -72,10 +71,4 @@ QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags ListingModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-}
-
-char LocaleDecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  if (point.isEmpty() || point.front().unicode() > 127) return '.';
-  return static_cast<char>(point.front().unicode());
 }

@@ -50,6 +50,3 @@ class ListingModel : public QAbstractTableModel {
   QElapsedTimer sinceAnnounced_;
   QTimer pendingAnnouncement_;
 };
-
-// The user's decimal separator: the first character of the locale's, or a full stop.
-char LocaleDecimalSeparator();

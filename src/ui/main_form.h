@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,11 +165,14 @@ class TMainForm : public QMainWindow, private Screen {
   void ShowVelocitiesReset() override;
   void ShowRunning(bool running) override;
   void ShowCommentary(const std::vector<std::string>& lines) override;
+  std::optional<std::vector<std::string>> TypedCommentary() override;
   void StructureLoaded() override;
   RunControls CurrentRunControls() override;
   bool FrameDue() override;
   void AfterStep() override;
   void SyncView(ViewState& view) override;
+  SvgCanvas ShownAsVectors() override;
+  void SaveShownPixels(const std::string& name) override;
   void ShowRecordingStopped(const std::string& why, bool failed) override;
   void ShowStoppedItself(const std::string& message) override;
 
@@ -204,9 +208,6 @@ class TMainForm : public QMainWindow, private Screen {
   bool pressesGo(const QKeyEvent* event) const;
   // Go's click under Guard, counting the GoClicks in progress.
   void pressGo();
-  // Text typed into the memo and not yet answered for: closing the window or loading another
-  // commentary would lose it without a word, so the memo's question is asked first.
-  void askAboutTypedCommentary();
   // Step is there while Go is and no run goes on.
   void updateStepEnabled();
   void showStopsArmed();
@@ -225,8 +226,6 @@ class TMainForm : public QMainWindow, private Screen {
   TEditDlg* editDlg_ = nullptr;
   QString helpFolder_;
   QString manualPath_;
-  // The names last chosen in the export dialogs since the last load.
-  std::string pictureDialogName_, trajectoryDialogName_;
   // Repaints: one asked for and not yet made; the native window's exposes watched; the
   // dialogs whose closing repaints the window.
   bool formPaintPending_ = false;

@@ -34,6 +34,7 @@ void TMainForm::connectViewCommands() {
   onTriggered(ui_.Help1, &TMainForm::Help1Click);
   onTriggered(ui_.RusHelp, &TMainForm::RusHelpClick);
   onTriggered(ui_.PolHelp, &TMainForm::PolHelpClick);
+  onTriggered(ui_.Manual1, &TMainForm::Manual1Click);
   onTriggered(ui_.Spiral1, &TMainForm::Spiral1Click);
   onTriggered(ui_.ShowSpin, &TMainForm::ShowSpinClick);
   onTriggered(ui_.ShowNumbersOfPoints, &TMainForm::ShowNumbersOfPointsClick);

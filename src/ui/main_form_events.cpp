@@ -85,7 +85,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   try {
-    askAboutTypedCommentary();
+    session_.LeaveTypedCommentary();
   } catch (const std::exception& e) {
     // The text is still in the memo; closing now would lose it.
     person_.ShowError(e.what());
@@ -123,10 +123,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // After the drop has ended, so that an error box does not hold the program it came from.
   QTimer::singleShot(0, this, [this, path] {
-    Guard([this, &path] {
-      askAboutTypedCommentary();
-      session_.OpenStructureFile(FromQt(path));
-    });
+    Guard([this, &path] { session_.OpenStructureFile(FromQt(path)); });
   });
 }
 

@@ -1,19 +1,13 @@
-// What leaves the window: the picture as PNG or SVG, the trajectory of its runs (every step or
-// every 10th, 100th or 1000th), and the manual.
+// What leaves the window: the picture as PNG or SVG, and the trajectory of its runs (every step or
+// every 10th, 100th or 1000th).
 #include <QAction>
 #include <QActionGroup>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <stdexcept>
 
 #include "image/picture_files.h"
-#include "model/file_io.h"
 #include "ui/main_form.h"
 #include "ui/seams.h"
 #include "ui/text.h"
 #include "ui/window_style.h"
-#include "view/shown_view.h"
 #include "view/svg_canvas.h"
 
 void TMainForm::createExportActions() {
@@ -35,73 +29,34 @@ void TMainForm::createExportActions() {
     intervals->addAction(*slot);
   }
   ui_.RecordEvery1->setChecked(true);
-  ui_.Manual1 = Named(new QAction("Manual", this), "Manual1");
 }
 
 void TMainForm::connectExportCommands() {
   onTriggered(ui_.ExportPicture1, &TMainForm::ExportPicture1Click);
   onTriggered(ui_.RecordTrajectory1, &TMainForm::RecordTrajectory1Click);
-  onTriggered(ui_.Manual1, &TMainForm::Manual1Click);
-}
-
-QString TMainForm::DefaultManualPath() {
-  const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                            "/../share/doc/orvendel/manual.html");
-#ifdef ORVENDEL_BUILD_MANUAL
-  // Started from the build tree, before an install: the manual the build rendered.
-  if (!QFileInfo(installed).isFile() && QFileInfo(ORVENDEL_BUILD_MANUAL).isFile())
-    return ORVENDEL_BUILD_MANUAL;
-#endif
-  return installed;
 }
 
 void TMainForm::ExportPicture1Click() {
-  const auto name =
-      person_.ChooseFileToSave({"Pictures (*.png *.svg)|*.png *.svg", "png",
-                                session_.OfferedExportName(pictureDialogName_, ".png")});
-  if (!name) return;
-  pictureDialogName_ = *name;
-  if (IsSvgName(*name)) {
-    const QImage& shown = canvas_.Image();
-    SvgCanvas svg(shown.width(), shown.height(), MeasureIn(font()));
-    DrawShownView(m_, svg, View());
-    WriteFileAtomically(*name, svg.Document());
-  } else if (IsPngName(*name)) {
-    // The pixels the drawing area shows, as they are.
-    SavePng(canvas_.Image(), *name);
-  } else {
-    throw std::runtime_error("A picture is saved as .png or .svg: " + *name);
-  }
+  session_.ExportPicture();
+}
+
+SvgCanvas TMainForm::ShownAsVectors() {
+  const QImage& shown = canvas_.Image();
+  return SvgCanvas(shown.width(), shown.height(), MeasureIn(font()));
+}
+
+void TMainForm::SaveShownPixels(const std::string& name) {
+  SavePng(canvas_.Image(), name);
 }
 
 void TMainForm::RecordTrajectory1Click() {
   // The check mark says whether a recording goes on, whatever the click did to it.
   ui_.RecordTrajectory1->setChecked(session_.Recording());
-  if (session_.Recording()) {
-    session_.StopRecording();
-    ui_.RecordTrajectory1->setChecked(false);
-    return;
-  }
-  const auto name =
-      person_.ChooseFileToSave({"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz",
-                                session_.OfferedExportName(trajectoryDialogName_, ".xyz")});
-  if (!name) return;
-  trajectoryDialogName_ = *name;
-  session_.StartRecording(*name, ui_.RecordEvery1->actionGroup()->checkedAction()->data().toInt());
-  ui_.RecordTrajectory1->setChecked(true);
+  session_.ToggleRecording(ui_.RecordEvery1->actionGroup()->checkedAction()->data().toInt());
+  ui_.RecordTrajectory1->setChecked(session_.Recording());
 }
 
 void TMainForm::ShowRecordingStopped(const std::string& why, bool failed) {
   ui_.RecordTrajectory1->setChecked(false);
   Seams().ShowNotice(this, ToQt("The trajectory is no longer recorded. " + why), failed);
-}
-
-void TMainForm::Manual1Click() {
-  const QString where = QDir::toNativeSeparators(manualPath_);
-  if (!QFileInfo(manualPath_).isFile()) {
-    ShowInformation(QString("The manual was not found at %1.").arg(where));
-    return;
-  }
-  if (!Seams().OpenHelpFile(manualPath_))
-    ShowInformation(QString("No browser could be started. The manual is at %1.").arg(where));
 }

@@ -5,13 +5,12 @@
 
 void TMainForm::New1Click() {
   // Its OK names the structure anew, and the text typed for this one would go beside that.
-  askAboutTypedCommentary();
+  session_.LeaveTypedCommentary();
   // The editor works on the live model; its OK has saved the structure and set both names.
   if (editDlg_ && editDlg_->exec() == QDialog::Accepted) session_.ShowNewStructure();
 }
 
 void TMainForm::Open1Click() {
-  askAboutTypedCommentary();
   session_.OpenStructure();
 }
 void TMainForm::Save1Click() {

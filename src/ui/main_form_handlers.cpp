@@ -1,8 +1,6 @@
 // The main window's handlers for start-up, paint and resize, the mouse, the view, the run and
 // its own commands, under their classic names, each forwarding to the session or a dialog.
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,7 +11,7 @@
 #include "ui/drawing_area.h"
 #include "ui/listing_view.h"
 #include "ui/main_form.h"
-#include "ui/seams.h"
+#include "ui/number_keys.h"
 #include "ui/text.h"
 
 // --- Start-up, paint, resize and the mouse -------------------------------------------------
@@ -55,28 +53,6 @@ void TMainForm::Exit1Click() {
 
 void TMainForm::About1Click() {
   if (aboutBox_) aboutBox_->exec();
-}
-
-void TMainForm::Help1Click() {}
-
-void TMainForm::RusHelpClick() {
-  showHelpFile("ZevHlpru.hlp");
-}
-
-void TMainForm::PolHelpClick() {
-  showHelpFile("ZevHlppl.hlp");
-}
-
-void TMainForm::showHelpFile(const QString& fileName) {
-  const QString path = QDir(helpFolder_).filePath(fileName);
-  if (!QFileInfo(path).isFile()) {
-    ShowInformation(QString("The help file %1 was not found in %2.")
-                        .arg(fileName, QDir::toNativeSeparators(helpFolder_)));
-    return;
-  }
-  if (!Seams().OpenHelpFile(path))
-    ShowInformation(
-        QString("The help file %1 could not be shown.").arg(QDir::toNativeSeparators(path)));
 }
 
 // --- Forwards to the session ---------------------------------------------------------------
@@ -141,7 +117,5 @@ void TMainForm::ShowNumbersOfPointsClick() {
 }
 
 void TMainForm::EditDTKeyPress(QChar& key) {
-  const char16_t c = key.unicode();
-  const bool passes = (c >= '0' && c <= '9') || c == 8 || c == ',' || c == '-' || c == '.';
-  if (!passes) key = QChar(27);
+  if (!IsNumberCharacter(key)) key = QChar(27);
 }

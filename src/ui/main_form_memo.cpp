@@ -23,8 +23,10 @@ void TMainForm::CommentExit() {
   session_.LeaveCommentary(CommentaryLines(ui_));
 }
 
-void TMainForm::askAboutTypedCommentary() {
-  if (session_.CommentChanged() && ui_.Comment->document()->isModified()) CommentExit();
+std::optional<std::vector<std::string>> TMainForm::TypedCommentary() {
+  // ShowCommentary clears the mark: only typing sets it.
+  if (!ui_.Comment->document()->isModified()) return std::nullopt;
+  return CommentaryLines(ui_);
 }
 
 void TMainForm::ShowCommentary(const std::vector<std::string>& lines) {

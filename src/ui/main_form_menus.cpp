@@ -38,6 +38,7 @@ void TMainForm::createActions() {
   make(ui_.RusHelp, "RusHelp", "Russian Help", Qt::CTRL | Qt::Key_F1);
   make(ui_.PolHelp, "PolHelp", "Poland Help", Qt::SHIFT | Qt::Key_F1);
   make(ui_.About1, "About1", "About", {});
+  make(ui_.Manual1, "Manual1", "Manual", {});
   createExportActions();
 }
 

@@ -130,9 +130,6 @@ void TMainForm::updateStepEnabled() {
 }
 
 void TMainForm::StructureLoaded() {
-  // The export dialogs offer names beside the new structure.
-  pictureDialogName_.clear();
-  trajectoryDialogName_.clear();
   if (!plot_) return;
   plot_->Clear();
   // The plot starts again from the structure loaded, as it does when opened, or the run's

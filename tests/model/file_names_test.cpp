@@ -26,4 +26,20 @@ TEST(FileNames, SameFileSeesThroughLinksAndSpellings) {
   for (const auto& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
+// Names differ only in their ending's case where a user types them; the ending alone is a hidden
+// file's name, not a picture's.
+TEST(FileNames, APicturesKindIsTheEndingOfItsNameInAnyCase) {
+  const struct {
+    std::string name;
+    bool svg, png;
+  } cases[] = {
+      {"ring.svg", true, false},   {"ring.SVG", true, false}, {"ring.Png", false, true},
+      {"a/ring.png", false, true}, {".svg", false, false},    {".png", false, false},
+      {"ring.svgz", false, false}, {"ringpng", false, false}, {"ring.png.jpg", false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsSvgName(c.name), c.svg) << c.name;
+    EXPECT_EQ(IsPngName(c.name), c.png) << c.name;
+  }
+}
+
 }  // namespace

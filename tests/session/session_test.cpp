@@ -6,10 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 #include "model/commentary_file.h"
 #include "model/extended.h"
+#include "model/file_error.h"
 #include "model/listing.h"
 #include "model/real_text.h"
 #include "model/record.h"
@@ -21,6 +24,8 @@
 #include "structures.h"
 #include "temp_folder.h"
 #include "view/memory_canvas.h"
+#include "view/shown_view.h"
+#include "view/svg_canvas.h"
 #include "view/taons_view.h"
 
 namespace {
@@ -254,6 +259,63 @@ TEST_F(SessionTest, LeavingAChangedMemoAsksAndSavesOnYes) {
   person.confirmAnswers = {true};
   session.LeaveCommentary({"first", "second"});
   EXPECT_EQ(ReadBytes(folder / "ring.txt"), "first\r\nsecond");
+}
+
+// The question comes before the other structure is read: a Yes saves beside the structure the
+// text was typed for, and a save that fails leaves that structure open.
+TEST_F(SessionTest, OpeningAnotherStructureFirstAsksAboutTheTypedCommentary) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  WriteBytes(folder / "other.txt", "about the other");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  for (bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped" : "opened");
+    std::filesystem::remove(folder / "ring.txt");
+    person.openAnswers = {folder / "ring.gwo"};
+    session.OpenStructure();
+    person.questions.clear();
+    session.CommentaryChanged();
+    screen.typedCommentary = {{"typed", "here"}};
+    person.confirmAnswers = {true};
+    person.openAnswers = {folder / "other.gwo"};
+    if (dropped)
+      session.OpenStructureFile(folder / "other.gwo");
+    else
+      session.OpenStructure();
+    EXPECT_EQ(person.questions, std::vector<std::string>{"The text was changed. Save now?"});
+    EXPECT_EQ(ReadBytes(folder / "ring.txt"), "typed\r\nhere");
+    EXPECT_EQ(ReadBytes(folder / "other.txt"), "about the other");
+    EXPECT_EQ(m.FileName, folder / "other.gwo");
+  }
+}
+
+TEST_F(SessionTest, AMemoChangedOnlyByALoadIsNoTextToAskAbout) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  session.CommentaryChanged();
+  screen.typedCommentary.reset();
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  session.LeaveTypedCommentary();
+  EXPECT_TRUE(person.questions.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / "ring.txt"));
+}
+
+TEST_F(SessionTest, ATypedCommentaryThatCannotBeSavedKeepsTheStructureOpen) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  std::filesystem::create_directory(folder / "ring.txt");  // no file can be written there
+  session.CommentaryChanged();
+  screen.typedCommentary = {{"typed"}};
+  person.confirmAnswers = {true};
+  person.openAnswers = {folder / "other.gwo"};
+  EXPECT_ANY_THROW(session.OpenStructure());
+  EXPECT_EQ(m.FileName, folder / "ring.gwo");
+  EXPECT_TRUE(person.openOffers.empty()) << "the dialog comes after the question";
 }
 
 TEST_F(SessionTest, ACommentaryReadInACodePageIsSavedInItAgain) {
@@ -565,6 +627,114 @@ TEST_F(SessionTest, TheSimulatedTimeGoesOnThroughAChangeOfTheTimeStep) {
   EXPECT_EQ(session.DiagnoseNow().time, 0.05L);
 }
 
+// --- The exports ---------------------------------------------------------------------------
+
+// The picture's kind is the ending of its name: SVG is drawn afresh as shapes, PNG takes the
+// pixels on screen; a name of another kind would get bytes its readers refuse.
+TEST_F(SessionTest, ExportPictureWritesTheKindItsNameEndsIn) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "shown.SVG", folder / "shown.png", folder / "shown.jpg"};
+  session.ExportPicture();
+  SvgCanvas expected(604, 196);
+  DrawShownView(m, expected, session.View());
+  EXPECT_EQ(ReadBytes(folder / "shown.SVG"), expected.Document());
+  EXPECT_TRUE(screen.pixelsSaved.empty());
+
+  session.ExportPicture();
+  EXPECT_EQ(screen.pixelsSaved, std::vector<std::string>{folder / "shown.png"});
+
+  try {
+    session.ExportPicture();
+    ADD_FAILURE() << "a .jpg name was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(".png or .svg"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "shown.jpg"));
+  EXPECT_EQ(screen.pixelsSaved.size(), 1u);
+  ASSERT_EQ(person.saveOffers.size(), 3u);
+  EXPECT_EQ(person.saveOffers[0].filter, "Pictures (*.png *.svg)|*.png *.svg");
+  EXPECT_EQ(person.saveOffers[0].defaultExtension, "png");
+  EXPECT_TRUE(person.saveOffers[0].asksBeforeReplacing);
+}
+
+// Each export keeps its own name, and a load forgets both; the spiral has no structure to name
+// a picture after.
+TEST_F(SessionTest, ExportPictureOffersTheFileChosenLastUntilAnotherStructureLoads) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartUp();
+  session.ExportPicture();  // cancelled
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  session.ExportPicture();  // cancelled
+  person.saveAnswers = {folder / "mine.svg"};
+  session.ExportPicture();
+  session.ToggleRecording(1);  // cancelled
+  session.ExportPicture();     // cancelled
+  person.openAnswers = {folder / "other.gwo"};
+  session.OpenStructure();
+  session.ExportPicture();  // cancelled
+  std::vector<std::string> offered;
+  for (const FileOffer& o : person.saveOffers) offered.push_back(o.initial);
+  EXPECT_EQ(offered, (std::vector<std::string>{"", folder / "ring.png", folder / "ring.png",
+                                               folder / "ring.xyz", folder / "mine.svg",
+                                               folder / "other.png"}));
+}
+
+TEST_F(SessionTest, RecordTrajectoryAsksForAFileThenEndsTheRecordingWithoutAsking) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "t.xyz"};
+  session.ToggleRecording(10);
+  ASSERT_TRUE(session.Recording());
+  ASSERT_EQ(person.saveOffers.size(), 1u);
+  EXPECT_EQ(person.saveOffers[0].initial, folder / "ring.xyz");
+  EXPECT_EQ(person.saveOffers[0].defaultExtension, "xyz");
+  // A long run's trajectory may be under the name offered: Enter must not replace it unasked.
+  EXPECT_TRUE(person.saveOffers[0].asksBeforeReplacing);
+  for (int k = 0; k < 25; ++k) session.StepOnce();
+  session.ToggleRecording(10);
+  EXPECT_FALSE(session.Recording());
+  EXPECT_EQ(person.saveOffers.size(), 1u);
+  session.StepOnce();
+  const std::string xyz = ReadBytes(folder / "t.xyz");
+  for (const char* step : {" step=0 ", " step=10 ", " step=20 "})
+    EXPECT_NE(xyz.find(step), std::string::npos) << step;
+  EXPECT_EQ(xyz.find(" step=25 "), std::string::npos);
+  EXPECT_EQ(xyz.find(" step=26 "), std::string::npos);
+}
+
+TEST_F(SessionTest, RecordTrajectoryOffersTheFileChosenLastUntilAnotherStructureLoads) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "mine.xyz"};
+  session.ToggleRecording(1);
+  session.ToggleRecording(1);
+  session.ToggleRecording(1);  // cancelled
+  EXPECT_FALSE(session.Recording());
+  person.openAnswers = {folder / "other.gwo"};
+  session.OpenStructure();
+  session.ToggleRecording(1);  // cancelled
+  std::vector<std::string> offered;
+  for (const FileOffer& o : person.saveOffers) offered.push_back(o.initial);
+  EXPECT_EQ(offered, (std::vector<std::string>{folder / "ring.xyz", folder / "mine.xyz",
+                                               folder / "other.xyz"}));
+}
+
+TEST_F(SessionTest, ATrajectoryFileThatCannotBeMadeThrowsAndNothingIsRecorded) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.saveAnswers = {folder / "none/t.xyz"};
+  EXPECT_THROW(session.ToggleRecording(1), FileError);
+  EXPECT_FALSE(session.Recording());
+}
+
 // --- The editor's commits ------------------------------------------------------------------
 
 TEST(EditorCommands, YesStoresEachValueUntilOneDoesNotConvert) {
@@ -601,6 +771,23 @@ std::array<std::uint8_t, 10> BitsOf(long double x) {
 }
 
 // Values an odd file brings: bits that 15 digits do not hold, a NAN with a payload, -0.
+// The editor's dialog opens where its last file was chosen, or else beside the remembered
+// structure, and offers no name, since it replaces a file without a question.
+TEST(EditorCommands, TheSaveDialogOpensInTheFolderChosenLastOrBesideTheStartStructure) {
+  Model m;
+  const FileOffer first = EditedStructureOffer(m, "");
+  EXPECT_EQ(first.filter, "Taons files (*.gwo)|*.gwo");
+  EXPECT_EQ(first.defaultExtension, "gwo");
+  EXPECT_EQ(first.folder, "");
+  m.StartFileName = "/data/rings/ring.gwo";
+  EXPECT_EQ(EditedStructureOffer(m, "").folder, "/data/rings");
+  EXPECT_EQ(EditedStructureOffer(m, "/data/mine").folder, "/data/mine");
+  for (const FileOffer& offer : {first, EditedStructureOffer(m, "/data/mine")}) {
+    EXPECT_EQ(offer.initial, "");
+    EXPECT_FALSE(offer.asksBeforeReplacing);
+  }
+}
+
 TEST(EditorCommands, BoxesLeftAsTheyWereFilledKeepTheirValuesBitForBit) {
   TempFolder folder;
   Model m;
@@ -611,11 +798,8 @@ TEST(EditorCommands, BoxesLeftAsTheyWereFilledKeepTheirValuesBitForBit) {
                              -0.0L,    5,
                              1e-4940L, std::numeric_limits<long double>::infinity(),
                              2.0L / 3, -0.1L};
-  TaonTexts texts;
-  for (int k = 0; k < 8; ++k) {
-    (*fields[k])[1] = odd[k];
-    texts[k] = FormatReal(odd[k], '.');
-  }
+  for (int k = 0; k < 8; ++k) (*fields[k])[1] = odd[k];
+  TaonTexts texts = TaonTextsOf(m, 1, '.');
   texts[3] = "6";  // the one box typed in
   m.Dt = std::nextafter(0.01L, 1.0L);
   const long double dt = m.Dt;
@@ -636,6 +820,37 @@ TEST(EditorCommands, BoxesLeftAsTheyWereFilledKeepTheirValuesBitForBit) {
 
 // A copied listing pastes back: its header says positions or velocities, whatever the
 // editor's table shows, and its absent taons come out absent.
+TEST(EditorTable, ShowsPositionsOrVelocitiesAndNoValuesForAnAbsentTaon) {
+  const Model m = ThreeTaons();
+  const auto positions = EditorTable(m, false, ',');
+  EXPECT_EQ(positions[0], (EditorTableRow{"Gravons", "A", "B", "X", "Y", "Z"}));
+  EXPECT_EQ(positions[1], (EditorTableRow{"1", "2", "0,5", "1", "5", "-0,5"}));
+  EXPECT_EQ(positions[4], (EditorTableRow{"4", "", "", "", "", ""}));
+  EXPECT_EQ(positions[48][0], "48");
+  const auto velocities = EditorTable(m, true, '.');
+  EXPECT_EQ(velocities[0], (EditorTableRow{"Velo", "A", "B", "V(x)", "U(y)", "W(z)"}));
+  EXPECT_EQ(velocities[3], (EditorTableRow{"3", "4", "0.5", "0.75", "0", "0"}));
+}
+
+// Copy Table, then Paste Taons: the table's header tells which values its columns hold, so
+// nothing moves from one kind to the other, and no value loses a bit.
+TEST(EditorTable, PastedBackItChangesNothing) {
+  Model m = ThreeTaons();
+  m.DaoX[2] = 1.0L / 3;
+  m.DaoW[3] = -2.0L / 7;
+  const Model before = m;
+  for (bool velocities : {false, true}) {
+    SCOPED_TRACE(velocities);
+    std::string text;
+    for (const EditorTableRow& row : EditorTable(m, velocities, ','))
+      for (int c = 0; c < EditorTableColumns; ++c)
+        text += row[c] + (c + 1 < EditorTableColumns ? "\t" : "\n");
+    EXPECT_EQ(PasteTaons(m, text, 1, !velocities, ','), 48);
+    EXPECT_TRUE(SameBits(m, before));
+    for (int i = 1; i <= MaxTaons; ++i) EXPECT_EQ(m.DaoPresent[i], before.DaoPresent[i]) << i;
+  }
+}
+
 TEST(EditorPaste, AListingPastesBackIntoTheTaonsItNames) {
   Model source = ThreeTaons();
   source.DaoX[2] = 1.0L / 3;

@@ -59,8 +59,10 @@ class RecordingScreen : public Screen {
   int time = 0;
   bool goEnabled = false, nullEnabled = true, velocitiesReset = false, running = false;
   std::vector<std::string> commentary{"No Comment"};
+  // What the person typed in the memo since it was shown, if anything.
+  std::optional<std::vector<std::string>> typedCommentary;
   int listingRefills = 0, steps = 0, structuresLoaded = 0;
-  std::vector<std::string> recordingStopped, stoppedItself;
+  std::vector<std::string> recordingStopped, stoppedItself, pixelsSaved;
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
@@ -75,6 +77,7 @@ class RecordingScreen : public Screen {
   void ShowVelocitiesReset() override { velocitiesReset = true; }
   void ShowRunning(bool r) override { running = r; }
   void ShowCommentary(const std::vector<std::string>& lines) override { commentary = lines; }
+  std::optional<std::vector<std::string>> TypedCommentary() override { return typedCommentary; }
   void RefreshListing() override { ++listingRefills; }
   void StructureLoaded() override { ++structuresLoaded; }
   RunControls CurrentRunControls() override { return controls; }
@@ -87,6 +90,8 @@ class RecordingScreen : public Screen {
     recordingStopped.push_back(why);
   }
   void ShowStoppedItself(const std::string& message) override { stoppedItself.push_back(message); }
+  SvgCanvas ShownAsVectors() override { return SvgCanvas(604, 196); }
+  void SaveShownPixels(const std::string& name) override { pixelsSaved.push_back(name); }
   void SyncView(ViewState& view) override {
     view.AreaRight = 604;
     view.AreaBottom = 196;
