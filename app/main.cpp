@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   // A reader that goes away (of a trajectory recorded into a FIFO) is a failed write, said in a
   // message, not the end of the program and of the structure in the window.
   std::signal(SIGPIPE, SIG_IGN);
+  // So is a write past a file size limit (ulimit -f), which would otherwise end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvendel");
   // No display name: Qt would append it to every dialog's title.

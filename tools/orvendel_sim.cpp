@@ -1,5 +1,6 @@
 // orvendel-sim: looks at, runs and changes structure files from a terminal, one verb per task.
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -54,6 +55,9 @@ void PrintUsage(std::ostream& err) {
 }
 
 int main(int argc, char** argv) {
+  // Past a file size limit (ulimit -f) a write fails as on a full disk and is taken back whole;
+  // the signal's default would end the program in the middle of a frame or a row.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
     PrintUsage(std::cout);

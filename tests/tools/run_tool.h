@@ -60,10 +60,10 @@ inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& ar
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
     if (fileLimit) {
       const struct rlimit limit = {*fileLimit, *fileLimit};
-      // Ignored, SIGXFSZ leaves the write to fail instead of ending the tool.
-      struct sigaction ignore = {};
-      ignore.sa_handler = SIG_IGN;
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
+      // SIGXFSZ as a shell's ulimit -f leaves it: its default would end the tool mid-write.
+      struct sigaction byDefault = {};
+      byDefault.sa_handler = SIG_DFL;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &byDefault, nullptr) != 0)
         _exit(127);
     }
     execve(argv[0], argv.data(), envp.data());
