@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Long runs whose resident memory must stay flat: orvendel-sim for SIM_STEPS steps (1,000,000 by
-# default) and the window's run loop offscreen for WINDOW_STEPS steps (100,000). Prints the
-# resident set after warm-up, its peak and its growth. Run from the top of the tree after a build.
+# default) and the window's run loop offscreen for WINDOW_STEPS steps (100,000), with the energy
+# plot open and a trajectory recorded. Prints the resident set after warm-up, its peak and its
+# growth, and the window's step rate early and late in the run. Run from the top of the tree
+# after a build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD:-build/default}"
@@ -36,6 +38,7 @@ watch_rss() {
   [ "$peak" -gt 0 ] || peak=$last
   printf '%-8s %s s  RSS after warm-up %d KiB, peak %d KiB, last %d KiB, growth %d KiB\n' \
     "$label" $((SECONDS - start)) "$base" "$peak" "$last" $((peak - base))
+  [ "$label" = sim ] || sed "s/^/$label   /" "$work/$label.out"
 }
 
 watch_rss sim "$build/tools/orvendel-sim" run "$work/lattice.gwo" --steps "$sim_steps" --formula PE --cool

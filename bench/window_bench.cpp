@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -180,14 +182,37 @@ BENCHMARK(BM_WindowRunLoop)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// --soak N FILE: the window's loop for N steps of FILE; prints the rate.
+// --soak N FILE: the window's loop for N steps of FILE as a long watched run goes, with the
+// energy plot open and a trajectory recorded every 1000 steps; prints the rate over the whole
+// run and over its first and last tenths, which differ when the run slows as it goes on.
 int Soak(int steps, const std::string& structure) {
   WindowRig rig(structure);
+  rig.Form().EnergyPlot1Click();
+  QTemporaryDir recordings;
+  const QString trajectory = QDir(recordings.path()).filePath("soak.xyz");
+  Seams().ChooseSaveFile = [&](QWidget*, const FileChoice&) { return trajectory; };
+  Seams().ShowNotice = [](QWidget*, const QString& message, bool) {
+    std::fprintf(stderr, "notice: %s\n", message.toLocal8Bit().constData());
+  };
+  rig.Ui().RecordEvery1000->trigger();
+  rig.Ui().RecordTrajectory1->trigger();
+  const int tenth = std::max(1, steps / 10);
   const auto t0 = Clock::now();
-  rig.Run(steps);
-  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  std::printf("%d steps in %.2f s, %.0f steps/s, Time %d\n", steps, seconds, steps / seconds,
-              rig.TheModel().Time);
+  rig.Run(tenth);
+  const auto t1 = Clock::now();
+  rig.Run(steps - 2 * tenth);
+  const auto t2 = Clock::now();
+  rig.Run(tenth);
+  const auto t3 = Clock::now();
+  const auto rate = [](int n, Clock::duration d) {
+    return n / std::chrono::duration<double>(d).count();
+  };
+  std::printf(
+      "%d steps in %.2f s, %.0f steps/s (first tenth %.0f, last %.0f), Time %d, "
+      "trajectory %lld bytes\n",
+      steps, std::chrono::duration<double>(t3 - t0).count(), rate(steps, t3 - t0),
+      rate(tenth, t1 - t0), rate(tenth, t3 - t2), rig.TheModel().Time,
+      static_cast<long long>(QFileInfo(trajectory).size()));
   return rig.TheModel().Time >= steps ? 0 : 1;
 }
 

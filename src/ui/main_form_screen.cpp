@@ -23,7 +23,7 @@ void TMainForm::ShowTimeStep(const std::string& text) {
   ui_.EditDT->setText(ToQt(text));
 }
 void TMainForm::ShowTime(int time) {
-  ui_.LTime->setText(QString::number(time));
+  runPanel_->ShowTime(time);
 }
 void TMainForm::EnableGo(bool enabled) {
   runPanel_->EnableGo(enabled);
@@ -49,7 +49,7 @@ bool TMainForm::FrameDue() {
 }
 
 void TMainForm::AfterStep() {
-  if (runPanel_->LiveTime()) ShowTime(m_.Time);
+  if (runPanel_->LiveTime()) runPanel_->ShowLiveTime(m_.Time);
   if (ui_.ShowList->isChecked()) {
     FillListing(m_, session_.ListsVelocities(), listing_.Grid());
     listing_.RefilledAtDisplayPace();

@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "ui/drawing_area.h"
 #include "ui/glyphs.h"
 #include "ui/main_form_controls.h"
 #include "ui/paste_guard.h"
@@ -36,6 +37,32 @@ RunPanel::RunPanel(MainFormControls& ui, QObject* parent) : QObject(parent), ui_
   ui_.EditDT->installEventFilter(this);
   ui_.LTime->installEventFilter(this);
   for (QWidget* law : {ui_.PEGravons, ui_.EGravons, ui_.PESGravons}) law->installEventFilter(this);
+  pendingTimePaint_.setSingleShot(true);
+  pendingTimePaint_.setTimerType(Qt::PreciseTimer);
+  connect(&pendingTimePaint_, &QTimer::timeout, this, [this] {
+    ui_.LTime->setUpdatesEnabled(true);
+    sinceTimePainted_.start();
+  });
+}
+
+void RunPanel::ShowTime(int time) {
+  pendingTimePaint_.stop();
+  ui_.LTime->setUpdatesEnabled(true);
+  ui_.LTime->setText(QString::number(time));
+  sinceTimePainted_.start();
+}
+
+// A paint of the label is one of the whole window, which the run loop's delivery of events
+// makes at once: after every step it cost more than the step.
+void RunPanel::ShowLiveTime(int time) {
+  if (!sinceTimePainted_.isValid() || sinceTimePainted_.elapsed() >= DrawingArea::FrameMs) {
+    ShowTime(time);
+    return;
+  }
+  ui_.LTime->setUpdatesEnabled(false);
+  ui_.LTime->setText(QString::number(time));
+  if (!pendingTimePaint_.isActive())
+    pendingTimePaint_.start(DrawingArea::FrameMs - static_cast<int>(sinceTimePainted_.elapsed()));
 }
 
 void RunPanel::CreateControls() {

@@ -2,8 +2,10 @@
 // velocity reset, the time step box, the two lamps and Go.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 #include "simulation/run_step.h"
@@ -27,6 +29,11 @@ class RunPanel : public QObject {
   // The step count follows the run (toggled by a double-click on it) or waits for its end.
   bool LiveTime() const { return liveTime_; }
   void ToggleLiveTime() { liveTime_ = !liveTime_; }
+  // The step count, shown at once.
+  void ShowTime(int time);
+  // The step count of a run that it follows: its text after every step, painted at most once a
+  // display frame and always with the last.
+  void ShowLiveTime(int time);
 
   // A typed character of the time step box; it is not inserted when this turns it into Escape.
   std::function<void(QChar&)> OnTimeStepKey;
@@ -47,4 +54,6 @@ class RunPanel : public QObject {
   ButtonKind goKind_ = ButtonKind::Ok;
   QIcon okGlyph_;
   bool liveTime_ = false;
+  QElapsedTimer sinceTimePainted_;
+  QTimer pendingTimePaint_;
 };

@@ -124,6 +124,19 @@ TEST(RunExports, ATerminatedRunLeavesOnlyWholeFrames) {
   EXPECT_GT(WholeFrames(ReadBytes(xyz)), 100);
 }
 
+// A shell's ulimit -f: the write past it fails as a full disk does, and ends the run with what
+// it wrote whole, not with the tool killed in the middle of a frame.
+TEST(RunExports, AFileSizeLimitLeavesOnlyWholeFramesAndSaysSo) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir), xyz = dir / "t.xyz";
+  const ToolResult r =
+      RunTool(dir, {"run", file, "--steps", "1000", "--trajectory", xyz}, {}, rlim_t{20000});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot write file \"" + xyz + "\": File too large"), std::string::npos)
+      << r.err;
+  EXPECT_GT(WholeFrames(ReadBytes(xyz)), 10);
+}
+
 TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
   TempFolder dir;
   const std::string file = WriteThree(dir), taken = dir / "taken";

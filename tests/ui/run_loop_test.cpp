@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "model/structure_file.h"
 #include "simulation/fault.h"
 #include "simulation/run_step.h"
+#include "ui/drawing_area.h"
 #include "ui/main_form.h"
 #include "ui/round_shape.h"
 #include "window_test.h"
@@ -71,6 +73,25 @@ class StepWatch {
   int last_;
   QTimer timer_;
   std::map<int, std::function<void()>> actions_;
+};
+
+// Calls `seen` at every event of one type that reaches a widget.
+class EventWatch : public QObject {
+ public:
+  EventWatch(QWidget* widget, QEvent::Type type, std::function<void()> seen)
+      : type_(type), seen_(std::move(seen)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) seen_();
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> seen_;
 };
 
 struct GoState {
@@ -370,6 +391,27 @@ TEST_F(RunLoopTest, DoubleClicksOnTheStepCountMakeItFollowTheRunAndFreezeItAgain
   EXPECT_EQ(shown, QStringList({"0", "0", "0", "4", "5", "6", "6", "6", "6"}));
   EXPECT_EQ(Ui().LTime->text(), "6");
   EXPECT_FALSE(form_->LiveTimeLabel());
+}
+
+// Painted after every step, the followed count held a run to the pace of the window's
+// repaints: a few thousand steps a second, where the run makes a hundred thousand.
+TEST_F(RunLoopTest, AFollowedStepCountIsPaintedOnceADisplayFrameAndLastWithTheLastStep) {
+  Open();
+  QTest::mouseDClick(Ui().LTime, Qt::LeftButton);
+  ASSERT_TRUE(form_->LiveTimeLabel());
+  QStringList painted;
+  EventWatch paints(Ui().LTime, QEvent::Paint, [&] { painted << Ui().LTime->text(); });
+  const int steps = 400;
+  StopAfter(steps);
+  QElapsedTimer run;
+  run.start();
+  ClickGo();
+  const qint64 ms = run.elapsed();
+  EXPECT_EQ(Ui().LTime->text(), QString::number(steps));
+  EXPECT_LE(painted.size(), 2 + ms / DrawingArea::FrameMs) << "in " << ms << " ms";
+  QTest::qWait(3 * DrawingArea::FrameMs);
+  ASSERT_FALSE(painted.isEmpty());
+  EXPECT_EQ(painted.back(), QString::number(steps));
 }
 
 // --- The time step box ---------------------------------------------------------------------
