@@ -62,9 +62,15 @@ inline pid_t StartTool(const TempFolder& dir, const std::vector<std::string>& ar
     if (fileLimit) {
       const struct rlimit limit = {*fileLimit, *fileLimit};
       // SIGXFSZ at its default, which ends a program, as a shell's ulimit -f leaves it: the
-      // tool itself must make a write past the limit a failed write.
+      // tool itself must make a write past the limit a failed write. ThreadSanitizer's runtime
+      // writes a file of its own before main, which that default would end; under it the
+      // signal stays ignored, and the other builds check the tool's own ignoring.
       struct sigaction standard = {};
+#if defined(__SANITIZE_THREAD__)
+      standard.sa_handler = SIG_IGN;
+#else
       standard.sa_handler = SIG_DFL;
+#endif
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &standard, nullptr) != 0)
         _exit(127);
     }
