@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reference_step.h"
+#include "simulation/diagnostics.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
 #include "simulation/thread_count.h"
@@ -41,6 +42,11 @@ RunControls Controls(Formula f, bool blockade, int threads) {
   return {f, blockade, false, threads};
 }
 
+// RunStep with no accelerations known.
+void FastStep(Model& m, int& count, const RunControls& c) {
+  RunStep(m, count, c);
+}
+
 template <class Step>
 void MeasureStep(benchmark::State& state, Step step, bool blockade) {
   const auto formula = static_cast<Formula>(state.range(0));
@@ -59,10 +65,10 @@ void MeasureStep(benchmark::State& state, Step step, bool blockade) {
 }
 
 void BM_Step(benchmark::State& state) {
-  MeasureStep(state, RunStep, false);
+  MeasureStep(state, FastStep, false);
 }
 void BM_StepWithBlockade(benchmark::State& state) {
-  MeasureStep(state, RunStep, true);
+  MeasureStep(state, FastStep, true);
 }
 void BM_ReferenceStep(benchmark::State& state) {
   MeasureStep(state, ReferenceStep, false);
@@ -345,6 +351,42 @@ BENCHMARK(BM_Speedup)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMicrosecond);
+// A run that stops once settled checks the state after every step; the check's accelerations
+// are the next step's, so with them kept the checked run costs about one sweep a step, not two.
+// "cost" is a checked step's time over a bare one's, "unkept" the same without the memo.
+void BM_SettledCheckCost(benchmark::State& state) {
+  const auto formula = static_cast<Formula>(state.range(0));
+  const RunControls c = Controls(formula, state.range(1) != 0, 1);
+  Model m = Present(48);
+  m.Dt = 0.001L;  // a moving state: every check sees the state the step before left
+  int count = 0;
+  AccelerationMemo memo;
+  const auto timed = [&](auto step) {
+    const auto t0 = Clock::now();
+    for (int k = 0; k < 200; ++k) step();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  double bare = 0, checked = 0, unkept = 0;
+  for (auto _ : state) {
+    bare += timed([&] { RunStep(m, count, c); });
+    checked += timed([&] {
+      benchmark::DoNotOptimize(UnrestOf(m, c.formula, c.Blockade, c.Threads, &memo));
+      RunStep(m, count, c, &memo);
+    });
+    unkept += timed([&] {
+      benchmark::DoNotOptimize(UnrestOf(m, c.formula, c.Blockade, c.Threads));
+      RunStep(m, count, c);
+    });
+  }
+  state.counters["cost"] = checked / bare;
+  state.counters["unkept"] = unkept / bare;
+  state.SetLabel(std::string(NameOf(formula)) + (c.Blockade ? " blockade" : ""));
+}
+BENCHMARK(BM_SettledCheckCost)
+    ->ArgsProduct({{PE, PES}, {0, 1}})
+    ->ArgNames({"formula", "blockade"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MachineSpeedup)
     ->ArgsProduct({{PE, PES}, {2, 4, 0}})
     ->ArgNames({"formula", "threads"})

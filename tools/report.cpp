@@ -22,6 +22,7 @@ void DiagnosticsReport::Write(const Model& m, const RunControls& controls) {
   lastStep_ = m.Time;
 }
 
-bool IsSettled(const Model& m, const RunControls& controls, long double limit) {
-  return IsSettled(UnrestOf(m, controls.formula, controls.Blockade, controls.Threads), limit);
+bool IsSettled(const Model& m, const RunControls& controls, long double limit,
+               AccelerationMemo* keep) {
+  return IsSettled(UnrestOf(m, controls.formula, controls.Blockade, controls.Threads, keep), limit);
 }

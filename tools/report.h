@@ -5,6 +5,7 @@
 
 #include "model/growing_file.h"
 #include "model/model.h"
+#include "simulation/acceleration_memo.h"
 #include "simulation/laws.h"
 #include "simulation/run_step.h"
 
@@ -27,5 +28,6 @@ class DiagnosticsReport {
 };
 
 // Whether the run has brought the present taons to rest (simulation's IsSettled), along the
-// axes it moves.
-bool IsSettled(const Model& m, const RunControls& controls, long double limit);
+// axes it moves; with `keep`, its accelerations are kept there for the next step.
+bool IsSettled(const Model& m, const RunControls& controls, long double limit,
+               AccelerationMemo* keep = nullptr);

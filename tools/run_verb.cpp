@@ -58,7 +58,9 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
       return ExitOutputError;
     }
   }
-  bool settled = o->settleBelow && IsSettled(m, o->controls, *o->settleBelow);
+  // The settled check's accelerations are the next step's.
+  AccelerationMemo settleMemo;
+  bool settled = o->settleBelow && IsSettled(m, o->controls, *o->settleBelow, &settleMemo);
   const InterruptEndsTheRun interruptible;
   const auto start = std::chrono::steady_clock::now();
   std::optional<Progress> progress;
@@ -89,10 +91,11 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
               failed = ExitOutputError;
               return false;
             }
-            if (o->settleBelow) settled = IsSettled(m, o->controls, *o->settleBelow);
+            if (o->settleBelow) settled = IsSettled(m, o->controls, *o->settleBelow, &settleMemo);
             if (progress) progress->AfterStep(count);
             return !settled && count < o->steps && !interruptible.Signal();
-          });
+          },
+          &settleMemo);
     if (!failed && report) report->Finish(m, o->controls);
   } catch (const FloatingPointFault& e) {
     failure << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')

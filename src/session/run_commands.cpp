@@ -71,7 +71,8 @@ void Session::RunLoop() {
             m_.Stopped = true;
           }
           return !m_.Stopped;
-        });
+        },
+        &settleMemo_);
   } catch (const FloatingPointFault& fault) {
     DrawTaons(m_, canvas_, View());
     throw Told(fault, m_, used.formula, count, separator_);
@@ -148,7 +149,8 @@ bool Session::StopsItselfNow(const RunControls& controls) {
     return true;
   }
   if (!settleBelow_) return false;
-  const Unrest unrest = UnrestOf(m_, controls.formula, controls.Blockade, controls.Threads);
+  const Unrest unrest =
+      UnrestOf(m_, controls.formula, controls.Blockade, controls.Threads, &settleMemo_);
   const long double below = *settleBelow_;
   if (!IsSettled(unrest, below)) return false;
   settleBelow_.reset();

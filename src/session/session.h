@@ -186,6 +186,8 @@ class Session {
   RunClock clock_;
   // The limit of the accelerations and speeds below which a run stops, and the text last typed.
   std::optional<long double> settleBelow_;
+  // The accelerations the check whether the run has settled worked out, for the next step.
+  AccelerationMemo settleMemo_;
   std::string settleText_ = "1E-6";
   // The run steps still to make before a run stops, 0 when disarmed, and the count last asked
   // for, which the next question offers.

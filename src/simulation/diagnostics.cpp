@@ -182,7 +182,7 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads) {
   return d;
 }
 
-Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads) {
+Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads, AccelerationMemo* keep) {
   constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
   Unrest u;
   for (int i = 1; i <= Model::TaonCount; ++i) {
@@ -196,6 +196,7 @@ Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads) {
                        StepThreadCount(m, {f, blockade, false, threads}));
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (FaultFlagsRaised() || !moving) return {NaN, u.speed};
+  if (keep) keep->Keep(m, f, acc);
   u.acceleration = moving->largest;
   return u;
 }

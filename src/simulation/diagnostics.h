@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "simulation/acceleration_memo.h"
 #include "simulation/laws.h"
 
 struct Diagnostics {
@@ -45,7 +46,9 @@ struct Unrest {
   long double acceleration = 0;
   long double speed = 0;
 };
-Unrest UnrestOf(const Model& m, Formula f, bool blockade = false, int threads = 0);
+// With `keep`, the accelerations worked out are kept there for the next step (RunStep).
+Unrest UnrestOf(const Model& m, Formula f, bool blockade = false, int threads = 0,
+                AccelerationMemo* keep = nullptr);
 inline long double LargestAcceleration(const Model& m, Formula f, bool blockade = false) {
   return UnrestOf(m, f, blockade).acceleration;
 }

@@ -2,9 +2,9 @@
 #include "simulation/run_loop.h"
 
 void RunSteps(Model& m, int& count, const std::function<RunControls()>& controls,
-              const std::function<bool()>& afterStep) {
+              const std::function<bool()>& afterStep, const AccelerationMemo* known) {
   do {
-    RunStep(m, count, controls());
+    RunStep(m, count, controls(), known);
   } while (afterStep());
 }
 

@@ -10,8 +10,9 @@
 // start (a change between two steps applies to the next), then `afterStep`; the loop ends
 // when that returns false. A FloatingPointFault ends it at the faulting step, as RunStep
 // leaves it.
+// Each step takes what `known` holds of its state (RunStep).
 void RunSteps(Model& m, int& count, const std::function<RunControls()>& controls,
-              const std::function<bool()>& afterStep);
+              const std::function<bool()>& afterStep, const AccelerationMemo* known = nullptr);
 
 // The same with fixed controls for exactly `steps` steps (none when 0): the tool's run.
 void RunSteps(Model& m, int& count, const RunControls& controls, long long steps);

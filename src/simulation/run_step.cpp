@@ -106,11 +106,15 @@ void CheckedMotionPass(Model& m, int first, int last, bool xOnly, const RunContr
   }
 }
 
-void MotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c, int threads) {
+void MotionPass(Model& m, int first, int last, bool xOnly, const RunControls& c, int threads,
+                const AccelerationMemo* known) {
   if (first > last) return;
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerations(m, first, last, xOnly, c.formula, &acc, threads);
+  if (const Accelerations* found = known ? known->Find(m, c.formula) : nullptr)
+    acc = *found;
+  else
+    ComputeAccelerations(m, first, last, xOnly, c.formula, &acc, threads);
   bool clean = !FaultFlagsRaised() && AllFinite(m, acc.X, first, last) &&
                (xOnly || (AllFinite(m, acc.Y, first, last) && AllFinite(m, acc.Z, first, last)));
   if (clean) {
@@ -167,18 +171,18 @@ int StepThreadCount(const Model& m, const RunControls& controls) {
                               controls.formula);
 }
 
-void RunStep(Model& m, int& count, const RunControls& controls) {
+void RunStep(Model& m, int& count, const RunControls& controls, const AccelerationMemo* known) {
   count = count + 1;
   const int n = Model::TaonCount;
   const int threads = StepThreadCount(m, controls);
   if (!controls.Blockade) {
-    MotionPass(m, 1, n, false, controls, threads);
+    MotionPass(m, 1, n, false, controls, threads, known);
     CommitPass(m, 1, n, false);
   } else {
-    MotionPass(m, 1, n - 8, false, controls, threads);
+    MotionPass(m, 1, n - 8, false, controls, threads, known);
     CommitPass(m, 1, n - 8, false);
     const int first = std::max(1, n - 7);
-    MotionPass(m, first, n - 4, true, controls, threads);
+    MotionPass(m, first, n - 4, true, controls, threads, known);
     CommitPass(m, first, n - 4, true);
   }
   if (m.PairRemoval) ApplyPairRule(m);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "simulation/acceleration_memo.h"
 #include "simulation/laws.h"
 
 // What the window's controls say for one step; read once at its start.
@@ -35,4 +36,8 @@ long double CoolFactor(bool cool);
 // moved before the fault (and the axes of the faulting taon before its faulting axis) has
 // advanced, the committed state is that of the last commit pass, Time is unchanged and
 // count is already one up.
-void RunStep(Model& m, int& count, const RunControls& controls);
+//
+// A motion pass whose state `known` has the accelerations of takes them from there: the same
+// bits, without the sweep.
+void RunStep(Model& m, int& count, const RunControls& controls,
+             const AccelerationMemo* known = nullptr);

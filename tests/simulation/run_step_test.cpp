@@ -19,6 +19,11 @@ struct Outcome {
   std::optional<std::string> fault;
 };
 
+// RunStep with no accelerations known.
+void FastStep(Model& m, int& count, const RunControls& c) {
+  RunStep(m, count, c);
+}
+
 template <class Step>
 Outcome StepsOf(Model& m, int steps, const RunControls& c, Step step) {
   Outcome o;
@@ -93,7 +98,7 @@ TEST_P(SameBitsAsLiteralStep, For2000StepsOnEveryThreadCount) {
     literalOutcome = StepsOf(literal, 100, c, ReferenceStep);
     for (std::size_t t = 0; t < fast.size(); ++t) {
       const int threads = ThreadCounts[t];
-      const Outcome fastOutcome = StepsOf(fast[t], 100, On(c, threads), RunStep);
+      const Outcome fastOutcome = StepsOf(fast[t], 100, On(c, threads), FastStep);
       ASSERT_EQ(fastOutcome.fault, literalOutcome.fault) << threads << " threads, chunk " << chunk;
       ASSERT_EQ(fastOutcome.count, literalOutcome.count) << threads << " threads";
       ASSERT_TRUE(SameBits(fast[t], literal)) << threads << " threads: first difference in steps "
@@ -357,7 +362,7 @@ TEST(PairRule, ARemovedTaonKeepsItsValuesAndActsNoMore) {
 // ---- Faults ---------------------------------------------------------------------------------
 
 Outcome FaultOf(Model& m, const RunControls& c) {
-  return StepsOf(m, 1, c, RunStep);
+  return StepsOf(m, 1, c, FastStep);
 }
 
 TEST(RunStepFault, EveryLawFaultEndsTheStepWithItsMessage) {
@@ -400,7 +405,7 @@ void ExpectSameFaultAsLiteral(const Model& start, const RunControls& c, const ch
   EXPECT_EQ(b.fault, std::optional<std::string>(message));
   for (int threads : ThreadCounts) {
     Model fast = start;
-    const Outcome a = StepsOf(fast, 1, On(c, threads), RunStep);
+    const Outcome a = StepsOf(fast, 1, On(c, threads), FastStep);
     EXPECT_EQ(a.fault, b.fault) << threads << " threads";
     EXPECT_TRUE(SameBits(fast, literal)) << threads << " threads";
   }
