@@ -8,17 +8,18 @@ DiagnosticsReport::DiagnosticsReport(const std::string& name, int every)
   file_.Append(DiagnosticsCsvHeader() + "\n");
 }
 
-void DiagnosticsReport::Add(const Model& m, const RunControls& controls) {
-  if (m.Time % every_ == 0) Write(m, controls);
+void DiagnosticsReport::Add(const Model& m, const RunControls& controls, AccelerationMemo* keep) {
+  if (m.Time % every_ == 0) Write(m, controls, keep);
 }
 
 void DiagnosticsReport::Finish(const Model& m, const RunControls& controls) {
   if (m.Time != lastStep_) Write(m, controls);
 }
 
-void DiagnosticsReport::Write(const Model& m, const RunControls& controls) {
+void DiagnosticsReport::Write(const Model& m, const RunControls& controls, AccelerationMemo* keep) {
   file_.Append(
-      DiagnosticsCsvRow(Diagnose(m, controls.formula, controls.Blockade, controls.Threads)) + "\n");
+      DiagnosticsCsvRow(Diagnose(m, controls.formula, controls.Blockade, controls.Threads, keep)) +
+      "\n");
   lastStep_ = m.Time;
 }
 

@@ -15,12 +15,13 @@ class DiagnosticsReport {
   DiagnosticsReport(const std::string& name, int every);
   // A row for the state now when its step count is a multiple of `every`. Each row is written
   // whole, so a run that is killed or meets a full disk leaves only whole rows.
-  void Add(const Model& m, const RunControls& controls);
+  // With `keep`, a row's accelerations are kept there for the next step.
+  void Add(const Model& m, const RunControls& controls, AccelerationMemo* keep = nullptr);
   // The last state's row, where the run did not end on a multiple of `every`.
   void Finish(const Model& m, const RunControls& controls);
 
  private:
-  void Write(const Model& m, const RunControls& controls);
+  void Write(const Model& m, const RunControls& controls, AccelerationMemo* keep = nullptr);
 
   GrowingFile file_;
   int every_;

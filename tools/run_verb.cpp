@@ -48,19 +48,19 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   int count = 0;
   // The automatic count follows the present taons, which the pair rule may thin out.
   int fewestThreads = StepThreadCount(m, o->controls), mostThreads = fewestThreads;
+  // The accelerations a report's row or the settled check worked out are the next step's.
+  AccelerationMemo known;
   std::optional<DiagnosticsReport> report;
   if (o->report) {
     try {
       report.emplace(*o->report, o->every);
-      report->Add(m, o->controls);
+      report->Add(m, o->controls, &known);
     } catch (const FileError& e) {
       err << "orvendel-sim: " << e.what() << '\n';
       return ExitOutputError;
     }
   }
-  // The settled check's accelerations are the next step's.
-  AccelerationMemo settleMemo;
-  bool settled = o->settleBelow && IsSettled(m, o->controls, *o->settleBelow, &settleMemo);
+  bool settled = o->settleBelow && IsSettled(m, o->controls, *o->settleBelow, &known);
   const InterruptEndsTheRun interruptible;
   const auto start = std::chrono::steady_clock::now();
   std::optional<Progress> progress;
@@ -79,7 +79,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
               fewestThreads = std::min(fewestThreads, threads);
               mostThreads = std::max(mostThreads, threads);
             }
-            if (report) report->Add(m, o->controls);
+            if (report) report->Add(m, o->controls, &known);
             // A fault, a crash or a power cut hours into a run then costs at most the steps
             // since the last save; each save replaces the file whole.
             if (o->saveEvery != 0 && count % o->saveEvery == 0 &&
@@ -91,11 +91,11 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
               failed = ExitOutputError;
               return false;
             }
-            if (o->settleBelow) settled = IsSettled(m, o->controls, *o->settleBelow, &settleMemo);
+            if (o->settleBelow) settled = IsSettled(m, o->controls, *o->settleBelow, &known);
             if (progress) progress->AfterStep(count);
             return !settled && count < o->steps && !interruptible.Signal();
           },
-          &settleMemo);
+          &known);
     if (!failed && report) report->Finish(m, o->controls);
   } catch (const FloatingPointFault& e) {
     failure << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')

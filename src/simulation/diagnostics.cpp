@@ -150,7 +150,8 @@ long double PairFunction(Formula f, long double B, long double r) {
   return 0;
 }
 
-Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads) {
+Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads,
+                     AccelerationMemo* keep) {
   Diagnostics d;
   d.step = m.Time;
   d.time = m.Time * m.Dt;
@@ -173,7 +174,11 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads) {
   ClearFaultFlags();
   AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f, blockade, false, threads}), &acc,
                               &d.potential);
-  if (FaultFlagsRaised() || !std::isfinite(d.potential)) return Invalid(d);
+  if (FaultFlagsRaised()) return Invalid(d);
+  // Each taon's terms in increasing j, each the negated term of the other direction where the
+  // step takes that one: the step's bits.
+  if (keep) keep->Keep(m, f, acc);
+  if (!std::isfinite(d.potential)) return Invalid(d);
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (!moving) return Invalid(d);
   d.maxAcceleration = moving->largest;

@@ -36,7 +36,9 @@ struct Diagnostics {
 // blockade, the accelerations are taken along the axes that a step moves (MovingAxes), as the
 // settled check takes them, and their mean square over the taons that move. On the threads a
 // step under these controls would use (StepThreadCount; `threads` 0 for the automatic count).
-Diagnostics Diagnose(const Model& m, Formula f, bool blockade = false, int threads = 0);
+// With `keep`, the accelerations worked out are kept there for the next step (RunStep).
+Diagnostics Diagnose(const Model& m, Formula f, bool blockade = false, int threads = 0,
+                     AccelerationMemo* keep = nullptr);
 
 // How far a state is from rest: the largest length of a present taon's acceleration and of its
 // velocity, 0 without taons; the acceleration is NaN after a floating-point fault. Cheaper than

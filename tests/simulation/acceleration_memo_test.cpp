@@ -69,7 +69,9 @@ std::optional<std::string> Steps(Model& m, const RunControls& c, int steps,
   int count = 0;
   try {
     for (int s = 0; s < steps; ++s) {
-      if (memo) UnrestOf(m, c.formula, c.Blockade, c.Threads, memo);
+      // The settled check, and every other step a report's row.
+      if (memo && s % 2 == 0) UnrestOf(m, c.formula, c.Blockade, c.Threads, memo);
+      if (memo && s % 2 == 1) Diagnose(m, c.formula, c.Blockade, c.Threads, memo);
       RunStep(m, count, c, memo);
     }
   } catch (const FloatingPointFault& fault) {
@@ -78,10 +80,10 @@ std::optional<std::string> Steps(Model& m, const RunControls& c, int steps,
   return std::nullopt;
 }
 
-// A run that checks after every step whether it has settled gives the bits of one that does
-// not, on every law, with Cool and Blockade, the pair rule, on one thread and on several, and
-// up to the same fault.
-TEST(AccelerationMemo, ARunCheckedForRestGivesTheSameBits) {
+// A run that checks after every step whether it has settled, or writes a report's row, gives
+// the bits of one that does not, on every law, with Cool and Blockade, the pair rule, on one thread
+// and on several, and up to the same fault.
+TEST(AccelerationMemo, ARunCheckedOrReportedGivesTheSameBits) {
   Model withRule = Lattice(1.5L, 1, 1.5L, 0.01L);
   withRule.PairRemoval = true;
   withRule.PairRemovalDistance = 0.4L;
@@ -89,6 +91,8 @@ TEST(AccelerationMemo, ARunCheckedForRestGivesTheSameBits) {
   // in step 10.
   Model flung = Lattice(1.5L, 1, 1.5L, 0.001L);
   flung.DaoB[30] = -1;
+  Model distinct = Lattice(1.5L, 1, 1.5L, 0.01L);
+  for (int i = 1; i <= MaxTaons; ++i) distinct.DaoB[i] *= 1 + 0.001L * i;
   Model runaway = EmptyModel();
   runaway.Dt = 1;
   PlaceTaon(runaway, 7, 1e4932L, 0, 0, 1, 1, 2e4930L);
@@ -97,6 +101,7 @@ TEST(AccelerationMemo, ARunCheckedForRestGivesTheSameBits) {
     Model start;
   } structures[] = {{"Lattice", Lattice(1.5L, 1, 1.5L, 0.01L)},
                     {"PairRule", withRule},
+                    {"DistinctB", distinct},
                     {"NegativeB", flung},
                     {"Runaway", runaway}};
   for (const auto& s : structures)
