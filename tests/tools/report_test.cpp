@@ -47,6 +47,22 @@ TEST_F(Report, ARowEveryKStepsAndTheLastIsTheStateWrittenOut) {
   EXPECT_EQ(lines[4], DiagnosticsCsvRow(Diagnose(last, Formula::PE)));
 }
 
+// A row at every step and the settled check hand their accelerations to the next step: the run
+// they watch is the one without them, bit for bit.
+TEST_F(Report, WatchingARunChangesNoBitOfIt) {
+  for (const char* law : {"PE", "E"}) {
+    const std::vector<std::string> run = {"run",    dir / "pair.gwo", "--steps", "60",
+                                          "--cool", "--formula",      law,       "--out"};
+    std::vector<std::string> plain = run, watched = run;
+    plain.push_back(dir / "plain.gwo");
+    watched.insert(watched.end(), {dir / "watched.gwo", "--report", dir / "r.csv", "--every", "1",
+                                   "--until-settled", "1e-30"});
+    ASSERT_EQ(RunTool(dir, plain).status, 0) << law;
+    EXPECT_EQ(RunTool(dir, watched).status, 3) << law;  // not settled
+    EXPECT_EQ(ReadBytes(dir / "watched.gwo"), ReadBytes(dir / "plain.gwo")) << law;
+  }
+}
+
 TEST_F(Report, UntilSettledStopsAtTheFirstStillStepOrSaysItDidNot) {
   const ToolResult settled = RunTool(dir, {"run", dir / "pair.gwo", "--steps", "100000", "--cool",
                                            "--until-settled", "0.001", "--out", dir / "still.gwo"});
