@@ -5,6 +5,23 @@
 
 #include <iostream>
 #include <sstream>
+#include <string>
+
+namespace {
+
+// Seconds as a person reads a wait: "42 s", "17 min", "5 h 20 min", "3 d 5 h".
+std::string AboutHowLong(double seconds) {
+  const long long s = static_cast<long long>(seconds + 0.5);
+  if (s < 100) return std::to_string(s) + " s";
+  const long long minutes = (s + 30) / 60;
+  if (minutes < 100) return std::to_string(minutes) + " min";
+  if (minutes < 48 * 60)
+    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+  const long long hours = (minutes + 30) / 60;
+  return std::to_string(hours / 24) + " d " + std::to_string(hours % 24) + " h";
+}
+
+}  // namespace
 
 Progress::Progress(std::ostream& err, int steps, long double seconds,
                    std::chrono::steady_clock::time_point start)
@@ -29,7 +46,7 @@ void Progress::AfterStep(int count) {
   line << "step " << count << " of " << steps_ << ", " << static_cast<long long>(rate + 0.5)
        << " steps/s";
   if (rate > 0)
-    line << ", about " << static_cast<long long>((steps_ - count) / rate + 0.5) << " s left";
+    line << ", about " << AboutHowLong((steps_ - count) / rate) << " left";
   if (overwrite_) {
     err_ << '\r' << line.str() << "\x1b[K" << std::flush;
   } else {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <iosfwd>
 
-// "step K of N, R steps/s, about T s left" every so often during a long run: on a terminal one
-// line written over, elsewhere a line each time.
+// "step K of N, R steps/s, about 5 h 20 min left" every so often during a long run: on a
+// terminal one line written over, elsewhere a line each time.
 class Progress {
  public:
   // Lines of a run of `steps` steps begun at `start`, on `err`, at most one each `seconds`; the

@@ -259,6 +259,48 @@ TEST(RunVerbTool, ProgressLinesSayTheStepReached) {
   EXPECT_EQ(RunTool(dir, {"run", dir / "in.gwo", "--steps", "1", "--progress", "-1"}).status, 2);
 }
 
+// The time left is said in the units a person reads a wait in: a run of days in days and hours,
+// not in hundreds of thousands of seconds; what it says is the steps left at the rate so far.
+TEST(RunVerbTool, ProgressSaysTheTimeLeftInDaysHoursOrMinutes) {
+  TempFolder dir;
+  Model lattice = Lattice(1.5L, 1, 1.5L, 0.001L);
+  WriteStructureFile(lattice, dir / "in.gwo");
+  constexpr long long Steps = 2000000000;
+  const pid_t pid = StartTool(dir, {"run", dir / "in.gwo", "--steps", std::to_string(Steps),
+                                    "--threads", "1", "--progress", "0.02"});
+  ASSERT_GT(pid, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ReadBytes(dir / "stderr").find(" left\n") == std::string::npos) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGINT);
+  const Result r = FinishTool(dir, pid);
+  const std::string line = r.err.substr(0, r.err.find('\n'));
+  long long step = 0, rate = 0, big = 0, small = 0;
+  char unit[8] = {}, smallUnit[8] = {};
+  ASSERT_GE(
+      std::sscanf(line.c_str(), "step %lld of 2000000000, %lld steps/s, about %lld %7s %lld %7s",
+                  &step, &rate, &big, unit, &small, smallUnit),
+      4)
+      << line;
+  ASSERT_GT(rate, 0);
+  const double left = static_cast<double>(Steps - step) / static_cast<double>(rate);
+  const std::string units = std::string(unit) + " " + smallUnit;
+  double said = 0, unitSeconds = 0;
+  if (units == "d h") {
+    said = big * 86400.0 + small * 3600.0, unitSeconds = 3600;
+  } else if (units == "h min") {
+    said = big * 3600.0 + small * 60.0, unitSeconds = 60;
+  } else if (std::string(unit) == "min") {
+    said = big * 60.0, unitSeconds = 60;
+  } else {
+    FAIL() << "not days and hours, hours and minutes or minutes: " << line;
+  }
+  // The rate shown is rounded to a whole step a second.
+  EXPECT_NEAR(said, left, unitSeconds + left / static_cast<double>(rate)) << line;
+}
+
 // On a terminal the progress line is written over; what ends the run begins a line of its own.
 TEST(RunVerbTool, OnATerminalAFaultIsSaidOnTheLineAfterTheProgress) {
   TempFolder dir;
