@@ -45,8 +45,7 @@ void Progress::AfterStep(int count) {
   std::ostringstream line;
   line << "step " << count << " of " << steps_ << ", " << static_cast<long long>(rate + 0.5)
        << " steps/s";
-  if (rate > 0)
-    line << ", about " << AboutHowLong((steps_ - count) / rate) << " left";
+  if (rate > 0) line << ", about " << AboutHowLong((steps_ - count) / rate) << " left";
   if (overwrite_) {
     err_ << '\r' << line.str() << "\x1b[K" << std::flush;
   } else {
