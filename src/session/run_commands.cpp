@@ -1,4 +1,5 @@
-// A user's session: the run and its time step.
+// A user's session: the run and its time step, and closing while Go has not returned.
+#include <exception>
 #include <limits>
 
 #include "model/file_error.h"
@@ -34,6 +35,11 @@ bool Session::StepCountFull() {
 }
 
 void Session::PressGo() {
+  // A press during the run returns before the run's own press does.
+  struct Pressed {
+    int& presses;
+    ~Pressed() { --presses; }
+  } pressed{++goPresses_};
   if (m_.Stopped) {
     if (StepCountFull()) return;
     screen_.ShowRunning(true);
@@ -104,6 +110,29 @@ void Session::StepOnce() {
   screen_.ShowTime(m_.Time);
   screen_.ShowRunning(false);
   m_.Stopped = true;
+}
+
+bool Session::MayClose() {
+  if (GoInProgress()) {
+    // Without a word the close would look refused, and the window vanish at some later stop.
+    if (!closeAfterGo_) screen_.ShowNotice("The window closes once the run is stopped.");
+    closeAfterGo_ = true;
+    return false;
+  }
+  try {
+    LeaveTypedCommentary();
+  } catch (const std::exception& e) {
+    // The text is still in the memo; closing now would lose it.
+    person_.ShowError(e.what());
+    return false;
+  }
+  return true;
+}
+
+bool Session::CloseDueAfterGo() {
+  if (GoInProgress() || !closeAfterGo_) return false;
+  closeAfterGo_ = false;
+  return true;
 }
 
 int Session::StepThreads() {

@@ -47,6 +47,8 @@ class Screen {
   // A run stopped itself, once it had settled or made the steps asked for: the message says
   // why and at which step; what stopped it is disarmed.
   virtual void ShowStoppedItself(const std::string& message) = 0;
+  // A message that leaves the window working: a run goes on under it.
+  virtual void ShowNotice(const std::string& message) = 0;
   // The picture shown, for a file: a canvas of its size that lays texts out as the drawing
   // area's font does, for the same picture as vector shapes; and its pixels as they are, as
   // PNG. Throws FileError.

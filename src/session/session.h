@@ -100,6 +100,17 @@ class Session {
   void ToggleStopAfterSteps();
   bool StopsAfterSteps() const { return stepsLeft_ > 0; }
 
+  // --- Closing ------------------------------------------------------------------------------
+  // The window is to close; true when it may. While Go has not returned (a run goes on, or its
+  // question waits) it closes once Go has returned: the screen says so, once, and false.
+  // Otherwise text typed in the memo is offered for saving first (LeaveTypedCommentary); a save
+  // that fails is shown, and false, the text still in the memo.
+  bool MayClose();
+  // Once Go has returned: true, once, when a close was asked for while it ran.
+  bool CloseDueAfterGo();
+  // Go has been pressed and has not yet returned, presses of it during its run included.
+  bool GoInProgress() const { return goPresses_ > 0; }
+
   // --- The exports --------------------------------------------------------------------------
   // What an export dialog offers: `chosen`, the name last chosen in it, or before that the name
   // of the structure file without ".gwo" followed by `ending` ("-energy.csv"); in spiral mode,
@@ -190,6 +201,9 @@ class Session {
   // The run steps still to make before a run stops, 0 when disarmed, and the count last asked
   // for, which the next question offers.
   int stepsLeft_ = 0, stepsAsked_ = 10000;
+  // The presses of Go that have not returned, and whether a close waits for them.
+  int goPresses_ = 0;
+  bool closeAfterGo_ = false;
 };
 
 // The folder of the structure the next start loads, where a save dialog first opens; empty

@@ -122,7 +122,7 @@ void TMainForm::StopAfterSteps1Click() {
 
 void TMainForm::ShowStoppedItself(const std::string& message) {
   showStopsArmed();
-  Seams().ShowNotice(this, ToQt(message), false);
+  ShowNotice(message);
 }
 
 void TMainForm::updateStepEnabled() {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "model/commentary_file.h"
 #include "model/extended.h"
@@ -625,6 +627,50 @@ TEST_F(SessionTest, TheSimulatedTimeGoesOnThroughAChangeOfTheTimeStep) {
   EXPECT_EQ(session.DiagnoseNow().time, 0.0L);
   session.StepOnce();
   EXPECT_EQ(session.DiagnoseNow().time, 0.05L);
+}
+
+// --- Closing -------------------------------------------------------------------------------
+
+// A close during a run that seemed to do nothing would be tried again and forgotten, and the
+// window would vanish at a stop long after, with the run's result unsaved.
+TEST_F(SessionTest, ClosingDuringARunWaitsUntilGoHasReturnedAndSaysSoOnce) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  std::vector<bool> mayClose, dueDuring;
+  screen.duringStep = [&] {
+    if (screen.steps == 2 || screen.steps == 3) mayClose.push_back(session.MayClose());
+    dueDuring.push_back(session.CloseDueAfterGo());
+    if (screen.steps == 4) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(m.Time, 4);
+  EXPECT_EQ(mayClose, (std::vector<bool>{false, false}));
+  EXPECT_EQ(dueDuring, (std::vector<bool>(4, false)));
+  EXPECT_EQ(screen.notices, std::vector<std::string>{"The window closes once the run is stopped."});
+  EXPECT_FALSE(session.GoInProgress());
+  EXPECT_TRUE(session.CloseDueAfterGo());
+  EXPECT_FALSE(session.CloseDueAfterGo()) << "the close is due once";
+  EXPECT_TRUE(session.MayClose());
+  EXPECT_EQ(screen.notices.size(), 1u);
+}
+
+TEST_F(SessionTest, ClosingWhileIdleFirstAsksAboutTypedTextAndStaysOpenIfItsSaveFails) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  EXPECT_TRUE(session.MayClose());
+  EXPECT_FALSE(session.CloseDueAfterGo());
+  EXPECT_TRUE(person.questions.empty());
+
+  std::filesystem::create_directory(folder / "ring.txt");  // no file can be written there
+  session.CommentaryChanged();
+  screen.typedCommentary = {{"typed"}};
+  person.confirmAnswers = {true};
+  EXPECT_FALSE(session.MayClose());
+  EXPECT_EQ(person.questions.size(), 1u);
+  EXPECT_EQ(person.errors.size(), 1u);
+  EXPECT_TRUE(screen.notices.empty());
 }
 
 // --- The exports ---------------------------------------------------------------------------

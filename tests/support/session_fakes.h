@@ -62,7 +62,7 @@ class RecordingScreen : public Screen {
   // What the person typed in the memo since it was shown, if anything.
   std::optional<std::vector<std::string>> typedCommentary;
   int listingRefills = 0, steps = 0, structuresLoaded = 0;
-  std::vector<std::string> recordingStopped, stoppedItself, pixelsSaved;
+  std::vector<std::string> recordingStopped, stoppedItself, notices, pixelsSaved;
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
@@ -90,6 +90,7 @@ class RecordingScreen : public Screen {
     recordingStopped.push_back(why);
   }
   void ShowStoppedItself(const std::string& message) override { stoppedItself.push_back(message); }
+  void ShowNotice(const std::string& message) override { notices.push_back(message); }
   SvgCanvas ShownAsVectors() override { return SvgCanvas(604, 196); }
   void SaveShownPixels(const std::string& name) override { pixelsSaved.push_back(name); }
   void SyncView(ViewState& view) override {
