@@ -131,6 +131,13 @@ class Session {
   void StartRecording(const std::string& name, int every = 1);
   void StopRecording() { recorder_.reset(); }
   bool Recording() const { return recorder_ != nullptr; }
+  // The energy plot's Save Data... and Save Picture...: `asker` chooses the file to write its
+  // samples as CSV or its charts as PNG to, first offered beside the structure, then the one
+  // chosen last until another structure loads; nothing when cancelled. A picture's name that
+  // does not end in ".png" throws, and is offered next all the same: PNG bytes under another
+  // kind's name, such as .svg, are a file its readers refuse.
+  std::optional<std::string> ChoosePlotDataFile(Person& asker);
+  std::optional<std::string> ChoosePlotPictureFile(Person& asker);
 
   // --- The view -----------------------------------------------------------------------------
   void Turn(AngleButton b);
@@ -191,8 +198,8 @@ class Session {
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
-  // The picture and trajectory files chosen last for this structure.
-  std::string pictureName_, trajectoryName_;
+  // The picture, trajectory and energy plot files chosen last for this structure.
+  std::string pictureName_, trajectoryName_, plotDataName_, plotPictureName_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
   // The limit of the accelerations and speeds below which a run stops, and the text last typed.

@@ -729,6 +729,51 @@ TEST_F(SessionTest, ExportPictureOffersTheFileChosenLastUntilAnotherStructureLoa
                                                folder / "other.png"}));
 }
 
+// The energy plot's saves name their files as the other exports do, each its own; its picture
+// is PNG alone.
+TEST_F(SessionTest, ThePlotsFilesAreOfferedBesideTheStructureThenAsChosenUntilALoad) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  ScriptedPerson plotPerson;
+  plotPerson.saveAnswers = {folder / "k.csv", std::nullopt, folder / "k.png"};
+  EXPECT_EQ(session.ChoosePlotDataFile(plotPerson), folder / "k.csv");
+  EXPECT_EQ(session.ChoosePlotPictureFile(plotPerson), std::nullopt);
+  EXPECT_EQ(session.ChoosePlotPictureFile(plotPerson), folder / "k.png");
+  session.ChoosePlotDataFile(plotPerson);  // cancelled
+  person.openAnswers = {folder / "other.gwo"};
+  session.OpenStructure();
+  session.ChoosePlotDataFile(plotPerson);     // cancelled
+  session.ChoosePlotPictureFile(plotPerson);  // cancelled
+  std::vector<std::string> offered;
+  for (const FileOffer& o : plotPerson.saveOffers) offered.push_back(o.initial);
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{folder / "ring-energy.csv", folder / "ring-energy.png",
+                                      folder / "ring-energy.png", folder / "k.csv",
+                                      folder / "other-energy.csv", folder / "other-energy.png"}));
+  EXPECT_EQ(plotPerson.saveOffers[0].filter, "Comma-separated values (*.csv)|*.csv");
+  EXPECT_EQ(plotPerson.saveOffers[1].filter, "PNG pictures (*.png)|*.png");
+  EXPECT_TRUE(person.saveOffers.empty()) << "the plot's own person asks";
+}
+
+TEST_F(SessionTest, ThePlotsPictureNameOfAnotherKindIsRefusedAndOfferedAgain) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  ScriptedPerson plotPerson;
+  plotPerson.saveAnswers = {folder / "k.svg", folder / "k.PNG"};
+  try {
+    session.ChoosePlotPictureFile(plotPerson);
+    ADD_FAILURE() << "an .svg name was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(".png"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(session.ChoosePlotPictureFile(plotPerson), folder / "k.PNG");
+  ASSERT_EQ(plotPerson.saveOffers.size(), 2u);
+  EXPECT_EQ(plotPerson.saveOffers[1].initial, folder / "k.svg");
+}
+
 TEST_F(SessionTest, RecordTrajectoryAsksForAFileThenEndsTheRecordingWithoutAsking) {
   WriteStructure("ring.gwo");
   StartFileNames(folder / "ring.gwo");
