@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_canvas.h"
 #include "model/commentary_file.h"
 #include "model/extended.h"
 #include "model/file_error.h"
@@ -25,7 +26,6 @@
 #include "simulation/run_step.h"
 #include "structures.h"
 #include "temp_folder.h"
-#include "view/memory_canvas.h"
 #include "view/shown_view.h"
 #include "view/svg_canvas.h"
 #include "view/taons_view.h"
