@@ -8,6 +8,7 @@
 #include "simulation/fault_report.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
+#include "simulation/thread_count.h"
 #include "view/taons_view.h"
 
 namespace {
