@@ -1,6 +1,7 @@
 // A user's session: the run and its time step, and closing while Go has not returned.
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "model/file_error.h"
 #include "model/real_text.h"
@@ -16,6 +17,7 @@ namespace {
 // The step count is an int, which a small structure fills in some hours of a run.
 constexpr int LastStep = std::numeric_limits<int>::max();
 const char* const GoOnFromZero = ": Save, then Open the structure to go on from step 0.";
+const std::string RecordingEnded = "The trajectory is no longer recorded. ";
 
 // The fault of step `step` again, told with where in the step and why.
 FloatingPointFault Told(const FloatingPointFault& fault, const Model& m, Formula f, int step,
@@ -222,7 +224,7 @@ void Session::StepMade(const RunControls& controls) {
     recorder_->AfterStep(m_, controls);
   } catch (const FileError& e) {
     recorder_.reset();
-    screen_.ShowRecordingStopped(e.what(), true);
+    screen_.ShowRecordingStopped(RecordingEnded + e.what(), true);
   }
 }
 
@@ -230,5 +232,6 @@ void Session::EndRecordingOnLoad() {
   if (!recorder_) return;
   recorder_.reset();
   screen_.ShowRecordingStopped(
-      "Another structure was loaded; the file keeps the frames recorded before.", false);
+      RecordingEnded + "Another structure was loaded; the file keeps the frames recorded before.",
+      false);
 }

@@ -173,7 +173,7 @@ class TMainForm : public QMainWindow, private Screen {
   void SyncView(ViewState& view) override;
   SvgCanvas ShownAsVectors() override;
   void SaveShownPixels(const std::string& name) override;
-  void ShowRecordingStopped(const std::string& why, bool failed) override;
+  void ShowRecordingStopped(const std::string& message, bool failed) override;
   void ShowStoppedItself(const std::string& message) override;
   void ShowNotice(const std::string& message) override;
 

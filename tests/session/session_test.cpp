@@ -16,6 +16,7 @@
 #include "model/commentary_file.h"
 #include "model/extended.h"
 #include "model/file_error.h"
+#include "model/file_io.h"
 #include "model/listing.h"
 #include "model/real_text.h"
 #include "model/record.h"
@@ -815,6 +816,32 @@ TEST_F(SessionTest, RecordTrajectoryOffersTheFileChosenLastUntilAnotherStructure
   for (const FileOffer& o : person.saveOffers) offered.push_back(o.initial);
   EXPECT_EQ(offered, (std::vector<std::string>{folder / "ring.xyz", folder / "mine.xyz",
                                                folder / "other.xyz"}));
+}
+
+// A recording that ends by itself says so, and why; a failed write is a warning, a load not.
+TEST_F(SessionTest, ARecordingThatEndsByItselfSaysSoAndWhy) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  session.StartRecording(folder / "a.xyz");
+  SetWriteFaultAfter(0);
+  session.StepOnce();
+  SetWriteFaultAfter(std::nullopt);
+  EXPECT_FALSE(session.Recording());
+  EXPECT_EQ(m.Time, 1);
+  session.StartRecording(folder / "b.xyz");
+  person.openAnswers = {folder / "other.gwo"};
+  session.OpenStructure();
+  EXPECT_FALSE(session.Recording());
+  ASSERT_EQ(screen.recordingStopped.size(), 2u);
+  const std::string ended = "The trajectory is no longer recorded. ";
+  EXPECT_EQ(screen.recordingStopped[0].rfind(ended, 0), 0u) << screen.recordingStopped[0];
+  EXPECT_NE(screen.recordingStopped[0].find("No space left on device"), std::string::npos)
+      << screen.recordingStopped[0];
+  EXPECT_EQ(screen.recordingStopped[1],
+            ended + "Another structure was loaded; the file keeps the frames recorded before.");
+  EXPECT_EQ(screen.recordingFailed, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SessionTest, ATrajectoryFileThatCannotBeMadeThrowsAndNothingIsRecorded) {
