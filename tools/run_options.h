@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "output_clash.h"
 #include "run_exports.h"
-#include "run_outputs.h"
 #include "simulation/run_step.h"
 #include "verbs.h"
 

@@ -9,11 +9,11 @@
 
 #include "model/file_error.h"
 #include "model/listing.h"
+#include "output_clash.h"
 #include "refusals.h"
 #include "report.h"
 #include "run_exports.h"
 #include "run_options.h"
-#include "run_outputs.h"
 #include "run_progress.h"
 #include "run_signals.h"
 #include "simulation/fault.h"

@@ -1,5 +1,5 @@
-// A user's session: what leaves the window, the picture and the trajectory, and the names their
-// dialogs offer.
+// A user's session: what leaves the window, the picture, the trajectory and the energy plot's
+// files, and the names their dialogs offer.
 #include <stdexcept>
 
 #include "model/file_io.h"
@@ -40,4 +40,21 @@ void Session::ToggleRecording(int every) {
   if (!name) return;
   trajectoryName_ = *name;
   StartRecording(*name, every);
+}
+
+std::optional<std::string> Session::ChoosePlotDataFile(Person& asker) {
+  const auto name = asker.ChooseFileToSave({"Comma-separated values (*.csv)|*.csv", "csv",
+                                            OfferedExportName(plotDataName_, "-energy.csv")});
+  if (name) plotDataName_ = *name;
+  return name;
+}
+
+std::optional<std::string> Session::ChoosePlotPictureFile(Person& asker) {
+  const auto name = asker.ChooseFileToSave(
+      {"PNG pictures (*.png)|*.png", "png", OfferedExportName(plotPictureName_, "-energy.png")});
+  if (!name) return name;
+  plotPictureName_ = *name;
+  if (!IsPngName(*name))
+    throw std::runtime_error("The energy plot's picture is saved as .png: " + *name);
+  return name;
 }

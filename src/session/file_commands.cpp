@@ -47,6 +47,8 @@ void Session::SwitchToTaonsView() {
 void Session::StructureReplaced() {
   pictureName_.clear();
   trajectoryName_.clear();
+  plotDataName_.clear();
+  plotPictureName_.clear();
   EndRecordingOnLoad();
   screen_.StructureLoaded();
 }

@@ -1,5 +1,7 @@
-// A user's session: the run and its time step.
+// A user's session: the run and its time step, and closing while Go has not returned.
+#include <exception>
 #include <limits>
+#include <string>
 
 #include "model/file_error.h"
 #include "model/real_text.h"
@@ -7,6 +9,7 @@
 #include "simulation/fault_report.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
+#include "simulation/thread_count.h"
 #include "view/taons_view.h"
 
 namespace {
@@ -14,6 +17,7 @@ namespace {
 // The step count is an int, which a small structure fills in some hours of a run.
 constexpr int LastStep = std::numeric_limits<int>::max();
 const char* const GoOnFromZero = ": Save, then Open the structure to go on from step 0.";
+const std::string RecordingEnded = "The trajectory is no longer recorded. ";
 
 // The fault of step `step` again, told with where in the step and why.
 FloatingPointFault Told(const FloatingPointFault& fault, const Model& m, Formula f, int step,
@@ -34,6 +38,11 @@ bool Session::StepCountFull() {
 }
 
 void Session::PressGo() {
+  // A press during the run returns before the run's own press does.
+  struct Pressed {
+    int& presses;
+    ~Pressed() { --presses; }
+  } pressed{++goPresses_};
   if (m_.Stopped) {
     if (StepCountFull()) return;
     screen_.ShowRunning(true);
@@ -105,6 +114,29 @@ void Session::StepOnce() {
   screen_.ShowTime(m_.Time);
   screen_.ShowRunning(false);
   m_.Stopped = true;
+}
+
+bool Session::MayClose() {
+  if (GoInProgress()) {
+    // Without a word the close would look refused, and the window vanish at some later stop.
+    if (!closeAfterGo_) screen_.ShowNotice("The window closes once the run is stopped.");
+    closeAfterGo_ = true;
+    return false;
+  }
+  try {
+    LeaveTypedCommentary();
+  } catch (const std::exception& e) {
+    // The text is still in the memo; closing now would lose it.
+    person_.ShowError(e.what());
+    return false;
+  }
+  return true;
+}
+
+bool Session::CloseDueAfterGo() {
+  if (GoInProgress() || !closeAfterGo_) return false;
+  closeAfterGo_ = false;
+  return true;
 }
 
 int Session::StepThreads() {
@@ -194,7 +226,7 @@ void Session::StepMade(const RunControls& controls) {
     recorder_->AfterStep(m_, controls);
   } catch (const FileError& e) {
     recorder_.reset();
-    screen_.ShowRecordingStopped(e.what(), true);
+    screen_.ShowRecordingStopped(RecordingEnded + e.what(), true);
   }
 }
 
@@ -202,5 +234,6 @@ void Session::EndRecordingOnLoad() {
   if (!recorder_) return;
   recorder_.reset();
   screen_.ShowRecordingStopped(
-      "Another structure was loaded; the file keeps the frames recorded before.", false);
+      RecordingEnded + "Another structure was loaded; the file keeps the frames recorded before.",
+      false);
 }

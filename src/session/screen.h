@@ -42,11 +42,13 @@ class Screen {
   // the live step count, and every pending event (other commands run there).
   virtual void AfterStep() = 0;
   // The trajectory's recording ended by itself, on a write error (`failed`) or on a load: the
-  // check mark goes, the reason is shown, and the run goes on.
-  virtual void ShowRecordingStopped(const std::string& why, bool failed) = 0;
+  // check mark goes, the message says so and why, and the run goes on.
+  virtual void ShowRecordingStopped(const std::string& message, bool failed) = 0;
   // A run stopped itself, once it had settled or made the steps asked for: the message says
   // why and at which step; what stopped it is disarmed.
   virtual void ShowStoppedItself(const std::string& message) = 0;
+  // A message that leaves the window working: a run goes on under it.
+  virtual void ShowNotice(const std::string& message) = 0;
   // The picture shown, for a file: a canvas of its size that lays texts out as the drawing
   // area's font does, for the same picture as vector shapes; and its pixels as they are, as
   // PNG. Throws FileError.

@@ -100,6 +100,17 @@ class Session {
   void ToggleStopAfterSteps();
   bool StopsAfterSteps() const { return stepsLeft_ > 0; }
 
+  // --- Closing ------------------------------------------------------------------------------
+  // The window is to close; true when it may. While Go has not returned (a run goes on, or its
+  // question waits) it closes once Go has returned: the screen says so, once, and false.
+  // Otherwise text typed in the memo is offered for saving first (LeaveTypedCommentary); a save
+  // that fails is shown, and false, the text still in the memo.
+  bool MayClose();
+  // Once Go has returned: true, once, when a close was asked for while it ran.
+  bool CloseDueAfterGo();
+  // Go has been pressed and has not yet returned, presses of it during its run included.
+  bool GoInProgress() const { return goPresses_ > 0; }
+
   // --- The exports --------------------------------------------------------------------------
   // What an export dialog offers: `chosen`, the name last chosen in it, or before that the name
   // of the structure file without ".gwo" followed by `ending` ("-energy.csv"); in spiral mode,
@@ -120,6 +131,13 @@ class Session {
   void StartRecording(const std::string& name, int every = 1);
   void StopRecording() { recorder_.reset(); }
   bool Recording() const { return recorder_ != nullptr; }
+  // The energy plot's Save Data... and Save Picture...: `asker` chooses the file to write its
+  // samples as CSV or its charts as PNG to, first offered beside the structure, then the one
+  // chosen last until another structure loads; nothing when cancelled. A picture's name that
+  // does not end in ".png" throws, and is offered next all the same: PNG bytes under another
+  // kind's name, such as .svg, are a file its readers refuse.
+  std::optional<std::string> ChoosePlotDataFile(Person& asker);
+  std::optional<std::string> ChoosePlotPictureFile(Person& asker);
 
   // --- The view -----------------------------------------------------------------------------
   void Turn(AngleButton b);
@@ -180,8 +198,8 @@ class Session {
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
-  // The picture and trajectory files chosen last for this structure.
-  std::string pictureName_, trajectoryName_;
+  // The picture, trajectory and energy plot files chosen last for this structure.
+  std::string pictureName_, trajectoryName_, plotDataName_, plotPictureName_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
   // The limit of the accelerations and speeds below which a run stops, and the text last typed.
@@ -192,6 +210,9 @@ class Session {
   // The run steps still to make before a run stops, 0 when disarmed, and the count last asked
   // for, which the next question offers.
   int stepsLeft_ = 0, stepsAsked_ = 10000;
+  // The presses of Go that have not returned, and whether a close waits for them.
+  int goPresses_ = 0;
+  bool closeAfterGo_ = false;
 };
 
 // The folder of the structure the next start loads, where a save dialog first opens; empty

@@ -14,6 +14,7 @@
 #include "simulation/row_factors.h"
 #include "simulation/run_step.h"
 #include "simulation/split_run.h"
+#include "simulation/thread_count.h"
 #include "simulation/worker_pool.h"
 
 namespace {

@@ -164,13 +164,6 @@ long double CoolFactor(bool cool) {
   return cool ? 0.99L : 1.0L;
 }
 
-int StepThreadCount(const Model& m, const RunControls& controls) {
-  if (controls.Threads > 0) return std::min(controls.Threads, MaxStepThreads);
-  const auto first = m.DaoPresent.begin() + 1;
-  return AutomaticThreadCount(static_cast<int>(std::count(first, first + Model::TaonCount, true)),
-                              controls.formula);
-}
-
 void RunStep(Model& m, int& count, const RunControls& controls, const AccelerationMemo* known) {
   count = count + 1;
   const int n = Model::TaonCount;

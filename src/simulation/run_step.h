@@ -13,11 +13,6 @@ struct RunControls {
   int Threads = 0;  // the threads a step is split among; 0 for AutomaticThreadCount
 };
 
-// The threads RunStep uses for m under these controls: Threads when it is set, else the
-// automatic choice for the present taons and the law (thread_count.h); 1 to MaxStepThreads.
-// Every count gives the same bits.
-int StepThreadCount(const Model& m, const RunControls& controls);
-
 // How many of taon i's axes a step moves: 3, or with Blockade 1 (x alone) for taons
 // TaonCount−7..TaonCount−4 and none for the last four.
 int MovingAxes(int i, bool blockade);

@@ -63,3 +63,10 @@ int AutomaticThreadCount(int presentTaons, Formula f) {
   if (asked) return std::min(*asked, MaxStepThreads);
   return ThreadsThatPay(presentTaons, f, cores);
 }
+
+int StepThreadCount(const Model& m, const RunControls& controls) {
+  if (controls.Threads > 0) return std::min(controls.Threads, MaxStepThreads);
+  const auto first = m.DaoPresent.begin() + 1;
+  return AutomaticThreadCount(static_cast<int>(std::count(first, first + Model::TaonCount, true)),
+                              controls.formula);
+}

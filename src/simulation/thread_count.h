@@ -5,7 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "model/model.h"
 #include "simulation/laws.h"
+#include "simulation/run_step.h"
 
 // The most threads one step is split among.
 inline constexpr int MaxStepThreads = 64;
@@ -25,3 +27,8 @@ int ThreadsThatPay(int presentTaons, Formula f, int cores);
 // variable and the cores are read once, at the first call; a variable that holds no count is
 // said on standard error then.
 int AutomaticThreadCount(int presentTaons, Formula f);
+
+// The threads RunStep uses for m under these controls: Threads when it is set, else the
+// automatic choice for the present taons and the law; 1 to MaxStepThreads. Every count gives
+// the same bits.
+int StepThreadCount(const Model& m, const RunControls& controls);

@@ -77,6 +77,8 @@ class TEditDlg : public QDialog {
   bool editVeloMode_ = false;
   QString lastChosenFolder_;
 
+  // The taon whose values the boxes hold, which NumberOfTaon shows and Yes stores into.
+  int shownTaon_ = 1;
   QLabel* numberOfTaon_ = nullptr;
   QLineEdit* editDT_ = nullptr;
   QLineEdit* editA_ = nullptr;

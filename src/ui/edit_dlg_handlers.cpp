@@ -42,6 +42,7 @@ void TEditDlg::FillEditTable() {
 
 void TEditDlg::ShowSelectedGravon() {
   const int r = CurrentTaon();
+  shownTaon_ = r;
   numberOfTaon_->setText(QString::number(r));
   numberOfTaon_->adjustSize();
   const TaonTexts texts = TaonTextsOf(m_, r, LocaleDecimalSeparator());
@@ -84,8 +85,7 @@ void TEditDlg::SubmitClick() {
     const TaonTexts texts = {FromQt(editA_->text()), FromQt(editB_->text()), FromQt(editX_->text()),
                              FromQt(editY_->text()), FromQt(editZ_->text()), FromQt(editV_->text()),
                              FromQt(editU_->text()), FromQt(editW_->text())};
-    StoreTaon(m_, numberOfTaon_->text().toInt(), texts, daoTrue_->isChecked(),
-              LocaleDecimalSeparator());
+    StoreTaon(m_, shownTaon_, texts, daoTrue_->isChecked(), LocaleDecimalSeparator());
     FillEditTable();
   } catch (const std::exception& e) {
     ShowFailure(e);

@@ -8,10 +8,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "session/person.h"
 #include "simulation/diagnostics.h"
+#include "ui/window_person.h"
 
 class QChart;
 class QLabel;
@@ -45,12 +48,13 @@ class EnergyPlot : public QWidget {
   void Clear();
   const std::vector<Diagnostics>& Samples() const { return samples_; }
 
-  // What the save dialogs offer, from the name last chosen in them and an ending
-  // ("-energy.csv") for a name beside the structure; without it, the name last chosen.
-  std::function<std::string(const std::string& chosen, const std::string& ending)> OfferName;
+  // The files the saves write, chosen through the person who asks in the plot's own dialogs
+  // (Session::ChoosePlotDataFile, ChoosePlotPictureFile); nothing when cancelled, and nothing
+  // saved while unset.
+  std::function<std::optional<std::string>(Person&)> ChooseDataFile, ChoosePictureFile;
 
-  // Both write through the save seam, offering the name chosen last since the last Clear; a
-  // write error is shown and leaves no half file.
+  // Both write to the file chosen; a name refused or a write error is shown and leaves no half
+  // file.
   void SaveDataClick();
   void SavePictureClick();
 
@@ -80,7 +84,6 @@ class EnergyPlot : public QWidget {
   // The points gathered since the charts were last drawn go into their series: a chart redraws
   // whole at every change, so it changes at most a few times a second.
   void Flush();
-  QString Offered(const QString& chosen, const std::string& ending) const;
   // The step of the latest sample offered and the steps a second since the one shown before.
   void ShowProgress();
 
@@ -106,11 +109,12 @@ class EnergyPlot : public QWidget {
   std::size_t stride_ = 1;         // the offers per sample taken
   unsigned long long offers_ = 0;  // since the last Clear
   QTimer* flush_;
-  QString dataName_, pictureName_;  // chosen since the last Clear
   QLabel* progress_;
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before
   qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_; -1: no rate from it
   bool latestKept_ = false;            // whether the latest offer was to be kept
   int threads_ = 0;                    // 0: not said
   QElapsedTimer clock_;
+  // Asks for the saves' files over the plot.
+  WindowPerson person_{this, [] {}};
 };

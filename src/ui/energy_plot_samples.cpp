@@ -128,8 +128,6 @@ void EnergyPlot::ShowProgress() {
 
 void EnergyPlot::Clear() {
   rateNs_ = -1;
-  dataName_.clear();
-  pictureName_.clear();
   samples_.clear();
   stride_ = 1;
   offers_ = 0;

@@ -149,7 +149,7 @@ class TMainForm : public QMainWindow, private Screen {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Enter and Escape that no control took for itself press Go according to its kind.
   void keyPressEvent(QKeyEvent* event) override;
-  // Closing during a run waits until the outermost GoClick has returned.
+  // Closing during a run waits until Go has returned (Session::MayClose).
   void closeEvent(QCloseEvent* event) override;
   // A structure file dropped on the window opens as File > Open would open it.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -173,8 +173,9 @@ class TMainForm : public QMainWindow, private Screen {
   void SyncView(ViewState& view) override;
   SvgCanvas ShownAsVectors() override;
   void SaveShownPixels(const std::string& name) override;
-  void ShowRecordingStopped(const std::string& why, bool failed) override;
+  void ShowRecordingStopped(const std::string& message, bool failed) override;
   void ShowStoppedItself(const std::string& message) override;
+  void ShowNotice(const std::string& message) override;
 
   // Building the window.
   void createActions();
@@ -206,7 +207,7 @@ class TMainForm : public QMainWindow, private Screen {
   void showHelpFile(const QString& fileName);
   // Enter while Go is of the OK kind, Escape while it is of the Cancel kind, with no modifier.
   bool pressesGo(const QKeyEvent* event) const;
-  // Go's click under Guard, counting the GoClicks in progress.
+  // Go's click under Guard; once Go has returned, the plot's last sample and a close that waited.
   void pressGo();
   // Step is there while Go is and no run goes on.
   void updateStepEnabled();
@@ -231,9 +232,7 @@ class TMainForm : public QMainWindow, private Screen {
   bool formPaintPending_ = false;
   bool watchingExposes_ = false;
   std::vector<QWidget*> coveringDialogs_;
-  // The run: GoClicks in progress, a close waiting for them, and whether the loop runs.
-  int goClicksRunning_ = 0;
-  bool closeDeferred_ = false;
+  // Whether the run loop runs.
   bool running_ = false;
   // The energy plot and the pace of its samples.
   EnergyPlot* plot_ = nullptr;

@@ -1,5 +1,6 @@
 // The main window's events: the system's exposes, shortcuts before the editors, Enter and Escape
-// for Go (in the energy plot too), closing during a run, and structure files dropped on the window.
+// for Go (in the energy plot too), closing as the session allows, and structure files dropped on
+// the window.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 
 #include "ui/energy_plot.h"
 #include "ui/main_form.h"
-#include "ui/seams.h"
 #include "ui/text.h"
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -76,19 +76,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (goClicksRunning_ > 0) {
-    // Without a word the close would look refused, and the window vanish at some later stop.
-    if (!closeDeferred_)
-      Seams().ShowNotice(this, "The window closes once the run is stopped.", false);
-    closeDeferred_ = true;
-    event->ignore();
-    return;
-  }
-  try {
-    session_.LeaveTypedCommentary();
-  } catch (const std::exception& e) {
-    // The text is still in the memo; closing now would lose it.
-    person_.ShowError(e.what());
+  if (!session_.MayClose()) {
     event->ignore();
     return;
   }
@@ -128,15 +116,11 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::pressGo() {
-  ++goClicksRunning_;
   Guard([this] { GoClick(); });
-  --goClicksRunning_;
   // A stop pressed on the last step asked for ends that stop as well, without its notice.
   showStopsArmed();
+  if (session_.GoInProgress()) return;
   // The plot ends on the state the run stopped at.
-  if (goClicksRunning_ == 0) samplePlot(true);
-  if (goClicksRunning_ == 0 && closeDeferred_) {
-    closeDeferred_ = false;
-    close();
-  }
+  samplePlot(true);
+  if (session_.CloseDueAfterGo()) close();
 }

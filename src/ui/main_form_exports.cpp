@@ -56,7 +56,7 @@ void TMainForm::RecordTrajectory1Click() {
   ui_.RecordTrajectory1->setChecked(session_.Recording());
 }
 
-void TMainForm::ShowRecordingStopped(const std::string& why, bool failed) {
+void TMainForm::ShowRecordingStopped(const std::string& message, bool failed) {
   ui_.RecordTrajectory1->setChecked(false);
-  Seams().ShowNotice(this, ToQt("The trajectory is no longer recorded. " + why), failed);
+  Seams().ShowNotice(this, ToQt(message), failed);
 }

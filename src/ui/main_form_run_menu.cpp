@@ -85,8 +85,9 @@ void TMainForm::Step1Click() {
 void TMainForm::EnergyPlot1Click() {
   if (!plot_) {
     plot_ = new EnergyPlot(this);
-    plot_->OfferName = [this](const std::string& chosen, const std::string& ending) {
-      return session_.OfferedExportName(chosen, ending);
+    plot_->ChooseDataFile = [this](Person& asker) { return session_.ChoosePlotDataFile(asker); };
+    plot_->ChoosePictureFile = [this](Person& asker) {
+      return session_.ChoosePlotPictureFile(asker);
     };
     PlaceBeside(plot_, this, EnergyPlot::NarrowestWidth);
     // The plot is where a run is watched, and it has the keys once clicked or when a window
@@ -122,7 +123,7 @@ void TMainForm::StopAfterSteps1Click() {
 
 void TMainForm::ShowStoppedItself(const std::string& message) {
   showStopsArmed();
-  Seams().ShowNotice(this, ToQt(message), false);
+  ShowNotice(message);
 }
 
 void TMainForm::updateStepEnabled() {

@@ -1,5 +1,5 @@
 // What the session shows and reads through the main window: the name, the time step, the time,
-// Go and Null, the listing and the view's mirrors of the controls.
+// Go and Null, the listing, notices and the view's mirrors of the controls.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -9,6 +9,7 @@
 #include "model/listing.h"
 #include "ui/drawing_area.h"
 #include "ui/main_form.h"
+#include "ui/seams.h"
 #include "ui/text.h"
 
 void TMainForm::RefreshListing() {
@@ -56,6 +57,10 @@ void TMainForm::AfterStep() {
   }
   samplePlot(false);
   QCoreApplication::processEvents();
+}
+
+void TMainForm::ShowNotice(const std::string& message) {
+  Seams().ShowNotice(this, ToQt(message), false);
 }
 
 void TMainForm::SyncView(ViewState& view) {

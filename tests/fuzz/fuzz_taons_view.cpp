@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "fuzz_check.h"
+#include "memory_canvas.h"
 #include "model/extended.h"
 #include "model/record.h"
-#include "view/memory_canvas.h"
 #include "view/spiral_view.h"
 #include "view/taons_view.h"
 #include "view/view_matrix.h"

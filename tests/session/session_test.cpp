@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "memory_canvas.h"
 #include "model/commentary_file.h"
 #include "model/extended.h"
 #include "model/file_error.h"
+#include "model/file_io.h"
 #include "model/listing.h"
 #include "model/real_text.h"
 #include "model/record.h"
@@ -23,7 +27,6 @@
 #include "simulation/run_step.h"
 #include "structures.h"
 #include "temp_folder.h"
-#include "view/memory_canvas.h"
 #include "view/shown_view.h"
 #include "view/svg_canvas.h"
 #include "view/taons_view.h"
@@ -627,6 +630,50 @@ TEST_F(SessionTest, TheSimulatedTimeGoesOnThroughAChangeOfTheTimeStep) {
   EXPECT_EQ(session.DiagnoseNow().time, 0.05L);
 }
 
+// --- Closing -------------------------------------------------------------------------------
+
+// A close during a run that seemed to do nothing would be tried again and forgotten, and the
+// window would vanish at a stop long after, with the run's result unsaved.
+TEST_F(SessionTest, ClosingDuringARunWaitsUntilGoHasReturnedAndSaysSoOnce) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  std::vector<bool> mayClose, dueDuring;
+  screen.duringStep = [&] {
+    if (screen.steps == 2 || screen.steps == 3) mayClose.push_back(session.MayClose());
+    dueDuring.push_back(session.CloseDueAfterGo());
+    if (screen.steps == 4) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(m.Time, 4);
+  EXPECT_EQ(mayClose, (std::vector<bool>{false, false}));
+  EXPECT_EQ(dueDuring, (std::vector<bool>(4, false)));
+  EXPECT_EQ(screen.notices, std::vector<std::string>{"The window closes once the run is stopped."});
+  EXPECT_FALSE(session.GoInProgress());
+  EXPECT_TRUE(session.CloseDueAfterGo());
+  EXPECT_FALSE(session.CloseDueAfterGo()) << "the close is due once";
+  EXPECT_TRUE(session.MayClose());
+  EXPECT_EQ(screen.notices.size(), 1u);
+}
+
+TEST_F(SessionTest, ClosingWhileIdleFirstAsksAboutTypedTextAndStaysOpenIfItsSaveFails) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  EXPECT_TRUE(session.MayClose());
+  EXPECT_FALSE(session.CloseDueAfterGo());
+  EXPECT_TRUE(person.questions.empty());
+
+  std::filesystem::create_directory(folder / "ring.txt");  // no file can be written there
+  session.CommentaryChanged();
+  screen.typedCommentary = {{"typed"}};
+  person.confirmAnswers = {true};
+  EXPECT_FALSE(session.MayClose());
+  EXPECT_EQ(person.questions.size(), 1u);
+  EXPECT_EQ(person.errors.size(), 1u);
+  EXPECT_TRUE(screen.notices.empty());
+}
+
 // --- The exports ---------------------------------------------------------------------------
 
 // The picture's kind is the ending of its name: SVG is drawn afresh as shapes, PNG takes the
@@ -683,6 +730,51 @@ TEST_F(SessionTest, ExportPictureOffersTheFileChosenLastUntilAnotherStructureLoa
                                                folder / "other.png"}));
 }
 
+// The energy plot's saves name their files as the other exports do, each its own; its picture
+// is PNG alone.
+TEST_F(SessionTest, ThePlotsFilesAreOfferedBesideTheStructureThenAsChosenUntilALoad) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  ScriptedPerson plotPerson;
+  plotPerson.saveAnswers = {folder / "k.csv", std::nullopt, folder / "k.png"};
+  EXPECT_EQ(session.ChoosePlotDataFile(plotPerson), folder / "k.csv");
+  EXPECT_EQ(session.ChoosePlotPictureFile(plotPerson), std::nullopt);
+  EXPECT_EQ(session.ChoosePlotPictureFile(plotPerson), folder / "k.png");
+  session.ChoosePlotDataFile(plotPerson);  // cancelled
+  person.openAnswers = {folder / "other.gwo"};
+  session.OpenStructure();
+  session.ChoosePlotDataFile(plotPerson);     // cancelled
+  session.ChoosePlotPictureFile(plotPerson);  // cancelled
+  std::vector<std::string> offered;
+  for (const FileOffer& o : plotPerson.saveOffers) offered.push_back(o.initial);
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{folder / "ring-energy.csv", folder / "ring-energy.png",
+                                      folder / "ring-energy.png", folder / "k.csv",
+                                      folder / "other-energy.csv", folder / "other-energy.png"}));
+  EXPECT_EQ(plotPerson.saveOffers[0].filter, "Comma-separated values (*.csv)|*.csv");
+  EXPECT_EQ(plotPerson.saveOffers[1].filter, "PNG pictures (*.png)|*.png");
+  EXPECT_TRUE(person.saveOffers.empty()) << "the plot's own person asks";
+}
+
+TEST_F(SessionTest, ThePlotsPictureNameOfAnotherKindIsRefusedAndOfferedAgain) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  ScriptedPerson plotPerson;
+  plotPerson.saveAnswers = {folder / "k.svg", folder / "k.PNG"};
+  try {
+    session.ChoosePlotPictureFile(plotPerson);
+    ADD_FAILURE() << "an .svg name was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(".png"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(session.ChoosePlotPictureFile(plotPerson), folder / "k.PNG");
+  ASSERT_EQ(plotPerson.saveOffers.size(), 2u);
+  EXPECT_EQ(plotPerson.saveOffers[1].initial, folder / "k.svg");
+}
+
 TEST_F(SessionTest, RecordTrajectoryAsksForAFileThenEndsTheRecordingWithoutAsking) {
   WriteStructure("ring.gwo");
   StartFileNames(folder / "ring.gwo");
@@ -724,6 +816,32 @@ TEST_F(SessionTest, RecordTrajectoryOffersTheFileChosenLastUntilAnotherStructure
   for (const FileOffer& o : person.saveOffers) offered.push_back(o.initial);
   EXPECT_EQ(offered, (std::vector<std::string>{folder / "ring.xyz", folder / "mine.xyz",
                                                folder / "other.xyz"}));
+}
+
+// A recording that ends by itself says so, and why; a failed write is a warning, a load not.
+TEST_F(SessionTest, ARecordingThatEndsByItselfSaysSoAndWhy) {
+  WriteStructure("ring.gwo");
+  WriteStructure("other.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  session.StartRecording(folder / "a.xyz");
+  SetWriteFaultAfter(0);
+  session.StepOnce();
+  SetWriteFaultAfter(std::nullopt);
+  EXPECT_FALSE(session.Recording());
+  EXPECT_EQ(m.Time, 1);
+  session.StartRecording(folder / "b.xyz");
+  person.openAnswers = {folder / "other.gwo"};
+  session.OpenStructure();
+  EXPECT_FALSE(session.Recording());
+  ASSERT_EQ(screen.recordingStopped.size(), 2u);
+  const std::string ended = "The trajectory is no longer recorded. ";
+  EXPECT_EQ(screen.recordingStopped[0].rfind(ended, 0), 0u) << screen.recordingStopped[0];
+  EXPECT_NE(screen.recordingStopped[0].find("No space left on device"), std::string::npos)
+      << screen.recordingStopped[0];
+  EXPECT_EQ(screen.recordingStopped[1],
+            ended + "Another structure was loaded; the file keeps the frames recorded before.");
+  EXPECT_EQ(screen.recordingFailed, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SessionTest, ATrajectoryFileThatCannotBeMadeThrowsAndNothingIsRecorded) {

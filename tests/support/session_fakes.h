@@ -62,7 +62,8 @@ class RecordingScreen : public Screen {
   // What the person typed in the memo since it was shown, if anything.
   std::optional<std::vector<std::string>> typedCommentary;
   int listingRefills = 0, steps = 0, structuresLoaded = 0;
-  std::vector<std::string> recordingStopped, stoppedItself, pixelsSaved;
+  std::vector<std::string> recordingStopped, stoppedItself, notices, pixelsSaved;
+  std::vector<bool> recordingFailed;
   RunControls controls;
   // Runs after each step of a run, as the window's event delivery would run other commands.
   std::function<void()> duringStep;
@@ -86,10 +87,12 @@ class RecordingScreen : public Screen {
     ++steps;
     if (duringStep) duringStep();
   }
-  void ShowRecordingStopped(const std::string& why, bool) override {
-    recordingStopped.push_back(why);
+  void ShowRecordingStopped(const std::string& message, bool failed) override {
+    recordingStopped.push_back(message);
+    recordingFailed.push_back(failed);
   }
   void ShowStoppedItself(const std::string& message) override { stoppedItself.push_back(message); }
+  void ShowNotice(const std::string& message) override { notices.push_back(message); }
   SvgCanvas ShownAsVectors() override { return SvgCanvas(604, 196); }
   void SaveShownPixels(const std::string& name) override { pixelsSaved.push_back(name); }
   void SyncView(ViewState& view) override {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
@@ -61,9 +62,9 @@ class WindowTest : public ::testing::Test {
   // and lets its first repaint happen. Help files are looked for in the folder's "help", the
   // manual is "doc/manual.html" there.
   TMainForm& ShowWindow();
-  // The window started on ring.gwo, three taons.
-  TMainForm& ShowWindowOnRing() {
-    WriteRing();
+  // The window started on ring.gwo, holding `s`.
+  TMainForm& ShowWindowOnRing(Model s = ThreeTaons()) {
+    WriteRing(std::move(s));
     return ShowWindow();
   }
   // Only the active window answers its shortcuts.

@@ -35,11 +35,6 @@ Model ContourTaons() {
 
 class ExportsTest : public WindowTest {
  protected:
-  void Start(const Model& s) {
-    WriteStructure("s.gwo", s);
-    WriteStart(Path("s.gwo"));
-    ShowWindow();
-  }
   // The drawing area as the screen shows it.
   QImage Shown() const { return Ui().Area->grab().toImage().convertToFormat(QImage::Format_RGB32); }
   QImage Png(const std::string& leaf) const {
@@ -94,7 +89,7 @@ TEST_F(ExportsTest, TheNewItemsJoinTheMenusAndTheOthersKeepTheirPlaces) {
 class ExportedPng : public ExportsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ExportedPng, HoldsExactlyThePixelsOfTheDrawingArea) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   if (GetParam()) Trigger("Spiral1");
   ChangeTheView();
   Export("shown.png");
@@ -114,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Views, ExportedPng, ::testing::Values(false, true),
 
 // The tool draws the structure at the window's size and view with the same code and font.
 TEST_F(ExportsTest, OrvendelSimPictureIsTheDrawingAreaPixelForPixel) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   ChangeTheView();
   const QImage shown = Shown();
   // The window's centre is half its outer width, frame included.
   const ToolResult r = RunTool(
-      folder_, {"picture", Path("s.gwo"), "--out", Path("tool.png"), "--size",
+      folder_, {"picture", Path("ring.gwo"), "--out", Path("tool.png"), "--size",
                 std::to_string(shown.width()) + "x" + std::to_string(shown.height()), "--teta",
                 ShortestText(m_.ViewTeta), "--psi", ShortestText(m_.ViewPsi), "--phi",
                 ShortestText(m_.ViewPhi), "--scale", ShortestText(m_.Scale), "--center",
@@ -136,7 +131,7 @@ TEST_F(ExportsTest, OrvendelSimPictureIsTheDrawingAreaPixelForPixel) {
 }
 
 TEST_F(ExportsTest, ExportedSvgHasAShapeForEveryDotSegmentAndNumber) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   Trigger("ShowNumbersOfPoints");
   Export("shown.svg");
   ASSERT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
@@ -159,7 +154,7 @@ TEST_F(ExportsTest, ExportedSvgHasAShapeForEveryDotSegmentAndNumber) {
 }
 
 TEST_F(ExportsTest, APictureNameOfAnotherKindIsRefused) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   Export("shown.jpg");
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_TRUE(errors_[0].contains(".png or .svg"));
@@ -167,7 +162,7 @@ TEST_F(ExportsTest, APictureNameOfAnotherKindIsRefused) {
 }
 
 TEST_F(ExportsTest, AnEnergyPlotPictureNameOfAnotherKindIsRefused) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   Trigger("EnergyPlot1");
   for (const char* leaf : {"plot.svg", "plot.jpg"}) {
     errors_.clear();
@@ -187,7 +182,7 @@ TEST_F(ExportsTest, AnEnergyPlotPictureNameOfAnotherKindIsRefused) {
 // Each export dialog first offers a name beside the structure, then the name chosen in it, until
 // another structure is loaded.
 TEST_F(ExportsTest, TheDialogsOfferNamesBesideTheStructure) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   Trigger("EnergyPlot1");
   Trigger("ExportPicture1");  // cancelled
   Trigger("RecordTrajectory1");
@@ -202,16 +197,16 @@ TEST_F(ExportsTest, TheDialogsOfferNamesBesideTheStructure) {
   form_->Plot()->SaveDataClick();
   QStringList offered;
   for (const FileChoice& c : saveChoices_) offered << QFileInfo(c.initial).fileName();
-  EXPECT_EQ(offered, (QStringList{"s.png", "s.xyz", "s-energy.csv", "s-energy.png", "s.png",
-                                  "mine.svg", "other.png", "other-energy.csv"}));
+  EXPECT_EQ(offered, (QStringList{"ring.png", "ring.xyz", "ring-energy.csv", "ring-energy.png",
+                                  "ring.png", "mine.svg", "other.png", "other-energy.csv"}));
   EXPECT_EQ(QFileInfo(saveChoices_.at(0).initial).absolutePath(),
-            QFileInfo(QPath("s.gwo")).absolutePath());
+            QFileInfo(QPath("ring.gwo")).absolutePath());
 }
 
 // They offer a name that may well exist, such as a trajectory of hours of run: one Enter must
 // not replace it without a question.
 TEST_F(ExportsTest, EveryExportDialogAsksBeforeItReplacesAFile) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   Trigger("EnergyPlot1");
   Trigger("ExportPicture1");
   Trigger("RecordTrajectory1");
@@ -223,7 +218,7 @@ TEST_F(ExportsTest, EveryExportDialogAsksBeforeItReplacesAFile) {
 }
 
 TEST_F(ExportsTest, ARecordingTakesTheStateAtItsStartAndAfterEveryStepUntilItEnds) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   saves_.push_back(QPath("t.xyz"));
   Trigger("RecordTrajectory1");
   EXPECT_TRUE(Ui().RecordTrajectory1->isChecked());
@@ -244,7 +239,7 @@ TEST_F(ExportsTest, ARecordingTakesTheStateAtItsStartAndAfterEveryStepUntilItEnd
 // The interval chosen is that of the recordings started after it: a long run need not write a
 // frame for each of its steps.
 TEST_F(ExportsTest, ARecordingKeepsEveryKthStepAsChosenWhenItStarted) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   Trigger("RecordEvery10");
   saves_.push_back(QPath("t.xyz"));
   Trigger("RecordTrajectory1");
@@ -262,7 +257,7 @@ TEST_F(ExportsTest, ARecordingKeepsEveryKthStepAsChosenWhenItStarted) {
 }
 
 TEST_F(ExportsTest, AWriteErrorEndsTheRecordingWithANoticeAndTheRunGoesOn) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   saves_.push_back(QPath("t.xyz"));
   Trigger("RecordTrajectory1");
   const auto startFrame = ReadBytes(Path("t.xyz"));
@@ -282,7 +277,7 @@ TEST_F(ExportsTest, AWriteErrorEndsTheRecordingWithANoticeAndTheRunGoesOn) {
 // A recording holds one structure's run: after a load its step numbers would begin again in the
 // same file, among frames of other taons.
 TEST_F(ExportsTest, LoadingAStructureEndsTheRecordingWithANotice) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   WriteStructure("other.gwo", ContourTaons());
   for (const char* load : {"Open1", "Daons1"}) {
     SCOPED_TRACE(load);
@@ -304,7 +299,7 @@ TEST_F(ExportsTest, LoadingAStructureEndsTheRecordingWithANotice) {
 }
 
 TEST_F(ExportsTest, AFileThatCannotBeMadeIsAnErrorAndNothingIsRecorded) {
-  Start(ContourTaons());
+  ShowWindowOnRing(ContourTaons());
   saves_.push_back(QPath("none/t.xyz"));
   Trigger("RecordTrajectory1");
   ASSERT_EQ(errors_.size(), 1);

@@ -9,7 +9,7 @@
 #include <QtGlobal>
 #include <functional>
 
-#include "view/memory_canvas.h"
+#include "memory_canvas.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "memory_canvas.h"
 #include "ui/about_box.h"
 #include "ui/drawing_area.h"
 #include "ui/edit_dlg.h"
-#include "view/memory_canvas.h"
 #include "view/spiral_view.h"
 #include "window_test.h"
 

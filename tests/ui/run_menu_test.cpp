@@ -34,12 +34,6 @@ Model TwoTaons(bool collided = false) {
 
 class RunMenuTest : public WindowTest {
  protected:
-  // The window started on this structure.
-  void Start(const Model& s) {
-    WriteStructure("s.gwo", s);
-    WriteStart(Path("s.gwo"));
-    ShowWindow();
-  }
   void Press(QKeySequence key) {
     QTest::keyClick(form_.get(), key[0].key(), key[0].keyboardModifiers());
   }
@@ -48,7 +42,7 @@ class RunMenuTest : public WindowTest {
   // The window started on two taons, with the energy plot open and holding the keys, as a
   // window manager hands them to it as it opens.
   EnergyPlot* PlotWithTheKeys() {
-    Start(TwoTaons());
+    ShowWindowOnRing(TwoTaons());
     Press(QKeySequence(Qt::Key_F10));
     EnergyPlot* plot = form_->Plot();
     if (!plot) return nullptr;
@@ -59,7 +53,7 @@ class RunMenuTest : public WindowTest {
 };
 
 TEST_F(RunMenuTest, TheLawsAreOneChoiceInTheMenuAndTheButtons) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   const std::pair<QKeySequence, std::pair<QAction*, QRadioButton*>> cases[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_3), {Ui().FormulaPES, Ui().PESGravons}},
       {QKeySequence(Qt::CTRL | Qt::Key_2), {Ui().FormulaE, Ui().EGravons}},
@@ -77,7 +71,7 @@ TEST_F(RunMenuTest, TheLawsAreOneChoiceInTheMenuAndTheButtons) {
 
 // The law changed by its shortcut during a run moves the taons from the next step on.
 TEST_F(RunMenuTest, ALawChosenDuringARunTakesEffectAtTheNextStep) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   Model expected = m_;
   int count = 0;
   bool switched = false;
@@ -103,7 +97,7 @@ TEST_F(RunMenuTest, ALawChosenDuringARunTakesEffectAtTheNextStep) {
 // Armed from the menu, a run stops itself once settled or after the steps asked for: Go says "Go"
 // again, a notice says why and the check mark goes.
 TEST_F(RunMenuTest, TheStopsEndTheRunWithANotice) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   texts_ = {"1E300"};  // every state is below it: the first step stops the run
   Ui().StopWhenSettled1->trigger();
   EXPECT_TRUE(Ui().StopWhenSettled1->isChecked());
@@ -139,7 +133,7 @@ TEST_F(RunMenuTest, TheStopsEndTheRunWithANotice) {
 // A press of Go that lands on the last of the steps asked for, as the second click of a
 // double-click does with one step asked for, ends what was armed: its mark goes with it.
 TEST_F(RunMenuTest, AStopOnTheLastStepAskedForTakesTheCheckMarkToo) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   texts_ = {"2"};
   Ui().StopAfterSteps1->trigger();
   ASSERT_TRUE(Ui().StopAfterSteps1->isChecked());
@@ -161,7 +155,7 @@ TEST_F(RunMenuTest, AStopOnTheLastStepAskedForTakesTheCheckMarkToo) {
 }
 
 TEST_F(RunMenuTest, StepMakesOneStepShowsItAndCounts) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   Model expected = m_;
   int count = 0;
   RunStep(expected, count, {Formula::PE, true, false});
@@ -182,7 +176,7 @@ TEST_F(RunMenuTest, StepIsDisabledInSpiralModeAndDuringARun) {
   Press(QKeySequence(Qt::Key_F9));
   EXPECT_EQ(m_.Time, 0);
   form_.reset();
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   EXPECT_TRUE(Ui().Step1->isEnabled());
   bool enabledDuringRun = true;
   QTimer::singleShot(0, [&] {
@@ -197,7 +191,7 @@ TEST_F(RunMenuTest, StepIsDisabledInSpiralModeAndDuringARun) {
 
 // Unlike a run, which a fault leaves looking as it ran, a single step is over.
 TEST_F(RunMenuTest, AFaultingStepSaysWhyAndLeavesTheWindowIdle) {
-  Start(TwoTaons(true));
+  ShowWindowOnRing(TwoTaons(true));
   Press(QKeySequence(Qt::Key_F9));
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_EQ(errors_[0],
@@ -210,7 +204,7 @@ TEST_F(RunMenuTest, AFaultingStepSaysWhyAndLeavesTheWindowIdle) {
 }
 
 TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   Press(QKeySequence(Qt::Key_F10));
   EnergyPlot* plot = form_->Plot();
   ASSERT_NE(plot, nullptr);
@@ -227,7 +221,7 @@ TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
   EXPECT_GT(plot->Samples().back().kinetic, 0);
   EXPECT_LT(plot->Samples().back().potential, plot->Samples().front().potential);
 
-  opens_ = {QPath("s.gwo")};
+  opens_ = {QPath("ring.gwo")};
   Ui().Open1->trigger();
   EXPECT_TRUE(plot->Samples().empty());
 }
@@ -235,7 +229,7 @@ TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
 // Its first sample is the start of the next run, against which the total's drift is read: after
 // an Open the runs' samples began a step or more after it, and so did Save Data's rows.
 TEST_F(RunMenuTest, ThePlotStartsAgainFromTheStructureOpened) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   WriteStructure("three.gwo", ThreeTaons());
   Press(QKeySequence(Qt::Key_F10));
   StopAfter(20);
@@ -252,14 +246,14 @@ TEST_F(RunMenuTest, ThePlotStartsAgainFromTheStructureOpened) {
   EXPECT_EQ(first.potential, now.potential);
 
   form_->Plot()->close();
-  opens_ = {QPath("s.gwo")};
+  opens_ = {QPath("ring.gwo")};
   Ui().Open1->trigger();
   Settle();
   EXPECT_TRUE(plot->Samples().empty()) << "a closed plot takes no samples";
 }
 
 TEST_F(RunMenuTest, ThePlotOpenedAgainAndAgainKeepsOneSampleAStep) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   for (int k = 0; k < 3; ++k) {
     Press(QKeySequence(Qt::Key_F10));
     form_->Plot()->close();
@@ -293,10 +287,10 @@ TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
   EXPECT_TRUE(m_.Stopped);
   EXPECT_EQ(Ui().Go->text(), "Go");
   EXPECT_GE(m_.Time, 2);
-  std::remove(Path("s.gwo").c_str());
+  std::remove(Path("ring.gwo").c_str());
   inPlot(QKeySequence(Qt::CTRL | Qt::Key_S));
-  ASSERT_TRUE(QFile::exists(QPath("s.gwo")));
-  EXPECT_EQ(LoadStructure(Path("s.gwo")).DaoX[2], m_.DaoX[2]);
+  ASSERT_TRUE(QFile::exists(QPath("ring.gwo")));
+  EXPECT_EQ(LoadStructure(Path("ring.gwo")).DaoX[2], m_.DaoX[2]);
 }
 
 // Enter on a button of the plot tabbed to is that button's, not a press of Go; where the keys
@@ -337,7 +331,7 @@ TEST_F(RunMenuTest, EnterOnAButtonOfThePlotTabbedToPressesThatButton) {
 // Ticks at whole steps and round energies, and at least two powers of ten for the accelerations,
 // however few the samples.
 TEST_F(RunMenuTest, ThePlotsAxesTickAtRoundValues) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   Press(QKeySequence(Qt::Key_F10));
   for (int k = 0; k < 3; ++k) Press(QKeySequence(Qt::Key_F9));
   QTest::qWait(EnergyPlot::RedrawMs + 200);
@@ -368,7 +362,7 @@ TEST_F(RunMenuTest, ThePlotsAxesTickAtRoundValues) {
 }
 
 TEST_F(RunMenuTest, ThePlotSavesItsDataAndItsPicture) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   Press(QKeySequence(Qt::Key_F10));
   EnergyPlot* plot = form_->Plot();
   Press(QKeySequence(Qt::Key_F9));
@@ -401,7 +395,7 @@ TEST_F(RunMenuTest, ThePlotSavesItsDataAndItsPicture) {
 namespace {
 
 TEST_F(RunMenuTest, F10GivesTheKeysToThePlotWhetherItOpensOrIsOpen) {
-  Start(TwoTaons());
+  ShowWindowOnRing(TwoTaons());
   for (int time = 0; time < 2; ++time) {
     Activate();
     Press(QKeySequence(Qt::Key_F10));

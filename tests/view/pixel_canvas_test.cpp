@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "view/memory_canvas.h"
+#include "memory_canvas.h"
 
 namespace {
 

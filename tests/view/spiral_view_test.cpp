@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "figures/figures.h"
-#include "view/memory_canvas.h"
+#include "memory_canvas.h"
 #include "view/view_matrix.h"
 #include "view_test_util.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "view/memory_canvas.h"
+#include "memory_canvas.h"
 #include "view/shown_view.h"
 #include "view/spiral_view.h"
 #include "view/taons_view.h"

@@ -1,6 +1,6 @@
-// The files one run writes, each its own: no two of them one file, and none but --out the
-// structure file it runs, however they are spelled.
-#include "run_outputs.h"
+// Whether the files one run writes are each its own: no two of them one file, and none but --out
+// the structure file it runs, however they are spelled.
+#include "output_clash.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

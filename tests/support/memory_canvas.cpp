@@ -1,5 +1,5 @@
 // A pixel canvas in memory, for tests: a pixel buffer and a record of every text written.
-#include "view/memory_canvas.h"
+#include "memory_canvas.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The files one run writes, each its own: no two of them one file, and none but --out the
-// structure file it runs, however they are spelled.
+// Whether the files one run writes are each its own: no two of them one file, and none but --out
+// the structure file it runs, however they are spelled.
 #pragma once
 
 #include <string>
