@@ -27,6 +27,17 @@ std::string NotFinite(const Model& m, int i, int j, char separator) {
   return "";
 }
 
+// |position i − position j| with the differences scaled down first, so that no square leaves
+// the range of the numbers.
+long double UnsquaredDistance(const Model& m, int i, int j) {
+  const long double d[] = {m.DaoX[i] - m.DaoX[j], m.DaoY[i] - m.DaoY[j], m.DaoZ[i] - m.DaoZ[j]};
+  const long double largest = std::max({fabsl(d[0]), fabsl(d[1]), fabsl(d[2])});
+  if (largest == 0 || !std::isfinite(largest)) return largest;
+  long double sum = 0;
+  for (long double x : d) sum += (x / largest) * (x / largest);
+  return largest * sqrtl(sum);
+}
+
 // Why the pull of j on i faulted, where the state shows it; empty where it does not.
 std::string PairCause(const Model& m, Formula f, int i, int j, char separator) {
   if (std::string value = NotFinite(m, i, j, separator); !value.empty()) return value;
@@ -80,8 +91,15 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
     if (!cause.empty()) return ": " + cause;
     pair_terms::PairGeometry g;
     pair_terms::Distance(m, i, j, g);  // the r the law took
-    return ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance of " +
-           FormatReal(g.r, separator);
+    const std::string pull =
+        ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance of ";
+    // The law squares the differences: far enough apart that overflows, close enough that
+    // underflows to 0, and its r then says INF or 0 of two finite, distinct positions.
+    if (const long double r = UnsquaredDistance(m, i, j);
+        std::isfinite(r) && (std::isinf(g.r) || g.r == 0))
+      return pull + FormatReal(r, separator) + (g.r == 0 ? ", too small" : ", too large") +
+             " to square";
+    return pull + FormatReal(g.r, separator);
   }
   if (valid(i)) {
     const std::string cause = MotionCause(m, i, fault.axis, separator);

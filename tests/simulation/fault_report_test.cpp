@@ -35,6 +35,11 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
       {"NegativeBUnderPES", Formula::PES, 2, -1, 1, 2,
        ": taon 2 has B below 0, and PES-Gravons takes the logarithm of 1.029 r / B"},
       {"NotANumber", Formula::PES, nan, 0, 1, 2, ": taon 2's X is NAN"},
+      // The law's r² underflows to 0 or overflows, of positions that are finite and apart.
+      {"TooCloseToSquare", Formula::E, 1e-4000L, 1, 1, 2,
+       ", in the pull of taon 2 on taon 1 at a distance of 1E-4000, too small to square"},
+      {"TooFarToSquare", Formula::PE, -3e4000L, 1, 1, 2,
+       ", in the pull of taon 2 on taon 1 at a distance of 3E4000, too large to square"},
       {"Motion", Formula::PE, 2, 1, 2, 0, ", in the motion of taon 2"},
       {"NowhereKnown", Formula::PE, 2, 1, 0, 0, ""},
   };
