@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "model/real_text.h"
 #include "simulation/pair_terms.h"
@@ -36,6 +38,29 @@ long double UnsquaredDistance(const Model& m, int i, int j) {
   long double sum = 0;
   for (long double x : d) sum += (x / largest) * (x / largest);
   return largest * sqrtl(sum);
+}
+
+// The power of the pull of j at distance r whose exponent is beyond what exp takes, in the
+// order the law meets them, as ", where r^−2 = exp(11396) is beyond the largest number, about
+// 1.19E4932"; empty with none.
+std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, char separator) {
+  const long double largest = logl(std::numeric_limits<long double>::max());
+  const auto beyond = [&](const std::string& power, long double exponent) {
+    return power + " = exp(" + FormatReal(exponent, separator) +
+           ") is beyond the largest number, about 1" + separator + "19E4932";
+  };
+  const long double B = m.DaoB[j], lnR = logl(r);
+  if (f == Formula::PES) {
+    const long double u = (1.029L / B) * r;
+    if (20 * logl(u) > largest)
+      return ", where u = 1.029 r / B = " + FormatReal(u, separator) + " and " +
+             beyond("u^20", 20 * logl(u));
+  }
+  if (-2 * lnR > largest) return ", where " + beyond("r^−2", -2 * lnR);
+  if (f == Formula::E && -B / r > largest) return ", where " + beyond("exp(−B / r)", -B / r);
+  if (f == Formula::PE && B / r * lnR > largest)
+    return ", where " + beyond("r^(B / r)", B / r * lnR);
+  return "";
 }
 
 // Why the pull of j on i faulted, where the state shows it; empty where it does not.
@@ -99,7 +124,10 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
         std::isfinite(r) && (std::isinf(g.r) || g.r == 0))
       return pull + FormatReal(r, separator) + (g.r == 0 ? ", too small" : ", too large") +
              " to square";
-    return pull + FormatReal(g.r, separator);
+    const std::string power = std::strcmp(fault.what(), OverflowMessage) == 0
+                                  ? PowerBeyondRange(m, f, j, g.r, separator)
+                                  : "";
+    return pull + FormatReal(g.r, separator) + power;
   }
   if (valid(i)) {
     const std::string cause = MotionCause(m, i, fault.axis, separator);

@@ -55,6 +55,40 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
   }
 }
 
+// An overflow names the power of the law whose exponent exp cannot take, where there is one.
+TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
+  const struct {
+    const char* label;
+    Formula formula;
+    long double x2, b2;  // taon 2's X and B; taon 1 lies at the origin
+    const char* where;   // what follows ", in the pull of taon 2 on taon 1 at a distance of …"
+  } cases[] = {
+      {"NegativeBUnderE", Formula::E, 1e-4L, -1.5L,
+       "0.0001, where exp(−B / r) = exp(15000) is beyond the largest number, about 1.19E4932"},
+      {"HugeBUnderPE", Formula::PE, 2, 1e6L,
+       "2, where r^(B / r) = exp(346573.590279973) is beyond the largest number, about 1.19E4932"},
+      {"TinyBUnderPES", Formula::PES, 2, 1e-300L,
+       "2, where u = 1.029 r / B = 2.058E300 and u^20 = exp(13829.9452507125) is beyond the "
+       "largest number, about 1.19E4932"},
+      {"CloseUnderEveryLaw", Formula::E, 1e-2470L, 1.5L,
+       ", where r^−2 = exp(11374.7703593906) is beyond the largest number, about 1.19E4932"},
+      {"NoPowerBeyond", Formula::PE, 2, 1.5L, "2"},
+  };
+  for (const auto& c : cases) {
+    Model m = EmptyModel();
+    PlaceTaon(m, 1, 0, 0, 0);
+    PlaceTaon(m, 2, c.x2, 0, 0, 1, c.b2);
+    FloatingPointFault fault(OverflowMessage);
+    fault.taon = 1;
+    fault.source = 2;
+    const std::string detail = FaultDetail(fault, m, c.formula, '.');
+    const std::string where = c.where;
+    ASSERT_GE(detail.size(), where.size()) << c.label;
+    EXPECT_EQ(detail.substr(detail.size() - where.size()), where) << c.label << ": " << detail;
+    EXPECT_EQ(detail.rfind(", in the pull of taon 2 on taon 1 at a distance of ", 0), 0) << c.label;
+  }
+}
+
 // A time step or a velocity that a file brought as NAN or INF is named, not only the taon moved.
 TEST(FaultReport, AMotionNamesTheValueNoArithmeticCanTake) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
