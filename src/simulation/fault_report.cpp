@@ -51,6 +51,9 @@ std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, ch
   };
   const long double B = m.DaoB[j], lnR = logl(r);
   if (f == Formula::PES) {
+    if (std::isinf(1.029L / B))
+      return ", where 1.029 / B is beyond the largest number, about 1" + std::string(1, separator) +
+             "19E4932";
     const long double u = (1.029L / B) * r;
     if (20 * logl(u) > largest)
       return ", where u = 1.029 r / B = " + FormatReal(u, separator) + " and " +

@@ -70,6 +70,8 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
       {"TinyBUnderPES", Formula::PES, 2, 1e-300L,
        "2, where u = 1.029 r / B = 2.058E300 and u^20 = exp(13829.9452507125) is beyond the "
        "largest number, about 1.19E4932"},
+      {"DenormalBUnderPES", Formula::PES, 2, 1e-4940L,
+       "2, where 1.029 / B is beyond the largest number, about 1.19E4932"},
       {"CloseUnderEveryLaw", Formula::E, 1e-2470L, 1.5L,
        ", where r^−2 = exp(11374.7703593906) is beyond the largest number, about 1.19E4932"},
       {"NoPowerBeyond", Formula::PE, 2, 1.5L, "2"},
