@@ -19,15 +19,35 @@
 
 namespace {
 
-// The length of (x, y, z) along the first `axes` of them.
+// Squares below this are denormal or 0: they have lost digits.
+constexpr long double SmallSquare = std::numeric_limits<long double>::min();
+
+// sqrt(Σ values²) of `count` values, where the squares leave the range of the numbers: from the
+// values scaled by the largest of them, so that finite values have a finite, non-zero root.
+long double ScaledRoot(const long double* values, int count) {
+  long double largest = 0;
+  for (int k = 0; k < count; ++k) largest = std::max(largest, fabsl(values[k]));
+  if (largest == 0 || !std::isfinite(largest)) return largest;
+  long double sum = 0;
+  for (int k = 0; k < count; ++k) sum += (values[k] / largest) * (values[k] / largest);
+  return largest * sqrtl(sum);
+}
+
+// The length of (x, y, z) along the first `axes` of them. An acceleration of 1E3000 is finite
+// but its square is not, one of 1E-3000 squares to 0.
 long double Length(int axes, long double x, long double y, long double z) {
   const long double x2 = x * x;
-  return sqrtl(axes == 1 ? x2 : x2 + y * y + z * z);
+  const long double squares = axes == 1 ? x2 : x2 + y * y + z * z;
+  const bool zero = x == 0 && (axes == 1 || (y == 0 && z == 0));
+  if (zero || std::isnan(squares) || (std::isfinite(squares) && squares >= SmallSquare))
+    return sqrtl(squares);
+  const long double values[] = {x, y, z};
+  return ScaledRoot(values, axes == 1 ? 1 : 3);
 }
 
 // The accelerations of the present taons along the axes that a step moves.
 struct MovingAccelerations {
-  long double largest = 0, squares = 0;
+  long double largest = 0, rms = 0;
   int count = 0;
 };
 
@@ -35,15 +55,22 @@ struct MovingAccelerations {
 std::optional<MovingAccelerations> OfMovingAxes(const Model& m, const Accelerations& acc,
                                                 bool blockade) {
   MovingAccelerations moving;
+  long double lengths[MaxTaons];
+  long double squares = 0;
   for (int i = 1; i <= Model::TaonCount; ++i) {
     const int axes = MovingAxes(i, blockade);
     if (!m.DaoPresent[i] || axes == 0) continue;
     const long double a = Length(axes, acc.X[i], acc.Y[i], acc.Z[i]);
     if (!std::isfinite(a)) return std::nullopt;
-    ++moving.count;
-    moving.squares += a * a;
+    lengths[moving.count++] = a;
+    squares += a * a;
     moving.largest = std::max(moving.largest, a);
   }
+  if (moving.count == 0) return moving;
+  if (moving.largest == 0 || (std::isfinite(squares) && squares >= SmallSquare))
+    moving.rms = sqrtl(squares / moving.count);
+  else
+    moving.rms = ScaledRoot(lengths, moving.count) / sqrtl(moving.count);
   return moving;
 }
 
@@ -183,7 +210,7 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads,
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (!moving) return Invalid(d);
   d.maxAcceleration = moving->largest;
-  if (moving->count > 0) d.rmsAcceleration = sqrtl(moving->squares / moving->count);
+  d.rmsAcceleration = moving->rms;
   d.total = d.kinetic + d.potential;
   return d;
 }
@@ -200,8 +227,9 @@ Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads, Accelerat
   ClearFaultFlags();
   ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc,
                        StepThreadCount(m, {f, blockade, false, threads}));
+  const bool faulted = FaultFlagsRaised();  // before the lengths, which may square past the range
   const auto moving = OfMovingAxes(m, acc, blockade);
-  if (FaultFlagsRaised() || !moving) return {NaN, u.speed};
+  if (faulted || !moving) return {NaN, u.speed};
   if (keep) keep->Keep(m, f, acc);
   u.acceleration = moving->largest;
   return u;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "model/real_text.h"
 #include "simulation/pair_terms.h"
@@ -24,6 +26,43 @@ std::string NotFinite(const Model& m, int i, int j, char separator) {
   for (const auto& r : read)
     if (!std::isfinite(r.values[r.taon]))
       return Taon(r.taon) + "'s " + r.name + " is " + FormatReal(r.values[r.taon], separator);
+  return "";
+}
+
+// |position i − position j| with the differences scaled down first, so that no square leaves
+// the range of the numbers.
+long double UnsquaredDistance(const Model& m, int i, int j) {
+  const long double d[] = {m.DaoX[i] - m.DaoX[j], m.DaoY[i] - m.DaoY[j], m.DaoZ[i] - m.DaoZ[j]};
+  const long double largest = std::max({fabsl(d[0]), fabsl(d[1]), fabsl(d[2])});
+  if (largest == 0 || !std::isfinite(largest)) return largest;
+  long double sum = 0;
+  for (long double x : d) sum += (x / largest) * (x / largest);
+  return largest * sqrtl(sum);
+}
+
+// The power of the pull of j at distance r whose exponent is beyond what exp takes, in the
+// order the law meets them, as ", where r^−2 = exp(11396) is beyond the largest number, about
+// 1.19E4932"; empty with none.
+std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, char separator) {
+  const long double largest = logl(std::numeric_limits<long double>::max());
+  const auto beyond = [&](const std::string& power, long double exponent) {
+    return power + " = exp(" + FormatReal(exponent, separator) +
+           ") is beyond the largest number, about 1" + separator + "19E4932";
+  };
+  const long double B = m.DaoB[j], lnR = logl(r);
+  if (f == Formula::PES) {
+    if (std::isinf(1.029L / B))
+      return ", where 1.029 / B is beyond the largest number, about 1" + std::string(1, separator) +
+             "19E4932";
+    const long double u = (1.029L / B) * r;
+    if (20 * logl(u) > largest)
+      return ", where u = 1.029 r / B = " + FormatReal(u, separator) + " and " +
+             beyond("u^20", 20 * logl(u));
+  }
+  if (-2 * lnR > largest) return ", where " + beyond("r^−2", -2 * lnR);
+  if (f == Formula::E && -B / r > largest) return ", where " + beyond("exp(−B / r)", -B / r);
+  if (f == Formula::PE && B / r * lnR > largest)
+    return ", where " + beyond("r^(B / r)", B / r * lnR);
   return "";
 }
 
@@ -80,8 +119,18 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
     if (!cause.empty()) return ": " + cause;
     pair_terms::PairGeometry g;
     pair_terms::Distance(m, i, j, g);  // the r the law took
-    return ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance of " +
-           FormatReal(g.r, separator);
+    const std::string pull =
+        ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance of ";
+    // The law squares the differences: far enough apart that overflows, close enough that
+    // underflows to 0, and its r then says INF or 0 of two finite, distinct positions.
+    if (const long double r = UnsquaredDistance(m, i, j);
+        std::isfinite(r) && (std::isinf(g.r) || g.r == 0))
+      return pull + FormatReal(r, separator) + (g.r == 0 ? ", too small" : ", too large") +
+             " to square";
+    const std::string power = std::strcmp(fault.what(), OverflowMessage) == 0
+                                  ? PowerBeyondRange(m, f, j, g.r, separator)
+                                  : "";
+    return pull + FormatReal(g.r, separator) + power;
   }
   if (valid(i)) {
     const std::string cause = MotionCause(m, i, fault.axis, separator);

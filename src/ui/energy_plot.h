@@ -113,7 +113,8 @@ class EnergyPlot : public QWidget {
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before
   qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_; -1: no rate from it
   bool latestKept_ = false;            // whether the latest offer was to be kept
-  int threads_ = 0;                    // 0: not said
+  qint64 runRate_ = -1;  // the steps a second shown last, of a run's stretch; -1: none
+  int threads_ = 0;      // 0: not said
   QElapsedTimer clock_;
   // Asks for the saves' files over the plot.
   WindowPerson person_{this, [] {}};

@@ -98,11 +98,18 @@ void EnergyPlot::ShowProgress() {
   const QLocale locale;
   QString text = "step " + locale.toString(latestStep_);
   // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken
-  // stretch of a run, not across a pause between two.
+  // stretch of a run, not across a pause between two. A kept sample, the state a run stopped
+  // at, comes after whatever held it back (a fault's message box), so it keeps the rate shown.
   const double seconds = (latestNs_ - rateNs_) / 1e9;
-  if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 && seconds < 4 * RedrawMs / 1000.0)
-    text += QString(" %1 ").arg(QChar(0x00B7)) +
-            locale.toString(qRound64((latestStep_ - rateStep_) / seconds)) + " steps/s" +
+  qint64 rate = -1;
+  if (latestKept_)
+    rate = runRate_;
+  else if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 &&
+           seconds < 4 * RedrawMs / 1000.0)
+    rate = qRound64((latestStep_ - rateStep_) / seconds);
+  runRate_ = latestKept_ ? -1 : rate;
+  if (rate >= 0)
+    text += QString(" %1 ").arg(QChar(0x00B7)) + locale.toString(rate) + " steps/s" +
             (threads_ == 1  ? " on 1 thread"
              : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
                             : QString());
@@ -128,6 +135,7 @@ void EnergyPlot::ShowProgress() {
 
 void EnergyPlot::Clear() {
   rateNs_ = -1;
+  runRate_ = -1;
   samples_.clear();
   stride_ = 1;
   offers_ = 0;

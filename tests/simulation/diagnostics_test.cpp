@@ -163,6 +163,28 @@ TEST(Diagnostics, AccelerationsAreTheLawsOnesAndThereIsNoneWithoutTaons) {
   EXPECT_EQ(d.centreY, 1);
 }
 
+// Under PE two taons with B < 0 a thousandth apart pull at some 1E4507, a finite value whose
+// square is not; their potential, −1000^1500, is finite too. Two taons whose pull is some
+// 1E-4000 (E, B = 1E-4000 at r = 1) square it to 0.
+TEST(Diagnostics, AccelerationsWhoseSquaresLeaveTheRangeStillHaveTheirSize) {
+  const struct {
+    const char* label;
+    Formula formula;
+    long double B, x2;
+  } cases[] = {{"Huge", Formula::PE, -1.5L, 0.001L}, {"Tiny", Formula::E, 1e-4000L, 1}};
+  for (const auto& c : cases) {
+    const Model m = Taons({{0, 0, 0}, {c.x2, 0, 0}}, 1, c.B, 0.01L);
+    const long double a = fabsl(AccelerationX(m, 1, c.formula));
+    ASSERT_TRUE(std::isfinite(a) && a > 0) << c.label;
+    const Diagnostics d = Diagnose(m, c.formula);
+    EXPECT_TRUE(d.valid) << c.label;
+    EXPECT_EQ(d.potential, -PairFunction(c.formula, c.B, c.x2)) << c.label;
+    EXPECT_EQ(d.maxAcceleration, a) << c.label;
+    EXPECT_EQ(d.rmsAcceleration, a) << c.label;
+    EXPECT_EQ(UnrestOf(m, c.formula).acceleration, a) << c.label;
+  }
+}
+
 TEST(Diagnostics, TwoTaonsAtOnePlaceGiveInvalidValuesNotAFault) {
   const Model m = Taons({{1, 1, 1}, {1, 1, 1}}, 5, 1.5L, 0.01L);
   const Diagnostics d = Diagnose(m, Formula::PE);

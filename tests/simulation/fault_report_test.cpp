@@ -35,6 +35,11 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
       {"NegativeBUnderPES", Formula::PES, 2, -1, 1, 2,
        ": taon 2 has B below 0, and PES-Gravons takes the logarithm of 1.029 r / B"},
       {"NotANumber", Formula::PES, nan, 0, 1, 2, ": taon 2's X is NAN"},
+      // The law's r² underflows to 0 or overflows, of positions that are finite and apart.
+      {"TooCloseToSquare", Formula::E, 1e-4000L, 1, 1, 2,
+       ", in the pull of taon 2 on taon 1 at a distance of 1E-4000, too small to square"},
+      {"TooFarToSquare", Formula::PE, -3e4000L, 1, 1, 2,
+       ", in the pull of taon 2 on taon 1 at a distance of 3E4000, too large to square"},
       {"Motion", Formula::PE, 2, 1, 2, 0, ", in the motion of taon 2"},
       {"NowhereKnown", Formula::PE, 2, 1, 0, 0, ""},
   };
@@ -47,6 +52,42 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
     EXPECT_EQ(FaultReport(fault, m, c.formula, 7, '.'),
               std::string("Floating point division by zero in step 7") + c.detail + ".")
         << c.label;
+  }
+}
+
+// An overflow names the power of the law whose exponent exp cannot take, where there is one.
+TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
+  const struct {
+    const char* label;
+    Formula formula;
+    long double x2, b2;  // taon 2's X and B; taon 1 lies at the origin
+    const char* where;   // what follows ", in the pull of taon 2 on taon 1 at a distance of …"
+  } cases[] = {
+      {"NegativeBUnderE", Formula::E, 1e-4L, -1.5L,
+       "0.0001, where exp(−B / r) = exp(15000) is beyond the largest number, about 1.19E4932"},
+      {"HugeBUnderPE", Formula::PE, 2, 1e6L,
+       "2, where r^(B / r) = exp(346573.590279973) is beyond the largest number, about 1.19E4932"},
+      {"TinyBUnderPES", Formula::PES, 2, 1e-300L,
+       "2, where u = 1.029 r / B = 2.058E300 and u^20 = exp(13829.9452507125) is beyond the "
+       "largest number, about 1.19E4932"},
+      {"DenormalBUnderPES", Formula::PES, 2, 1e-4940L,
+       "2, where 1.029 / B is beyond the largest number, about 1.19E4932"},
+      {"CloseUnderEveryLaw", Formula::E, 1e-2470L, 1.5L,
+       ", where r^−2 = exp(11374.7703593906) is beyond the largest number, about 1.19E4932"},
+      {"NoPowerBeyond", Formula::PE, 2, 1.5L, "2"},
+  };
+  for (const auto& c : cases) {
+    Model m = EmptyModel();
+    PlaceTaon(m, 1, 0, 0, 0);
+    PlaceTaon(m, 2, c.x2, 0, 0, 1, c.b2);
+    FloatingPointFault fault(OverflowMessage);
+    fault.taon = 1;
+    fault.source = 2;
+    const std::string detail = FaultDetail(fault, m, c.formula, '.');
+    const std::string where = c.where;
+    ASSERT_GE(detail.size(), where.size()) << c.label;
+    EXPECT_EQ(detail.substr(detail.size() - where.size()), where) << c.label << ": " << detail;
+    EXPECT_EQ(detail.rfind(", in the pull of taon 2 on taon 1 at a distance of ", 0), 0) << c.label;
   }
 }
 

@@ -125,7 +125,9 @@ TEST(RunVerbTool, AFaultNamesItsStepWritesNothingAndExitsOne) {
       {dir / "same.gwo", "PE",
        "step 1: Floating point division by zero: taons 1 and 2 are at one position\n"},
       {dir / "far.gwo", "PE",
-       "step 1: Floating point overflow, in the pull of taon 2 on taon 1 at a distance of 2\n"},
+       "step 1: Floating point overflow, in the pull of taon 2 on taon 1 at a distance of 2, "
+       "where r^(B / r) = exp(34657.3590279973) is beyond the largest number, about "
+       "1.19E4932\n"},
       {dir / "zero-b.gwo", "PES",
        "step 1: Floating point division by zero: taon 2 has B = 0, by which PES-Gravons "
        "divides\n"},

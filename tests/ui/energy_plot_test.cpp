@@ -214,6 +214,25 @@ TEST(EnergyPlot, SaysTheStepAndTheRate) {
   EXPECT_EQ(progress->text(), "");
 }
 
+// The state a run stopped at is sampled only once its fault's message box is closed, which no
+// step waits for: a run of some 150,000 steps a second showed "56 steps/s" after its fault.
+TEST(EnergyPlot, TheRateAtARunsEndLeavesOutTheWaitForIt) {
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0));
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  plot.Append(SampleAt(100000));
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  const QString running = progress->text();
+  ASSERT_TRUE(running.endsWith(" steps/s")) << running.toStdString();
+  QTest::qWait(1200);  // the message box
+  plot.Append(SampleAt(100010), true);
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  const QString stopped = progress->text();
+  EXPECT_EQ(stopped.mid(stopped.indexOf(' ', 5)), running.mid(running.indexOf(' ', 5)))
+      << stopped.toStdString() << " after " << running.toStdString();
+}
+
 // A sample whose energies no double holds, from a structure file with a speed of 1E2107, has no
 // point on the energy chart: the chart stood empty without a word.
 TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
