@@ -96,7 +96,8 @@ bool RunExports::AfterStep(const Model& m, const RunControls& controls, std::ost
   screen_.ViewX = m.ViewX;
   screen_.ViewY = m.ViewY;
   screen_.ViewZ = m.ViewZ;
-  ProjectTaons(screen_);
+  // A frame projects the present taons itself; what it reads of the others is their last point.
+  ProjectContourEnds(screen_);
   if (steps_ % every_ == 0) return WritePicture(m, err);
   return true;
 }

@@ -149,7 +149,6 @@ void Session::SaveStructureAsChosen() {
 
 void Session::ReloadStartStructure() {
   SwitchToTaonsView();
-  StructureReplaced();
   try {
     ReadStartFile(m_);
   } catch (const FileError& e) {
@@ -157,6 +156,8 @@ void Session::ReloadStartStructure() {
     person_.Inform("The start File not found.");
     return;
   }
+  // Not before: without a start file nothing is loaded, and the recording goes on.
+  StructureReplaced();
   if (m_.StartFileName.empty()) {
     MakeFigure(m_);  // not in spiral mode: the easy square
     m_.FileName = "This is a stabil structur of taons";

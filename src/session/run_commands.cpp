@@ -66,12 +66,12 @@ void Session::RunLoop() {
         },
         [this, &used] {
           StepMade(used);
-          // Undrawn steps still move the screen points: a taon the pair rule removes leaves
-          // its contour segments at the point of its last step, not of the last frame.
+          // Undrawn steps still move the contour's screen points: a taon the pair rule removes
+          // leaves its contour segments at the point of its last step, not of the last frame.
           if (screen_.FrameDue())
             DrawTaons(m_, canvas_, View());
           else
-            ProjectTaons(m_);
+            ProjectContourEnds(m_);
           // Every other command, the second press of Go included, runs in here, between steps.
           screen_.AfterStep();
           // After the events, so that no press of Go can start a run inside this one.

@@ -1,8 +1,11 @@
 // Shift+F10 opens the context menu of the control that has the focus, as the Menu key does: many
-// keyboards have no Menu key, and Shift+F10 is the other key for it on the classic desktop.
+// keyboards have no Menu key, and Shift+F10 is the other key for it on the classic desktop. Both
+// open it at the current cell of a table.
 #pragma once
 
 #include <QObject>
+
+class QWidget;
 
 class ContextMenuKey : public QObject {
  public:
@@ -11,4 +14,8 @@ class ContextMenuKey : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void openMenu(QWidget* target, Qt::KeyboardModifiers modifiers);
+  bool opening_ = false;
 };

@@ -2,6 +2,7 @@
 #include "view/taons_view.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "view/view_matrix.h"
@@ -27,6 +28,15 @@ constexpr ContourRow Contour[] = {
     {47, {7, 8, 9, 10, 11}, 5, Colors::Aqua},
     {47, {6}, 1, Colors::White},
 };
+
+// The far ends of the contour's segments: the only taons whose screen points a drawing reads once
+// they are gone.
+constexpr auto IsContourEnd = [] {
+  std::array<bool, Model::TaonCount + 1> is{};
+  for (const ContourRow& row : Contour)
+    for (int k = 0; k < row.count; ++k) is[row.to[k]] = true;
+  return is;
+}();
 
 // The midpoint and the two quarter points; the halves stay real until each point is rounded.
 void DrawDottedSegment(Canvas& c, int xi, int yi, int xj, int yj, Rgb color) {
@@ -60,6 +70,18 @@ void ProjectTaons(Model& m) {
   ViewMatrix(m);
   for (int i = 1; i <= Model::TaonCount; ++i) {
     if (!m.DaoPresent[i]) continue;
+    const Projection p = ProjectPoint(m, m.ViewX[i], m.ViewY[i], m.ViewZ[i]);
+    m.ScreenX[i] = RoundToScreen(p.ScreenX);
+    m.ScreenY[i] = RoundToScreen(p.ScreenY);
+  }
+}
+
+void ProjectContourEnds(Model& m) {
+  bool matrixBuilt = false;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    if (!IsContourEnd[i] || !m.DaoPresent[i]) continue;
+    if (!matrixBuilt) ViewMatrix(m);
+    matrixBuilt = true;
     const Projection p = ProjectPoint(m, m.ViewX[i], m.ViewY[i], m.ViewZ[i]);
     m.ScreenX[i] = RoundToScreen(p.ScreenX);
     m.ScreenY[i] = RoundToScreen(p.ScreenY);

@@ -14,6 +14,11 @@ void EraseView(Model& m, Canvas& c, const ViewState& v);
 // or not.
 void ProjectTaons(Model& m);
 
+// ProjectTaons for the contour's far ends alone (taons 6 to 11), the only points that a later
+// drawing reads of a taon gone by then: what an undrawn step of a run needs, for an eighth of
+// the projections.
+void ProjectContourEnds(Model& m);
+
 // ProjectTaons, then erases and draws dots, the contour (v.Contour), the numbers
 // (v.ShowNumbersFlag) and the label "Cm".
 void DrawTaons(Model& m, Canvas& c, const ViewState& v);

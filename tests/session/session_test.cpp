@@ -215,6 +215,19 @@ TEST_F(SessionTest, ReloadFollowsTheStartFile) {
   EXPECT_EQ(screen.fileName, folder / "ring.gwo");
 }
 
+// Without a start file the command loads nothing: the recording of the structure shown goes on.
+TEST_F(SessionTest, ReloadWithoutAStartFileLeavesTheRecordingOn) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  session.StartRecording(folder / "t.xyz");
+  std::filesystem::remove(m.StartFilePath);
+  session.ReloadStartStructure();
+  EXPECT_EQ(person.informations, std::vector<std::string>{"The start File not found."});
+  EXPECT_TRUE(session.Recording());
+  EXPECT_TRUE(screen.recordingStopped.empty());
+}
+
 TEST_F(SessionTest, ResetVelocitiesZeroesThemAndSavesUnderANewName) {
   WriteStructure("ring.gwo");
   StartFileNames(folder / "ring.gwo");

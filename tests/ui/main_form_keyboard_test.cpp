@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -133,6 +134,43 @@ TEST_F(KeyboardTest, ShiftF10OpensTheMemosMenu) {
   Activate();
   Ui().Comment->setFocus(Qt::TabFocusReason);
   EXPECT_FALSE(ContextMenuOn(Ui().Comment, Qt::SHIFT | Qt::Key_F10).isEmpty());
+}
+
+// The menu comes up at the current cell, by Shift+F10 and by the Menu key alike. Qt gives the
+// Menu key's menu the cell's point in the listing's own coordinates, not its viewport's, which
+// put it a row header's width to the left.
+TEST_F(KeyboardTest, TheListingsMenuOpensAtTheCurrentCellByEitherKey) {
+  ShowWindowOnRing();
+  Activate();
+  ListingView* listing = Ui().DaonsTable;
+  listing->setFocus(Qt::TabFocusReason);
+  const QModelIndex cell = listing->model()->index(1, 2);
+  listing->setCurrentIndex(cell);
+  const QRect at(listing->viewport()->mapToGlobal(listing->visualRect(cell).topLeft()),
+                 listing->visualRect(cell).size());
+  const std::function<void()> keys[] = {
+      [&] { QTest::keyClick(listing, Qt::Key_F10, Qt::ShiftModifier); },
+      // What Qt sends the control with the focus for the Menu key.
+      [&] {
+        const QPoint cursor = listing->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, cursor,
+                                  listing->mapToGlobal(cursor));
+        QCoreApplication::sendEvent(listing, &menuKey);
+      },
+  };
+  for (const auto& key : keys) {
+    int left = -1;
+    QTimer::singleShot(0, form_.get(), [&] {
+      QWidget* menu = QApplication::activePopupWidget();
+      ASSERT_NE(menu, nullptr);
+      left = menu->x();
+      menu->close();
+    });
+    key();
+    QTest::qWait(20);
+    EXPECT_GE(left, at.left());
+    EXPECT_LE(left, at.right());
+  }
 }
 
 // The double-click's switch between positions and velocities, reached from the keyboard.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memory_canvas.h"
@@ -232,6 +233,38 @@ TEST_F(Contour, AbsentApexDrawsNoSpokesButTheAxisStillReachesIt) {
   EXPECT_EQ(again.CountOf(Colors::White), 3);
   EXPECT_EQ(again.Pixel(205, 130), Colors::White);  // midpoint of (300, 180) and (110, 80)
 }
+
+// An undrawn step of a run projects the contour's taons alone: whichever of them vanishes at the
+// next step, the picture drawn then is the one that projecting every taon would give.
+class ContourEnds : public Contour, public testing::WithParamInterface<int> {
+ protected:
+  void Move(Model& model) {
+    for (int i : {6, 7, 8, 9, 10, 11, 47}) {
+      model.ViewX[i] += 7 + i;
+      model.ViewZ[i] += 3;
+    }
+  }
+};
+
+TEST_P(ContourEnds, AnUndrawnStepMovesWhatTheNextDrawingReads) {
+  const int vanishing = GetParam();
+  PlaceFigure();
+  DrawTaons(m, canvas, v);
+  Model every = m, ends = m;
+  Move(every);
+  Move(ends);
+  ProjectTaons(every);
+  ProjectContourEnds(ends);
+  MemoryCanvas drawnEvery{604, 196, Colors::White}, drawnEnds{604, 196, Colors::White};
+  for (auto [model, drawn] : {std::pair{&every, &drawnEvery}, std::pair{&ends, &drawnEnds}}) {
+    model->DaoPresent[vanishing] = false;
+    Move(*model);
+    DrawTaons(*model, *drawn, v);
+  }
+  EXPECT_EQ(Lit(drawnEnds), Lit(drawnEvery));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryContourTaon, ContourEnds, testing::Values(6, 7, 8, 9, 10, 11, 47));
 
 TEST_F(Contour, UncheckedContourLeavesOnlyTheDots) {
   PlaceFigure();
