@@ -52,7 +52,7 @@ void TEditDlg::ShowSelectedGravon() {
 
 void TEditDlg::FormPaint() {
   try {
-    Show(editFileName_, ToQt(m_.FileName));
+    Show(editFileName_, NameToQt(m_.FileName));
     ShowSelectedGravon();
     Show(editDT_, TextOf(m_.Dt));
     FillEditTable();

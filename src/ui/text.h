@@ -6,11 +6,22 @@
 #include <QStringDecoder>
 #include <string>
 
+#include "model/code_page.h"
+
 // Every character of the bytes, a leading byte order mark too (fromStdString would drop it).
 inline QString ToQt(const std::string& utf8) {
   QStringDecoder decode(QStringDecoder::Utf8,
                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
   return decode(utf8);
+}
+
+// A file's name as its owner reads it: a name that is no UTF-8 is in the locale's 8-bit code page
+// ("\xF0\xE5\xF8\xB8\xF2\xEA\xE0.gwo" is "решётка.gwo" under a CP1251 locale), where ToQt would
+// show a row of replacement marks. For showing only: the model keeps the bytes.
+inline QString NameToQt(const std::string& name) {
+  if (IsUtf8(name)) return ToQt(name);
+  const auto text = DecodeCodePage(name, LocaleSingleByteCodePage());
+  return ToQt(text ? *text : name);
 }
 
 inline std::string FromQt(const QString& text) {
