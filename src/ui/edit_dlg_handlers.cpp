@@ -139,7 +139,7 @@ QString TEditDlg::ChooseStructureFile() {
 }
 
 void TEditDlg::ShowFailure(const std::exception& e) {
-  Seams().ShowError(this, ToQt(e.what()));
+  Seams().ShowError(this, MessageToQt(e.what()));
   RepaintAfterCover();
 }
 

@@ -17,7 +17,7 @@ void WriteOrShow(QWidget* parent, const QString& name, const QByteArray& bytes) 
   try {
     WriteFileAtomically(FromQt(name), std::string_view(bytes.constData(), bytes.size()));
   } catch (const std::exception& e) {
-    Seams().ShowError(parent, ToQt(e.what()));
+    Seams().ShowError(parent, MessageToQt(e.what()));
   }
 }
 
@@ -50,6 +50,6 @@ void EnergyPlot::SavePictureClick() {
   try {
     SavePng(grab().toImage(), FromQt(*name));
   } catch (const std::exception& e) {
-    Seams().ShowError(this, ToQt(e.what()));
+    Seams().ShowError(this, MessageToQt(e.what()));
   }
 }

@@ -58,5 +58,5 @@ void TMainForm::RecordTrajectory1Click() {
 
 void TMainForm::ShowRecordingStopped(const std::string& why, bool failed) {
   ui_.RecordTrajectory1->setChecked(false);
-  Seams().ShowNotice(this, ToQt("The trajectory is no longer recorded. " + why), failed);
+  Seams().ShowNotice(this, MessageToQt("The trajectory is no longer recorded. " + why), failed);
 }

@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QString>
 #include <QStringDecoder>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/code_page.h"
 
@@ -22,6 +24,30 @@ inline QString NameToQt(const std::string& name) {
   if (IsUtf8(name)) return ToQt(name);
   const auto text = DecodeCodePage(name, LocaleSingleByteCodePage());
   return ToQt(text ? *text : name);
+}
+
+// A message for a box: UTF-8 where its bytes are, and each stretch that is not in the locale's
+// 8-bit code page. The system describes its errors (strerror) in the locale's own code page, a
+// CP1251 locale's in CP1251, which ToQt showed as replacement marks; a name in the message may be
+// either.
+inline QString MessageToQt(const std::string& text,
+                           const std::string& codePage = LocaleSingleByteCodePage()) {
+  std::string utf8;
+  const std::string_view bytes = text;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (const std::size_t n = Utf8CharLength(bytes.substr(i))) {
+      utf8 += bytes.substr(i, n);
+      i += n;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < bytes.size() && Utf8CharLength(bytes.substr(end)) == 0) ++end;
+    const std::string_view stretch = bytes.substr(i, end - i);
+    const auto decoded = DecodeCodePage(stretch, codePage);
+    utf8 += decoded ? std::string_view(*decoded) : stretch;
+    i = end;
+  }
+  return ToQt(utf8);
 }
 
 inline std::string FromQt(const QString& text) {

@@ -109,6 +109,20 @@ TEST_F(MainFormStartUp, ANameThatIsNoUtf8ShowsInTheLocalesCodePage) {
             shown.toStdString());
 }
 
+// The error box names the file as the name box does.
+TEST_F(MainFormStartUp, AnErrorAboutANameThatIsNoUtf8ShowsItInTheLocalesCodePage) {
+  const std::string name = Path(
+      "nowhere/gr\xF6\xDF"
+      "e.gwo");
+  WriteStart(name);
+  ShowWindow();
+  ASSERT_EQ(m_.FileName, name);
+  Trigger("Save1");
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains(QString::fromUtf8("nowhere/größe.gwo\"")))
+      << errors_[0].toStdString();
+}
+
 TEST_F(MainFormStartUp, LoadedStructureShowsItsCommentary) {
   WriteBytes(Path("ring.txt"), "first line\r\nsecond line");
   ShowWindowOnRing();
