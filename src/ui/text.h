@@ -26,10 +26,10 @@ inline QString NameToQt(const std::string& name) {
   return ToQt(text ? *text : name);
 }
 
-// A message for a box: UTF-8 where its bytes are, and each stretch that is not in the locale's
-// 8-bit code page. The system describes its errors (strerror) in the locale's own code page, a
-// CP1251 locale's in CP1251, which ToQt showed as replacement marks; a name in the message may be
-// either.
+// A message for a box: read as UTF-8 where its bytes are UTF-8, every other stretch in the
+// locale's 8-bit code page. The system describes its errors (strerror) in the locale's own code
+// page, a CP1251 locale's in CP1251, which ToQt showed as replacement marks; a name in the message
+// may be either.
 inline QString MessageToQt(const std::string& text,
                            const std::string& codePage = LocaleSingleByteCodePage()) {
   std::string utf8;
