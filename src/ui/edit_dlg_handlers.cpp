@@ -53,7 +53,7 @@ void TEditDlg::ShowSelectedGravon() {
 
 void TEditDlg::FormPaint() {
   try {
-    Show(editFileName_, ToQt(m_.FileName));
+    Show(editFileName_, NameToQt(m_.FileName));
     ShowSelectedGravon();
     Show(editDT_, TextOf(m_.Dt));
     FillEditTable();
@@ -139,7 +139,7 @@ QString TEditDlg::ChooseStructureFile() {
 }
 
 void TEditDlg::ShowFailure(const std::exception& e) {
-  Seams().ShowError(this, ToQt(e.what()));
+  Seams().ShowError(this, MessageToQt(e.what()));
   RepaintAfterCover();
 }
 

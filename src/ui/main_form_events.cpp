@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -14,6 +13,9 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "ui/energy_plot.h"
 #include "ui/main_form.h"
@@ -85,34 +87,47 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 namespace {
 
+// The name of a local file as the bytes the system knows it by. toLocalFile reads the address
+// as UTF-8, and a name in an 8-bit code page ("gr\xF6\xDFe.gwo" in Latin-1), which a file manager
+// sends percent-encoded byte for byte, came back as another name that reached no file.
+std::string LocalFileBytes(const QUrl& url) {
+  std::string name =
+      QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+  if (url.host().isEmpty()) return name;
+  // As toLocalFile spells a file on another host.
+  return "//" + FromQt(url.host()) + (name.empty() || name.front() == '/' ? "" : "/") + name;
+}
+
 // The one local structure file that a drag carries, or nothing: a drop opens only what File >
 // Open is for, so a file dropped by mistake is refused before it is let go. While a dialog
 // holds the program, nothing.
-QString DraggedStructure(const QMimeData* data) {
+std::string DraggedStructure(const QMimeData* data) {
   if (QApplication::activeModalWidget() || !data) return {};
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-  const QString path = urls.front().toLocalFile();
+  const std::string path = LocalFileBytes(urls.front());
   // A folder that a file manager shows with the ending is no structure that Open could choose:
   // its drop left the spiral for a failed read and put the folder's name where Save writes.
-  if (!path.endsWith(".gwo", Qt::CaseInsensitive) || QFileInfo(path).isDir()) return {};
+  std::error_code failed;
+  if (!ToQt(path).endsWith(".gwo", Qt::CaseInsensitive) ||
+      std::filesystem::is_directory(path, failed))
+    return {};
   return path;
 }
 
 }  // namespace
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DraggedStructure(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DraggedStructure(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-  const QString path = DraggedStructure(event->mimeData());
-  if (path.isEmpty()) return;
+  const std::string path = DraggedStructure(event->mimeData());
+  if (path.empty()) return;
   event->acceptProposedAction();
   // After the drop has ended, so that an error box does not hold the program it came from.
-  QTimer::singleShot(0, this, [this, path] {
-    Guard([this, &path] { session_.OpenStructureFile(FromQt(path)); });
-  });
+  QTimer::singleShot(0, this,
+                     [this, path] { Guard([this, &path] { session_.OpenStructureFile(path); }); });
 }
 
 void TMainForm::pressGo() {

@@ -18,7 +18,7 @@ void TMainForm::RefreshListing() {
 }
 
 void TMainForm::ShowFileName(const std::string& text) {
-  ui_.FName->setText(ToQt(text));
+  ui_.FName->setText(NameToQt(text));
 }
 void TMainForm::ShowTimeStep(const std::string& text) {
   ui_.EditDT->setText(ToQt(text));

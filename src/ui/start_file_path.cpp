@@ -3,17 +3,34 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/text.h"
 
+namespace {
+
+// A variable's bytes, one character each: Qt reads the environment as UTF-8, so that a folder
+// named in an 8-bit code page (a home "/home/j\xF6rg" under a Latin-1 locale) came back as
+// another name, made beside the real one. Latin-1 keeps every byte through QDir's path rules.
+QString Variable(const char* name) {
+  return QString::fromLatin1(qgetenv(name));
+}
+
+}  // namespace
+
 std::string StartFilePath() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  QString folder = Variable("XDG_CONFIG_HOME");
   // Qt takes a relative XDG_CONFIG_HOME (a quoted "~/.config" among them) as it stands, which
   // would keep one start file in each folder the program is started from; such a path means
   // nothing, and the default folder is used.
-  if (QDir::isRelativePath(folder))
-    folder = QDir::home().filePath(".config/" + QCoreApplication::applicationName());
-  QDir().mkpath(folder);
-  return FromQt(QDir(folder).filePath("Start.gwom"));
+  if (folder.isEmpty() || QDir::isRelativePath(folder)) {
+    const QString home = QDir::cleanPath(Variable("HOME"));
+    folder = (home == "/" ? QString() : home) + "/.config";
+  }
+  const std::string path =
+      folder.toLatin1().toStdString() + "/" + FromQt(QCoreApplication::applicationName());
+  std::error_code ignored;
+  std::filesystem::create_directories(path, ignored);
+  return path + "/Start.gwom";
 }

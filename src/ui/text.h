@@ -4,13 +4,50 @@
 #include <QLocale>
 #include <QString>
 #include <QStringDecoder>
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "model/code_page.h"
 
 // Every character of the bytes, a leading byte order mark too (fromStdString would drop it).
 inline QString ToQt(const std::string& utf8) {
   QStringDecoder decode(QStringDecoder::Utf8,
                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
   return decode(utf8);
+}
+
+// A file's name as its owner reads it: a name that is no UTF-8 is in the locale's 8-bit code page
+// ("\xF0\xE5\xF8\xB8\xF2\xEA\xE0.gwo" is "решётка.gwo" under a CP1251 locale), where ToQt would
+// show a row of replacement marks. For showing only: the model keeps the bytes.
+inline QString NameToQt(const std::string& name) {
+  if (IsUtf8(name)) return ToQt(name);
+  const auto text = DecodeCodePage(name, LocaleSingleByteCodePage());
+  return ToQt(text ? *text : name);
+}
+
+// A message for a box: read as UTF-8 where its bytes are UTF-8, every other stretch in the
+// locale's 8-bit code page. The system describes its errors (strerror) in the locale's own code
+// page, a CP1251 locale's in CP1251, which ToQt showed as replacement marks; a name in the message
+// may be either.
+inline QString MessageToQt(const std::string& text,
+                           const std::string& codePage = LocaleSingleByteCodePage()) {
+  std::string utf8;
+  const std::string_view bytes = text;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (const std::size_t n = Utf8CharLength(bytes.substr(i))) {
+      utf8 += bytes.substr(i, n);
+      i += n;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < bytes.size() && Utf8CharLength(bytes.substr(end)) == 0) ++end;
+    const std::string_view stretch = bytes.substr(i, end - i);
+    const auto decoded = DecodeCodePage(stretch, codePage);
+    utf8 += decoded ? std::string_view(*decoded) : stretch;
+    i = end;
+  }
+  return ToQt(utf8);
 }
 
 inline std::string FromQt(const QString& text) {

@@ -38,17 +38,17 @@ std::optional<std::string> WindowPerson::AskText(const std::string& question,
 }
 
 bool WindowPerson::Confirm(const std::string& question) {
-  const bool yes = Seams().Confirm(parent_, ToQt(question));
+  const bool yes = Seams().Confirm(parent_, MessageToQt(question));
   afterDialog_();
   return yes;
 }
 
 void WindowPerson::Inform(const std::string& message) {
-  Seams().ShowInformation(parent_, ToQt(message));
+  Seams().ShowInformation(parent_, MessageToQt(message));
   afterDialog_();
 }
 
 void WindowPerson::ShowError(const std::string& message) {
-  Seams().ShowError(parent_, ToQt(message));
+  Seams().ShowError(parent_, MessageToQt(message));
   afterDialog_();
 }

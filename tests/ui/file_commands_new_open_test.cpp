@@ -161,6 +161,35 @@ TEST_F(FileOpen, AStructureDroppedOnTheWindowOpensAsOpenWouldOpenIt) {
   EXPECT_EQ(openChoices_[0].initial, QPath("ring.gwo"));
 }
 
+// A local file's address as a file manager writes it: the name's bytes percent-encoded.
+QUrl AddressOf(const std::string& path) {
+  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+}
+
+// A name in an 8-bit code page ("решётка" in CP1251, "größe" in Latin-1), as a locale that is no
+// UTF-8 one names its files.
+TEST_F(FileOpen, ADroppedStructureWhoseNameIsNoUtf8OpensByItsOwnBytes) {
+  ShowWindow();
+  for (const std::string leaf : {"\xF0\xE5\xF8\xB8\xF2\xEA\xE0.gwo",
+                                 "gr\xF6\xDF"
+                                 "e.gwo"}) {
+    SCOPED_TRACE(leaf);
+    errors_.clear();
+    WriteStructure(leaf);
+    const std::string commentary = leaf.substr(0, leaf.size() - 4) + ".txt";
+    WriteBytes(Path(commentary), "about it");
+    ASSERT_TRUE(DragOnto(form_.get(), {AddressOf(Path(leaf))}, true));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+    EXPECT_EQ(m_.FileName, Path(leaf));
+    EXPECT_EQ(StartFile(), Path(leaf));
+    EXPECT_EQ(RowsWithValues(), 3);
+    EXPECT_EQ(Ui().Comment->toPlainText(), "about it");
+  }
+  // A folder stays refused whatever its name.
+  std::filesystem::create_directory(Path("\xE4.gwo"));
+  EXPECT_FALSE(DragOnto(form_.get(), {AddressOf(Path("\xE4.gwo"))}, false));
+}
+
 // A file manager offers the file's address as text too, which the memo and the boxes would type.
 TEST_F(FileOpen, AStructureDroppedOnTheMemoOrABoxOpensAndTypesNothing) {
   WriteStructure("ring.gwo");

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ui/edit_dlg.h"
 #include "window_test.h"
 
 namespace {
@@ -88,6 +89,38 @@ TEST_F(MainFormStartUp, StartFileNamingAMissingStructureKeepsTheNameForALaterSav
   EXPECT_EQ(m_.FileName, Path("absent.gwo"));
   EXPECT_EQ(Ui().FName->text(), "The easy square");
   EXPECT_EQ(m_.TaonCount, 48);
+}
+
+// A name in an 8-bit code page, "gr\xF6\xDF" "e.gwo" in Latin-1 (the code page of the C and
+// UTF-8 locales' commentaries), reads as that code page's letters, not as replacement marks.
+TEST_F(MainFormStartUp, ANameThatIsNoUtf8ShowsInTheLocalesCodePage) {
+  const std::string leaf =
+      "gr\xF6\xDF"
+      "e.gwo";
+  WriteStructure(leaf);
+  WriteStart(Path(leaf));
+  ShowWindow();
+  EXPECT_EQ(m_.FileName, Path(leaf));
+  const QString shown = QString::fromStdString(Path("")) + QString::fromUtf8("größe.gwo");
+  EXPECT_EQ(Ui().FName->text().toStdString(), shown.toStdString());
+  TEditDlg* editor = form_->EditDlg();
+  editor->FormPaint();
+  EXPECT_EQ(editor->findChild<QLineEdit*>("EditFileName")->text().toStdString(),
+            shown.toStdString());
+}
+
+// The error box names the file as the name box does.
+TEST_F(MainFormStartUp, AnErrorAboutANameThatIsNoUtf8ShowsItInTheLocalesCodePage) {
+  const std::string name = Path(
+      "nowhere/gr\xF6\xDF"
+      "e.gwo");
+  WriteStart(name);
+  ShowWindow();
+  ASSERT_EQ(m_.FileName, name);
+  Trigger("Save1");
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains(QString::fromUtf8("nowhere/größe.gwo\"")))
+      << errors_[0].toStdString();
 }
 
 TEST_F(MainFormStartUp, LoadedStructureShowsItsCommentary) {

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,9 @@ struct ConfigCase {
   // XDG_CONFIG_HOME, "@" standing for an absolute folder of the test's; none for unset.
   std::optional<std::string> xdgConfigHome;
   bool inThatFolder;
+  // The folders' names; in an 8-bit code page, as a locale of that code page names them.
+  const char* homeLeaf = "home";
+  const char* configLeaf = "config";
 };
 
 void PrintTo(const ConfigCase& c, std::ostream* os) {
@@ -53,9 +57,9 @@ class StartFilePathTest : public testing::TestWithParam<ConfigCase> {};
 TEST_P(StartFilePathTest, LiesInAnAbsoluteXdgConfigHomeElseInTheHomesConfigFolder) {
   const ConfigCase& c = GetParam();
   TempFolder dir;
-  const std::string home = dir / "home", config = dir / "config", started = dir / "started";
+  const std::string home = dir / c.homeLeaf, config = dir / c.configLeaf, started = dir / "started";
   for (const std::string& folder : {home, config, started})
-    QDir().mkpath(QString::fromStdString(folder));
+    std::filesystem::create_directory(folder);
   const ScopedVariable homeVariable("HOME", home);
   const ScopedVariable xdg("XDG_CONFIG_HOME",
                            c.xdgConfigHome == "@" ? std::optional(config) : c.xdgConfigHome);
@@ -66,16 +70,20 @@ TEST_P(StartFilePathTest, LiesInAnAbsoluteXdgConfigHomeElseInTheHomesConfigFolde
 
   QDir::setCurrent(wasCurrent);
   EXPECT_EQ(path, (c.inThatFolder ? config : home + "/.config") + "/Orvendel/Start.gwom");
-  EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).absoluteDir().exists())
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(path).parent_path()))
       << "its folder is made";
-  EXPECT_TRUE(QDir(QString::fromStdString(started)).isEmpty()) << "nothing where it started";
+  EXPECT_TRUE(std::filesystem::is_empty(started)) << "nothing where it started";
+  const std::filesystem::directory_iterator beside(dir.path());
+  EXPECT_EQ(std::distance(begin(beside), end(beside)), 3) << "no other folder beside them";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartFilePathTest,
-                         testing::Values(ConfigCase{"Absolute", "@", true},
-                                         ConfigCase{"Unset", std::nullopt, false},
-                                         ConfigCase{"Relative", "settings", false},
-                                         ConfigCase{"QuotedTilde", "~/.config", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartFilePathTest,
+    testing::Values(ConfigCase{"Absolute", "@", true}, ConfigCase{"Unset", std::nullopt, false},
+                    ConfigCase{"Relative", "settings", false},
+                    ConfigCase{"QuotedTilde", "~/.config", false},
+                    ConfigCase{"Latin1Home", std::nullopt, false, "h\xF6me"},
+                    ConfigCase{"Cp1251Config", "@", true, "home", "\xEA\xEE\xED\xF4\xE8\xE3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

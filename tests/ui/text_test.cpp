@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QString>
+#include <string>
 
 namespace {
 
@@ -25,3 +27,33 @@ TEST(LocaleDecimalSeparator, IsTheLocalesWhereItIsAsciiAndAFullStopElsewhere) {
 }
 
 }  // namespace
+
+// The system's error texts come in the locale's code page, the names in them in theirs.
+TEST(MessageToQt, ReadsUtf8AsItIsAndEveryOtherStretchInTheCodePage) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* codePage;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"ASCII", "Cannot create file \"/x/a.gwo\": No such file or directory", "CP1251",
+       "Cannot create file \"/x/a.gwo\": No such file or directory"},
+      {"a CP1251 error text",
+       "Cannot create file \"/x/a.gwo\": \xCD\xE5\xF2 \xF2\xE0\xEA\xEE\xE3\xEE "
+       "\xF4\xE0\xE9\xEB\xE0",
+       "CP1251", QString::fromUtf8("Cannot create file \"/x/a.gwo\": Нет такого файла")},
+      {"a UTF-8 name beside it", "\"/x/\xD1\x91\xD0\xB6.gwo\": \xCD\xE5\xF2", "CP1251",
+       QString::fromUtf8("\"/x/ёж.gwo\": Нет")},
+      {"a Latin-1 name",
+       "\"/x/gr\xF6\xDF"
+       "e.gwo\": Permission denied",
+       "ISO-8859-1", QString::fromUtf8("\"/x/größe.gwo\": Permission denied")},
+      {"a byte the code page lacks",
+       "a\x98"
+       "b",
+       "CP1251", QString::fromUtf8("a\uFFFDb")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MessageToQt(c.bytes, c.codePage).toStdString(), c.shown.toStdString()) << c.what;
+}
