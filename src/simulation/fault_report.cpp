@@ -40,6 +40,19 @@ long double UnsquaredDistance(const Model& m, int i, int j) {
   return largest * sqrtl(sum);
 }
 
+// The first axis along which positions i and j, finite both, are further apart than the largest
+// number, so that their difference overflows; 0 with none.
+int AxisBeyondRange(const Model& m, int i, int j) {
+  const Reals* axes[] = {&m.DaoX, &m.DaoY, &m.DaoZ};
+  for (int k = 0; k < 3; ++k)
+    if (std::isinf((*axes[k])[i] - (*axes[k])[j])) return k + 1;
+  return 0;
+}
+
+std::string BeyondTheLargestNumber(char separator) {
+  return std::string("beyond the largest number, about 1") + separator + "19E4932";
+}
+
 // The power of the pull of j at distance r whose exponent is beyond what exp takes, in the
 // order the law meets them, as ", where r^−2 = exp(11396) is beyond the largest number, about
 // 1.19E4932"; empty with none.
@@ -103,8 +116,12 @@ std::string PairRuleCause(const Model& m, int i, int j, char separator) {
   if (!std::isfinite(m.PairRemovalDistance))
     return ": the pair rule's distance is " + FormatReal(m.PairRemovalDistance, separator);
   if (std::string value = NotFinite(m, i, j, separator); !value.empty()) return ": " + value;
-  return ", in the pair rule's test of taons " + std::to_string(std::min(i, j)) + " and " +
-         std::to_string(std::max(i, j));
+  const std::string test = ", in the pair rule's test of taons " + std::to_string(std::min(i, j)) +
+                           " and " + std::to_string(std::max(i, j));
+  if (const int axis = AxisBeyondRange(m, i, j))
+    return test + ", whose distance along " + "xyz"[axis - 1] + " is " +
+           BeyondTheLargestNumber(separator);
+  return test;
 }
 
 }  // namespace
@@ -119,18 +136,19 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
     if (!cause.empty()) return ": " + cause;
     pair_terms::PairGeometry g;
     pair_terms::Distance(m, i, j, g);  // the r the law took
-    const std::string pull =
-        ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance of ";
+    const std::string pull = ", in the pull of " + Taon(j) + " on " + Taon(i) + " at a distance ";
+    // Of positions so far apart that their difference overflows, the law's r is INF.
+    if (AxisBeyondRange(m, i, j)) return pull + BeyondTheLargestNumber(separator);
     // The law squares the differences: far enough apart that overflows, close enough that
     // underflows to 0, and its r then says INF or 0 of two finite, distinct positions.
     if (const long double r = UnsquaredDistance(m, i, j);
         std::isfinite(r) && (std::isinf(g.r) || g.r == 0))
-      return pull + FormatReal(r, separator) + (g.r == 0 ? ", too small" : ", too large") +
+      return pull + "of " + FormatReal(r, separator) + (g.r == 0 ? ", too small" : ", too large") +
              " to square";
     const std::string power = std::strcmp(fault.what(), OverflowMessage) == 0
                                   ? PowerBeyondRange(m, f, j, g.r, separator)
                                   : "";
-    return pull + FormatReal(g.r, separator) + power;
+    return pull + "of " + FormatReal(g.r, separator) + power;
   }
   if (valid(i)) {
     const std::string cause = MotionCause(m, i, fault.axis, separator);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,25 +27,25 @@ inline QString NameToQt(const std::string& name) {
   return ToQt(text ? *text : name);
 }
 
-// A message for a box: read as UTF-8 where its bytes are UTF-8, every other stretch in the
-// locale's 8-bit code page. The system describes its errors (strerror) in the locale's own code
-// page, a CP1251 locale's in CP1251, which ToQt showed as replacement marks; a name in the message
-// may be either.
+// A message for a box: each run of bytes beyond ASCII read as UTF-8 where the run is UTF-8,
+// else in the locale's 8-bit code page. The system describes its errors (strerror) in the
+// locale's own code page, a CP1251 locale's in CP1251, which ToQt showed as replacement marks; a
+// name in the message may be either. A whole run, since a word of a code page may hold a pair
+// of bytes that reads as a UTF-8 character: KOI8-U's "пі" is "Ц".
 inline QString MessageToQt(const std::string& text,
                            const std::string& codePage = LocaleSingleByteCodePage()) {
   std::string utf8;
   const std::string_view bytes = text;
   for (std::size_t i = 0; i < bytes.size();) {
-    if (const std::size_t n = Utf8CharLength(bytes.substr(i))) {
-      utf8 += bytes.substr(i, n);
-      i += n;
+    std::size_t end = i;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) ++end;
+    if (end == i) {
+      utf8 += bytes[i++];
       continue;
     }
-    std::size_t end = i + 1;
-    while (end < bytes.size() && Utf8CharLength(bytes.substr(end)) == 0) ++end;
-    const std::string_view stretch = bytes.substr(i, end - i);
-    const auto decoded = DecodeCodePage(stretch, codePage);
-    utf8 += decoded ? std::string_view(*decoded) : stretch;
+    const std::string_view run = bytes.substr(i, end - i);
+    const auto decoded = IsUtf8(run) ? std::nullopt : DecodeCodePage(run, codePage);
+    utf8 += decoded ? std::string_view(*decoded) : run;
     i = end;
   }
   return ToQt(utf8);

@@ -521,6 +521,47 @@ TEST_F(SessionTest, AnArmedRunStopsOnceTheRunsHaveMadeTheStepsAskedFor) {
   EXPECT_EQ(screen.stoppedItself.back(), "Stopped after 1 step, at step 9.");
 }
 
+// A run armed to stop once settled takes the check's accelerations for its next step: what the
+// person changes between steps (the law, Blockade, Cool, a taon's A, position or presence) and a
+// single step between runs leave it the bits of a run never armed.
+TEST_F(SessionTest, ARunArmedToSettleMakesTheStepsOfOneNeverArmed) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  person.textAnswers = {"1E-4000"};
+  session.ToggleStopWhenSettled();
+  // After step k, as the window's commands between two steps would.
+  const auto change = [](int k, Model& s, RunControls& c) {
+    if (k == 3) c.formula = Formula::E;
+    if (k == 5) c.Blockade = !c.Blockade;
+    if (k == 7) c.Cool = !c.Cool;
+    if (k == 9) s.DaoA[2] = s.DaoA[2] * 1.5L;
+    if (k == 11) s.DaoX[3] = s.DaoX[3] + 0.25L;
+    if (k == 13) s.DaoPresent[5] = false;
+    if (k == 15) c.formula = Formula::PES;
+  };
+  screen.controls = {Formula::PE, true, false};
+  const RunControls first = screen.controls;
+  screen.duringStep = [&] {
+    change(m.Time, m, screen.controls);
+    if (m.Time == 17 || m.Time == 20) session.PressGo();
+  };
+  session.PressGo();
+  session.StepOnce();
+  change(m.Time, m, screen.controls);
+  session.PressGo();
+  ASSERT_EQ(m.Time, 20);
+  ASSERT_TRUE(session.StopsWhenSettled()) << "never settled";
+
+  Model alone = LoadStructure(folder / "ring.gwo");
+  RunControls c = first;
+  for (int count = 0; count < 20;) {
+    RunStep(alone, count, c);
+    change(count, alone, c);
+  }
+  EXPECT_TRUE(SameBits(alone, m));
+}
+
 // The step count holds 2147483647 steps, some hours of a small structure's run: a run stops
 // there and says how to go on, where the count went below zero and on; Go and Step then make no
 // step, and an Open counts from 0 again.

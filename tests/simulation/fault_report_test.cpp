@@ -166,7 +166,8 @@ TEST(FaultReport, APairRuleFaultNamesTheRuleAndItsPair) {
       {"NotANumberDistance", std::numeric_limits<long double>::quiet_NaN(), 0, 1,
        ": the pair rule's distance is NAN"},
       {"DifferenceBeyondTheRange", 1, -1e4932L, 1e4932L,
-       ", in the pair rule's test of taons 1 and 2"},
+       ", in the pair rule's test of taons 1 and 2, whose distance along x is beyond the largest "
+       "number, about 1.19E4932"},
   };
   for (const auto& c : cases) {
     Model m = EmptyModel();
@@ -180,6 +181,23 @@ TEST(FaultReport, APairRuleFaultNamesTheRuleAndItsPair) {
     } catch (const FloatingPointFault& fault) {
       EXPECT_EQ(FaultDetail(fault, m, Formula::PE, '.'), c.detail) << c.label;
     }
+  }
+}
+
+// Two taons flung apart so far that no number holds their distance: the law's r is INF, which
+// the listing of their finite positions does not show, and under PES its u^20 is no cause.
+TEST(FaultReport, APullOfTaonsFartherApartThanTheLargestNumberSaysSo) {
+  for (Formula f : {Formula::PE, Formula::E, Formula::PES}) {
+    Model m = EmptyModel();
+    PlaceTaon(m, 1, 0, 6e4931L, 0);
+    PlaceTaon(m, 2, 0, -6e4931L, 0);
+    FloatingPointFault fault(OverflowMessage);
+    fault.taon = 1;
+    fault.source = 2;
+    EXPECT_EQ(FaultDetail(fault, m, f, ','),
+              ", in the pull of taon 2 on taon 1 at a distance beyond the largest number, about "
+              "1,19E4932")
+        << static_cast<int>(f);
   }
 }
 

@@ -49,6 +49,10 @@ TEST(MessageToQt, ReadsUtf8AsItIsAndEveryOtherStretchInTheCodePage) {
        "\"/x/gr\xF6\xDF"
        "e.gwo\": Permission denied",
        "ISO-8859-1", QString::fromUtf8("\"/x/größe.gwo\": Permission denied")},
+      // "Відмовлено у доступі": "пі" alone reads as the UTF-8 "Ц".
+      {"a KOI8-U error text",
+       "\xF7\xA6\xC4\xCD\xCF\xD7\xCC\xC5\xCE\xCF \xD5 \xC4\xCF\xD3\xD4\xD5\xD0\xA6", "KOI8-U",
+       QString::fromUtf8("Відмовлено у доступі")},
       {"a byte the code page lacks",
        "a\x98"
        "b",
