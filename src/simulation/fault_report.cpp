@@ -59,14 +59,12 @@ std::string BeyondTheLargestNumber(char separator) {
 std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, char separator) {
   const long double largest = logl(std::numeric_limits<long double>::max());
   const auto beyond = [&](const std::string& power, long double exponent) {
-    return power + " = exp(" + FormatReal(exponent, separator) +
-           ") is beyond the largest number, about 1" + separator + "19E4932";
+    return power + " = exp(" + FormatReal(exponent, separator) + ") is " +
+           BeyondTheLargestNumber(separator);
   };
   const long double B = m.DaoB[j], lnR = logl(r);
   if (f == Formula::PES) {
-    if (std::isinf(1.029L / B))
-      return ", where 1.029 / B is beyond the largest number, about 1" + std::string(1, separator) +
-             "19E4932";
+    if (std::isinf(1.029L / B)) return ", where 1.029 / B is " + BeyondTheLargestNumber(separator);
     const long double u = (1.029L / B) * r;
     if (20 * logl(u) > largest)
       return ", where u = 1.029 r / B = " + FormatReal(u, separator) + " and " +

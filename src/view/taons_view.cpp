@@ -58,6 +58,13 @@ void DrawContourOf(const Model& m, Canvas& c, int i) {
   }
 }
 
+// Taon i's screen point, by the matrix ViewMatrix made.
+void ProjectTaon(Model& m, int i) {
+  const Projection p = ProjectPoint(m, m.ViewX[i], m.ViewY[i], m.ViewZ[i]);
+  m.ScreenX[i] = RoundToScreen(p.ScreenX);
+  m.ScreenY[i] = RoundToScreen(p.ScreenY);
+}
+
 }  // namespace
 
 void EraseView(Model&, Canvas& c, const ViewState& v) {
@@ -68,12 +75,8 @@ void EraseView(Model&, Canvas& c, const ViewState& v) {
 
 void ProjectTaons(Model& m) {
   ViewMatrix(m);
-  for (int i = 1; i <= Model::TaonCount; ++i) {
-    if (!m.DaoPresent[i]) continue;
-    const Projection p = ProjectPoint(m, m.ViewX[i], m.ViewY[i], m.ViewZ[i]);
-    m.ScreenX[i] = RoundToScreen(p.ScreenX);
-    m.ScreenY[i] = RoundToScreen(p.ScreenY);
-  }
+  for (int i = 1; i <= Model::TaonCount; ++i)
+    if (m.DaoPresent[i]) ProjectTaon(m, i);
 }
 
 void ProjectContourEnds(Model& m) {
@@ -82,9 +85,7 @@ void ProjectContourEnds(Model& m) {
     if (!IsContourEnd[i] || !m.DaoPresent[i]) continue;
     if (!matrixBuilt) ViewMatrix(m);
     matrixBuilt = true;
-    const Projection p = ProjectPoint(m, m.ViewX[i], m.ViewY[i], m.ViewZ[i]);
-    m.ScreenX[i] = RoundToScreen(p.ScreenX);
-    m.ScreenY[i] = RoundToScreen(p.ScreenY);
+    ProjectTaon(m, i);
   }
 }
 
