@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end check of the real program on a virtual X display, driven by real key presses and
 # clicks: open a structure (F3 and the file dialog), run it with Go, stop it, save it (Ctrl+S),
-# and check that the structure file changed and is still 3912 bytes. Export the picture (File >
+# and check that the structure file changed and is still 3912 bytes. Export the picture (Tools >
 # Export Picture...) and compare it with the screen; record a trajectory (Run > Record
 # Trajectory...) during a second run and check its frames. Then, with the clipboard and
 # the selection empty, paste by key and by middle click into the memo and the editor's boxes
@@ -169,11 +169,13 @@ answer_dialog() {
   xdotool windowfocus --sync "$window"
 }
 
-# File > Export Picture..., the item above the separator before Exit: the drawing area's pixels.
+# Tools > Export Picture..., the first item, lit when Alt+T opens the menu: the drawing area's
+# pixels.
 picture="$work/shown.png"
-xdotool mousemove --window "$window" 12 8 click 1
+xdotool windowfocus --sync "$window"
+xdotool key alt+t
 sleep 0.4
-xdotool key Up Up Return
+xdotool key Return
 exported() { [ -s "$picture" ]; }
 answer_dialog "$picture" exported
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -193,14 +195,15 @@ def rows(path, y0):
     return out
 assert rows(picture, 0) == rows(window, top), "pixels differ"
 EOF2
-echo "ok: File > Export Picture... wrote the drawing area's pixels to $picture"
+echo "ok: Tools > Export Picture... wrote the drawing area's pixels to $picture"
 
-# Run > Record Trajectory..., the item above the last of the menu before Help (Left from File
-# wraps to Help), then a run.
+# Run > Record Trajectory..., the item above the last: Alt+R opens the menu with nothing lit, as
+# its first item is a submenu, and Up goes round to the last. Then a run.
 trajectory="$work/run.xyz"
-xdotool mousemove --window "$window" 12 8 click 1
+xdotool windowfocus --sync "$window"
+xdotool key alt+r
 sleep 0.4
-xdotool key Left Left Up Up Return
+xdotool key Up Up Return
 recording() { [ -s "$trajectory" ]; }
 answer_dialog "$trajectory" recording
 xdotool mousemove --window "$window" "$go_x" "$go_y" click 1
@@ -258,11 +261,11 @@ paste_into "$window" $((WIDTH - 243 + 72)) $((pan_top + 83))
 alive "pasting into the time step box"
 shot memo-pasted
 
-# Help > About, the item above the last ("Manual"); the titles File, View, Run and Help lie in
-# that order from the left, Help's at about x = 110 .. 140.
-xdotool mousemove --window "$window" 123 8 click 1
+# Help > About, the last item: Alt+H opens the menu with its first item lit, Up goes round to it.
+xdotool windowfocus --sync "$window"
+xdotool key alt+h
 sleep 0.4
-xdotool key Up Up Return
+xdotool key Up Return
 about=""
 find_about() { about=$(find_titled "About"); }
 wait_for 30 find_about || fail "no window titled exactly \"About\""

@@ -46,7 +46,7 @@ class TMainForm : public QMainWindow, private Screen {
   void SetHelpFolder(const QString& folder) { helpFolder_ = folder; }
   // <program folder>/../share/orvendel
   static QString DefaultHelpFolder();
-  // The manual that "Help" > "Manual" opens: the installed one, or the build's own.
+  // The manual that "Tools" > "Manual" opens: the installed one, or the build's own.
   void SetManualPath(const QString& path) { manualPath_ = path; }
   static QString DefaultManualPath();
   // The example structures: installed beside the help files, or in the sources.
@@ -131,7 +131,7 @@ class TMainForm : public QMainWindow, private Screen {
   void Null00Click();
   void CommentChange();
   void CommentExit();
-  // "File" > "Export Picture...": the drawing area as PNG (its pixels) or SVG (its shapes).
+  // "Tools" > "Export Picture...": the drawing area as PNG (its pixels) or SVG (its shapes).
   void ExportPicture1Click();
   // "Run" > "Record Trajectory...": starts a recording into a chosen file, or ends it.
   void RecordTrajectory1Click();
@@ -141,7 +141,7 @@ class TMainForm : public QMainWindow, private Screen {
   void Help1Click();
   void RusHelpClick();
   void PolHelpClick();
-  // "Help" > "Manual": the manual in the user's browser, or where it is.
+  // "Tools" > "Manual": the manual in the user's browser, or where it is.
   void Manual1Click();
 
  protected:

@@ -93,8 +93,8 @@ struct MainFormControls {
   QAction* StopWhenSettled1 = nullptr;
   QAction* StopAfterSteps1 = nullptr;
 
-  // What leaves the program: "File" > "Export Picture...", "Run" > "Record Trajectory...",
-  // "Help" > "Manual".
+  // What leaves the program: "Tools" > "Export Picture...", "Run" > "Record Trajectory...",
+  // "Tools" > "Manual".
   QAction* ExportPicture1 = nullptr;
   QAction* RecordTrajectory1 = nullptr;
   // Run > Record Every: how many steps apart the frames of the next recording are.

@@ -51,7 +51,7 @@ void TMainForm::createMenus() {
   bar->setStyle(style);
 
   QMenu* file = Named(bar->addMenu("File"), "File1");
-  file->addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1, ui_.ExportPicture1});
+  file->addActions({ui_.New1, ui_.Open1, ui_.Save1, ui_.Saveas1});
   file->addSeparator();
   file->addAction(ui_.Exit1);
 
@@ -71,13 +71,18 @@ void TMainForm::createMenus() {
   ui_.RecordEveryMenu->addActions(
       {ui_.RecordEvery1, ui_.RecordEvery10, ui_.RecordEvery100, ui_.RecordEvery1000});
 
+  // What the program adds beside the classic menus, whose items stay as they were.
+  QMenu* tools = Named(bar->addMenu("Tools"), "Tools1");
+  tools->addActions({ui_.ExportPicture1, ui_.Manual1});
+
   QMenu* help = Named(bar->addMenu("Help"), "Help2");
-  help->addActions({ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1, ui_.Manual1});
+  help->addActions({ui_.Help1, ui_.RusHelp, ui_.PolHelp, ui_.About1});
 
   // Alt and the first letter of a title opens its menu, as the classic menu bar gave its
   // titles hotkeys of its own; the titles keep their captions.
   const std::pair<QMenu*, Qt::Key> titles[] = {
-      {file, Qt::Key_F}, {view, Qt::Key_V}, {ui_.RunMenu, Qt::Key_R}, {help, Qt::Key_H}};
+      {file, Qt::Key_F}, {view, Qt::Key_V}, {ui_.RunMenu, Qt::Key_R}, {tools, Qt::Key_T},
+      {help, Qt::Key_H}};
   for (auto [menu, letter] : titles) {
     auto* open = new QAction(this);
     open->setShortcut(Qt::ALT | letter);

@@ -1,5 +1,5 @@
 """An install into a fresh prefix holds what the installed program looks for beside its bin
-folder (the examples that the first Open offers, the manual of Help > Manual), and the installed
+folder (the examples that the first Open offers, the manual of Tools > Manual), and the installed
 orvendel-sim works on the installed examples from another folder.
 Usage: install_test.py CMAKE BUILD_DIR"""
 import os

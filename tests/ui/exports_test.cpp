@@ -68,20 +68,23 @@ QStringList Texts(const QMenu* menu) {
   return texts;
 }
 
-TEST_F(ExportsTest, TheNewItemsJoinTheMenusAndTheOthersKeepTheirPlaces) {
+TEST_F(ExportsTest, TheNewItemsHaveMenusOfTheirOwnAndTheClassicMenusKeepTheirItems) {
   ShowWindow();
   std::map<QString, QStringList> menus;
   for (const QAction* a : form_->menuBar()->actions()) menus[a->text()] = Texts(a->menu());
   EXPECT_EQ(menus["File"],
-            (QStringList{"New", "Open", "Save", "Save As ...", "Export Picture...", "-", "Exit"}));
+            (QStringList{"New", "Open", "Save", "Save As ...", "-", "Exit"}));
   EXPECT_EQ(menus["Run"],
             (QStringList{"Formula", "Step", "Energy Plot", "Stop When Settled...",
                          "Stop After Steps...", "Record Trajectory...", "Record Every"}));
   EXPECT_EQ(Texts(Ui().RecordEveryMenu),
             (QStringList{"Step", "10 Steps", "100 Steps", "1000 Steps"}));
   EXPECT_TRUE(Ui().RecordEvery1->isChecked());
-  EXPECT_EQ(menus["Help"],
-            (QStringList{"English Help", "Russian Help", "Poland Help", "About", "Manual"}));
+  EXPECT_EQ(menus["Tools"], (QStringList{"Export Picture...", "Manual"}));
+  EXPECT_EQ(menus["Help"], (QStringList{"English Help", "Russian Help", "Poland Help", "About"}));
+  QStringList titles;
+  for (const QAction* a : form_->menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{"File", "View", "Run", "Tools", "Help"}));
   EXPECT_TRUE(Ui().RecordTrajectory1->isCheckable());
   EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
 }

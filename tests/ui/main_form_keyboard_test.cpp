@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(KeyboardTest, MenuByLetter,
                          ::testing::Values(MenuLetter{Qt::Key_F, "File1"},
                                            MenuLetter{Qt::Key_V, "View1"},
                                            MenuLetter{Qt::Key_R, "Run1"},
+                                           MenuLetter{Qt::Key_T, "Tools1"},
                                            MenuLetter{Qt::Key_H, "Help2"}),
                          [](const auto& info) { return std::string(info.param.menu); });
 
