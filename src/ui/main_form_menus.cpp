@@ -80,9 +80,11 @@ void TMainForm::createMenus() {
 
   // Alt and the first letter of a title opens its menu, as the classic menu bar gave its
   // titles hotkeys of its own; the titles keep their captions.
-  const std::pair<QMenu*, Qt::Key> titles[] = {
-      {file, Qt::Key_F}, {view, Qt::Key_V}, {ui_.RunMenu, Qt::Key_R}, {tools, Qt::Key_T},
-      {help, Qt::Key_H}};
+  const std::pair<QMenu*, Qt::Key> titles[] = {{file, Qt::Key_F},
+                                               {view, Qt::Key_V},
+                                               {ui_.RunMenu, Qt::Key_R},
+                                               {tools, Qt::Key_T},
+                                               {help, Qt::Key_H}};
   for (auto [menu, letter] : titles) {
     auto* open = new QAction(this);
     open->setShortcut(Qt::ALT | letter);
