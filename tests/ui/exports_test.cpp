@@ -72,8 +72,7 @@ TEST_F(ExportsTest, TheNewItemsHaveMenusOfTheirOwnAndTheClassicMenusKeepTheirIte
   ShowWindow();
   std::map<QString, QStringList> menus;
   for (const QAction* a : form_->menuBar()->actions()) menus[a->text()] = Texts(a->menu());
-  EXPECT_EQ(menus["File"],
-            (QStringList{"New", "Open", "Save", "Save As ...", "-", "Exit"}));
+  EXPECT_EQ(menus["File"], (QStringList{"New", "Open", "Save", "Save As ...", "-", "Exit"}));
   EXPECT_EQ(menus["Run"],
             (QStringList{"Formula", "Step", "Energy Plot", "Stop When Settled...",
                          "Stop After Steps...", "Record Trajectory...", "Record Every"}));
