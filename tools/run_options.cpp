@@ -62,7 +62,11 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
       return true;
     };
     const std::string* v = nullptr;
-    if (o.exports.Take(args, k, problem)) {
+    if (!args.IsOption(k)) {
+      if (haveFile) return refuse(Unexpected(a, true));
+      o.file = a;
+      haveFile = true;
+    } else if (o.exports.Take(args, k, problem)) {
       // taken, or refused in `problem`
     } else if (a == "--steps") {
       if ((v = ValueOf(args, k, o.steps >= 0, problem))) {
@@ -114,9 +118,6 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
         if (!o.progress || !(*o.progress > 0) || !(*o.progress < 1e6L))
           return refuse(BadValue(a, *v, "a number of seconds above 0 and below 1000000"));
       }
-    } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
-      o.file = a;
-      haveFile = true;
     } else {
       return refuse(Unexpected(a));
     }
