@@ -12,7 +12,8 @@ namespace {
 constexpr Verb Verbs[] = {
     {"show", "FILE [--velocities] [--exact]", ShowVerb},
     {"run",
-     "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--threads N] "
+     "FILE --steps N [--formula PE[-Gravons]|E[-Gravons]|PES[-Gravons]] [--cool] [--no-blockade] "
+     "[--dt X] [--threads N] "
      "[--out OUT.gwo] [--save-every K] [--time] [--progress SECONDS] [--report OUT.csv] "
      "[--every K] [--until-settled EPS] "
      "[--trajectory OUT.xyz] [--frames DIR] [--size WxH] [--teta A] [--psi B] [--phi C] "
