@@ -71,6 +71,11 @@ std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, ch
              beyond("u^20", 20 * logl(u));
   }
   if (-2 * lnR > largest) return ", where " + beyond("r^−2", -2 * lnR);
+  // A quotient beyond the range is INF, which exp(INF) would name as if the power were the cause;
+  // said of whichever of B / r and −B / r is above 0.
+  if (f != Formula::PES && std::isinf(B / r))
+    return std::string(", where ") + (B > 0 ? "B / r" : "−B / r") + " is " +
+           BeyondTheLargestNumber(separator);
   if (f == Formula::E && -B / r > largest) return ", where " + beyond("exp(−B / r)", -B / r);
   if (f == Formula::PE && B / r * lnR > largest)
     return ", where " + beyond("r^(B / r)", B / r * lnR);
