@@ -12,7 +12,8 @@ namespace {
 constexpr Verb Verbs[] = {
     {"show", "FILE [--velocities] [--exact]", ShowVerb},
     {"run",
-     "FILE --steps N [--formula PE|E|PES] [--cool] [--no-blockade] [--dt X] [--threads N] "
+     "FILE --steps N [--formula PE[-Gravons]|E[-Gravons]|PES[-Gravons]] [--cool] [--no-blockade] "
+     "[--dt X] [--threads N] "
      "[--out OUT.gwo] [--save-every K] [--time] [--progress SECONDS] [--report OUT.csv] "
      "[--every K] [--until-settled EPS] "
      "[--trajectory OUT.xyz] [--frames DIR] [--size WxH] [--teta A] [--psi B] [--phi C] "
@@ -36,13 +37,12 @@ bool AsksForHelp(const Words& words) {
                      [](const std::string& w) { return w == "--help" || w == "-h"; });
 }
 
-// The words after a "--" are files, as for other commands: a file named -x.gwo was taken for an
-// unknown option, and "--" itself as well. Given as ./-x.gwo it is the same file and no option.
+// The words after a "--" are files or values, as for other commands: a file named -x.gwo was
+// taken for an unknown option, and "--" itself as well.
 Words FilesAfterDashes(Words words) {
   const auto dashes = std::find(words.begin(), words.end(), "--");
   if (dashes == words.end()) return words;
-  for (auto w = std::next(dashes); w != words.end(); ++w)
-    if (w->size() > 1 && w->front() == '-') *w = "./" + *w;
+  words.operands = static_cast<std::size_t>(dashes - words.begin());
   words.erase(dashes);
   return words;
 }

@@ -16,8 +16,13 @@ int PictureVerb(const Words& args, std::ostream&, std::ostream& err) {
   bool haveFile = false, haveOut = false, spiral = false;
   for (std::size_t k = 0; k < args.size() && problem.empty(); ++k) {
     const std::string& a = args[k];
-    if (view.Take(args, k, problem)) continue;
-    if (a == "--out") {
+    if (!args.IsOption(k)) {
+      if (haveFile) problem = Unexpected(a, true);
+      file = a;
+      haveFile = true;
+    } else if (view.Take(args, k, problem)) {
+      // taken, or refused in `problem`
+    } else if (a == "--out") {
       if (haveOut)
         problem = GivenTwice(a);
       else if (k + 1 >= args.size())
@@ -28,9 +33,6 @@ int PictureVerb(const Words& args, std::ostream&, std::ostream& err) {
     } else if (a == "--spiral") {
       if (spiral) problem = GivenTwice(a);
       spiral = true;
-    } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
-      file = a;
-      haveFile = true;
     } else {
       problem = Unexpected(a);
     }

@@ -18,8 +18,8 @@ std::string BadValue(const std::string& option, const std::string& value,
   return option + ": '" + value + "' is not " + wanted;
 }
 
-std::string Unexpected(const std::string& word) {
-  if (word.size() > 1 && word.front() == '-') return "unknown option '" + word + "'";
+std::string Unexpected(const std::string& word, bool operand) {
+  if (!operand && word.size() > 1 && word.front() == '-') return "unknown option '" + word + "'";
   return "one file only, not also '" + word + "'";
 }
 

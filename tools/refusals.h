@@ -10,8 +10,9 @@ std::string GivenTwice(const std::string& option);
 // "--size: '0x0' is not WxH, each from 1 to 16384".
 std::string BadValue(const std::string& option, const std::string& value,
                      const std::string& wanted);
-// A word that no option of the verb takes: an unknown option, or a second file.
-std::string Unexpected(const std::string& word);
+// A word that no option of the verb takes: an unknown option, or a second file (always one
+// when `operand`, a word after "--").
+std::string Unexpected(const std::string& word, bool operand = false);
 
 // Says "orvendel-sim: WHY" and the usage on err; returns ExitUsage.
 int Refuse(std::ostream& err, const std::string& why);

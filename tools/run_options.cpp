@@ -1,10 +1,14 @@
 // The command line of orvendel-sim run, and the files it names.
 #include "run_options.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "model/real_text.h"
 #include "number_words.h"
 #include "refusals.h"
 #include "simulation/thread_count.h"
+#include "simulation/trajectory.h"
 
 namespace {
 
@@ -14,10 +18,19 @@ std::optional<int> StepCount(const std::string& text) {
   return n;
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The law by its short name ("PE") or by its name in the window ("PE-Gravons"), in any case.
 std::optional<Formula> FormulaNamed(const std::string& name) {
-  if (name == "PE") return Formula::PE;
-  if (name == "E") return Formula::E;
-  if (name == "PES") return Formula::PES;
+  for (const Formula f : {Formula::PE, Formula::E, Formula::PES}) {
+    const std::string_view full = FormulaName(f);
+    if (SameIgnoringCase(name, full) || SameIgnoringCase(name, full.substr(0, full.find('-'))))
+      return f;
+  }
   return std::nullopt;
 }
 
@@ -62,7 +75,11 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
       return true;
     };
     const std::string* v = nullptr;
-    if (o.exports.Take(args, k, problem)) {
+    if (!args.IsOption(k)) {
+      if (haveFile) return refuse(Unexpected(a, true));
+      o.file = a;
+      haveFile = true;
+    } else if (o.exports.Take(args, k, problem)) {
       // taken, or refused in `problem`
     } else if (a == "--steps") {
       if ((v = ValueOf(args, k, o.steps >= 0, problem))) {
@@ -73,7 +90,7 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
     } else if (a == "--formula") {
       if ((v = ValueOf(args, k, haveFormula, problem))) {
         const auto f = FormulaNamed(*v);
-        if (!f) return refuse(BadValue(a, *v, "PE, E or PES"));
+        if (!f) return refuse(BadValue(a, *v, "PE, E, PES, PE-Gravons, E-Gravons or PES-Gravons"));
         o.controls.formula = *f;
         haveFormula = true;
       }
@@ -114,9 +131,6 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
         if (!o.progress || !(*o.progress > 0) || !(*o.progress < 1e6L))
           return refuse(BadValue(a, *v, "a number of seconds above 0 and below 1000000"));
       }
-    } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
-      o.file = a;
-      haveFile = true;
     } else {
       return refuse(Unexpected(a));
     }

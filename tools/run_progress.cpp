@@ -9,9 +9,8 @@
 
 namespace {
 
-// Seconds as a person reads a wait: "42 s", "17 min", "5 h 20 min", "3 d 5 h".
-std::string AboutHowLong(double seconds) {
-  const long long s = static_cast<long long>(seconds + 0.5);
+// Whole seconds as a person reads a wait: "42 s", "17 min", "5 h 20 min", "3 d 5 h".
+std::string RoundedWait(long long s) {
   if (s < 100) return std::to_string(s) + " s";
   const long long minutes = (s + 30) / 60;
   if (minutes < 100) return std::to_string(minutes) + " min";
@@ -19,6 +18,12 @@ std::string AboutHowLong(double seconds) {
     return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
   const long long hours = (minutes + 30) / 60;
   return std::to_string(hours / 24) + " d " + std::to_string(hours % 24) + " h";
+}
+
+// "about 17 min"; a wait that rounds to no second was "about 0 s", which no wait still ahead is.
+std::string AboutHowLong(double seconds) {
+  const long long s = static_cast<long long>(seconds + 0.5);
+  return s < 1 ? "less than a second" : "about " + RoundedWait(s);
 }
 
 }  // namespace
@@ -45,7 +50,8 @@ void Progress::AfterStep(int count) {
   std::ostringstream line;
   line << "step " << count << " of " << steps_ << ", " << static_cast<long long>(rate + 0.5)
        << " steps/s";
-  if (rate > 0) line << ", about " << AboutHowLong((steps_ - count) / rate) << " left";
+  // The line after the last step has no wait left to say.
+  if (rate > 0 && count < steps_) line << ", " << AboutHowLong((steps_ - count) / rate) << " left";
   if (overwrite_) {
     err_ << '\r' << line.str() << "\x1b[K" << std::flush;
   } else {

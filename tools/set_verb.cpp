@@ -76,11 +76,11 @@ int SetVerb(const Words& args, std::ostream&, std::ostream& err) {
   bool haveFile = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
-    if (a == "--out") {
+    if (args.IsOption(k) && a == "--out") {
       if (out) return Refuse(err, GivenTwice(a));
       if (k + 1 >= args.size()) return Refuse(err, NeedsValue(a));
       out = args[++k];
-    } else if (a.size() > 1 && a.front() == '-') {
+    } else if (args.IsOption(k)) {
       return Refuse(err, Unexpected(a));
     } else if (!haveFile) {
       file = a;

@@ -30,14 +30,16 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   std::string file;
   bool velocities = false, exact = false;
   bool haveFile = false;
-  for (const std::string& a : args) {
-    if (a == "--velocities" || a == "--exact") {
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (!args.IsOption(k)) {
+      if (haveFile) return Refuse(err, Unexpected(a, true));
+      file = a;
+      haveFile = true;
+    } else if (a == "--velocities" || a == "--exact") {
       bool& seen = a == "--exact" ? exact : velocities;
       if (seen) return Refuse(err, GivenTwice(a));
       seen = true;
-    } else if (!haveFile && !(a.size() > 1 && a.front() == '-')) {
-      file = a;
-      haveFile = true;
     } else {
       return Refuse(err, Unexpected(a));
     }

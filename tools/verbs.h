@@ -1,11 +1,24 @@
 // The verbs of orvendel-sim: each takes the words after its name and returns the exit status.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-using Words = std::vector<std::string>;
+// A verb's words, without the "--" that ends its options: from `operands` on, every word is a file
+// or a value, however it begins.
+struct Words : std::vector<std::string> {
+  using std::vector<std::string>::vector;
+  std::size_t operands = std::size_t(-1);
+
+  // Whether word k is an option's name: it begins with '-' (a lone "-" does not) and comes before
+  // the "--".
+  bool IsOption(std::size_t k) const {
+    const std::string& w = (*this)[k];
+    return k < operands && w.size() > 1 && w.front() == '-';
+  }
+};
 using VerbMain = int (*)(const Words& args, std::ostream& out, std::ostream& err);
 
 struct Verb {

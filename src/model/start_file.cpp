@@ -1,7 +1,26 @@
 // The start file: the name of the last structure file, so the next start can load it again.
 #include "model/start_file.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "model/file_error.h"
 #include "model/file_io.h"
+#include "model/file_names.h"
+
+namespace {
+
+// The start file lives in a folder of its own, which a first start or a user tidying up may have
+// left missing. Made here, a folder that cannot be made is named with its own cause: the write
+// into it said only "No such file or directory" where the folder's parent refused it.
+void MakeStartFileFolder(const Model& m) {
+  const std::string folder = FolderOf(m.StartFilePath);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) ThrowFileError("Cannot create folder", folder, error.value(), false);
+}
+
+}  // namespace
 
 void ReadStartFile(Model& m) {
   // Far beyond the longest name a file can be opened by, so the name read is the same as far as
@@ -12,5 +31,11 @@ void ReadStartFile(Model& m) {
 }
 
 void WriteStartFile(Model& m) {
+  MakeStartFileFolder(m);
   WriteFileAtomically(m.StartFilePath, m.StartFileName);
+}
+
+void CreateEmptyStartFile(const Model& m) {
+  MakeStartFileFolder(m);
+  WriteFileAtomically(m.StartFilePath, "");
 }

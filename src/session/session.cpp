@@ -4,7 +4,6 @@
 #include "figures/figures.h"
 #include "model/commentary_file.h"
 #include "model/file_error.h"
-#include "model/file_io.h"
 #include "model/real_text.h"
 #include "model/record.h"
 #include "model/start_file.h"
@@ -51,7 +50,7 @@ bool Session::ReadStartFileOrCreateIt() {
   } catch (const FileError& e) {
     if (!e.CannotOpen()) throw;
   }
-  WriteFileAtomically(m_.StartFilePath, "");
+  CreateEmptyStartFile(m_);
   return false;
 }
 

@@ -65,12 +65,22 @@ std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, ch
   const long double B = m.DaoB[j], lnR = logl(r);
   if (f == Formula::PES) {
     if (std::isinf(1.029L / B)) return ", where 1.029 / B is " + BeyondTheLargestNumber(separator);
+    // The other quotients of B come before any power of u, and a B near either end of the range
+    // takes one of them beyond it.
+    if (std::isinf(205.8L / B)) return ", where 205.8 / B is " + BeyondTheLargestNumber(separator);
+    if (const long double e = -logl(0.1029L / B); e > largest)
+      return ", where " + beyond("(0.1029 / B)^−1", e);
     const long double u = (1.029L / B) * r;
     if (20 * logl(u) > largest)
       return ", where u = 1.029 r / B = " + FormatReal(u, separator) + " and " +
              beyond("u^20", 20 * logl(u));
   }
   if (-2 * lnR > largest) return ", where " + beyond("r^−2", -2 * lnR);
+  // A quotient beyond the range is INF, which exp(INF) would name as if the power were the cause;
+  // said of whichever of B / r and −B / r is above 0.
+  if (f != Formula::PES && std::isinf(B / r))
+    return std::string(", where ") + (B > 0 ? "B / r" : "−B / r") + " is " +
+           BeyondTheLargestNumber(separator);
   if (f == Formula::E && -B / r > largest) return ", where " + beyond("exp(−B / r)", -B / r);
   if (f == Formula::PE && B / r * lnR > largest)
     return ", where " + beyond("r^(B / r)", B / r * lnR);

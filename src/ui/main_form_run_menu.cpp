@@ -95,6 +95,8 @@ void TMainForm::EnergyPlot1Click() {
     plot_->addActions({shortcutActions_.begin(), shortcutActions_.end()});
     plot_->installEventFilter(this);
   }
+  // show() leaves a minimised window minimised, out of sight; a maximised one stays maximised.
+  plot_->setWindowState(plot_->windowState() & ~Qt::WindowMinimized);
   plot_->show();
   plot_->raise();
   // F10 again, with the plot behind or the keys left on this window, is how the keyboard gets

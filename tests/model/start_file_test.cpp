@@ -1,12 +1,14 @@
 #include "model/start_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "model/file_error.h"
 #include "model/file_io.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -95,6 +97,40 @@ TEST(StartFile, AFailedWriteKeepsTheOldStartFile) {
   SetWriteFaultAfter(std::nullopt);
   EXPECT_EQ(ReadBytes(m.StartFilePath), "/data/old.gwo");
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Start.gwom"}));
+}
+
+// The start file's folder, missing: a write makes it, and where its parent refuses it, says
+// so. A config folder that refused it read "No such file or directory" of the start file.
+TEST(StartFile, AWriteMakesTheMissingFolderOrSaysWhyItCannot) {
+  TempFolder dir("/tmp");
+  GiveToUnprivileged(dir.path());
+  RunUnprivileged([&] {
+    Model m;
+    m.StartFileName = "/data/ring.gwo";
+    m.StartFilePath = dir / "config/Orvendel/Start.gwom";
+    WriteStartFile(m);
+    EXPECT_EQ(ReadBytes(m.StartFilePath), "/data/ring.gwo");
+    m.StartFilePath = dir / "fresh/Orvendel/Start.gwom";
+    CreateEmptyStartFile(m);
+    EXPECT_EQ(ReadBytes(m.StartFilePath), "");
+
+    const std::string locked = dir / "locked";
+    std::filesystem::create_directory(locked);
+    ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
+    m.StartFilePath = locked + "/Orvendel/Start.gwom";
+    const std::string said = "Cannot create folder \"" + locked + "/Orvendel\": Permission denied";
+    for (void (*write)(Model&) :
+         {+[](Model& s) { WriteStartFile(s); }, +[](Model& s) { CreateEmptyStartFile(s); }}) {
+      try {
+        write(m);
+        ADD_FAILURE() << "the write succeeded";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.what(), said);
+      }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+    ::chmod(locked.c_str(), 0700);
+  });
 }
 
 }  // namespace

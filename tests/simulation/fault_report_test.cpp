@@ -72,8 +72,23 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
        "largest number, about 1.19E4932"},
       {"DenormalBUnderPES", Formula::PES, 2, 1e-4940L,
        "2, where 1.029 / B is beyond the largest number, about 1.19E4932"},
+      // A B near either end of the range: a quotient of it, which named no cause.
+      {"BOf205Point8OverBUnderPES", Formula::PES, 2, 1e-4931L,
+       "2, where 205.8 / B is beyond the largest number, about 1.19E4932"},
+      {"HugeBUnderPES", Formula::PES, 2, 1e4932L,
+       "2, where (0.1029 / B)^−1 = exp(11358.6236762828) is beyond the largest number, about "
+       "1.19E4932"},
       {"CloseUnderEveryLaw", Formula::E, 1e-2470L, 1.5L,
        ", where r^−2 = exp(11374.7703593906) is beyond the largest number, about 1.19E4932"},
+      // B / r itself beyond the range, which read "exp(INF)" or named no cause at all.
+      {"QuotientBeyondUnderPE", Formula::PE, 0.5L, 1e4932L,
+       "0.5, where B / r is beyond the largest number, about 1.19E4932"},
+      {"NegativeQuotientBeyondUnderPE", Formula::PE, 0.5L, -1e4932L,
+       "0.5, where −B / r is beyond the largest number, about 1.19E4932"},
+      {"QuotientBeyondUnderE", Formula::E, 1e-1000L, 1e4000L,
+       "1E-1000, where B / r is beyond the largest number, about 1.19E4932"},
+      {"NegativeQuotientBeyondUnderE", Formula::E, 1e-1000L, -1e4000L,
+       "1E-1000, where −B / r is beyond the largest number, about 1.19E4932"},
       {"NoPowerBeyond", Formula::PE, 2, 1.5L, "2"},
   };
   for (const auto& c : cases) {

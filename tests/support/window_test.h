@@ -53,6 +53,11 @@ class WindowTest : public ::testing::Test {
   std::string Path(const std::string& leaf) const { return folder_ / leaf; }
   QString QPath(const std::string& leaf) const { return QString::fromStdString(Path(leaf)); }
   void WriteStart(const std::string& bytes) { WriteBytes(m_.StartFilePath, bytes); }
+  // A start file that no write can make, whoever runs the test: its folder is a file.
+  std::string UnwritableStartFile() const {
+    WriteBytes(Path("plain-file"), "");
+    return Path("plain-file/Start.gwom");
+  }
   std::string StartFile() const { return ReadBytes(m_.StartFilePath); }
   void WriteStructure(const std::string& leaf, Model s = ThreeTaons());
   // ring.gwo holds `s`, and the start file names it.

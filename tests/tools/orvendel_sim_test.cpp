@@ -105,6 +105,34 @@ TEST(OrvendelSim, WordsAfterTwoDashesAreFilesEvenWithALeadingDash) {
   EXPECT_NE(refused.err.find("unknown option '-x.gwo'"), std::string::npos) << refused.err;
 }
 
+// A file after "--" is named as the user gave it: the messages said "./-x.gwo" of "-x.gwo". A
+// word there is a file even where it spells an option of the verb.
+TEST(OrvendelSim, AFileAfterTwoDashesIsNamedAsGiven) {
+  TempFolder dir;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"show", "--", "-x.gwo"}, "orvendel-sim: Cannot open file \"-x.gwo\": No such file"},
+      {{"show", "--", "--exact"}, "orvendel-sim: Cannot open file \"--exact\": No such file"},
+      {{"run", "--steps", "1", "--", "--cool"},
+       "orvendel-sim: Cannot open file \"--cool\": No such file"},
+      {{"picture", "--out", "p.png", "--", "-x.gwo"},
+       "orvendel-sim: Cannot open file \"-x.gwo\": No such file"},
+      {{"set", "--out", "y.gwo", "--", "-x.gwo", "1.A=2"},
+       "orvendel-sim: Cannot open file \"-x.gwo\": No such file"},
+      {{"show", "a.gwo", "--", "-x.gwo"}, "orvendel-sim: one file only, not also '-x.gwo'\n"},
+  };
+  std::vector<Result> results;
+  for (const auto& c : cases) results.push_back(RunTool(dir, c.words));
+  std::filesystem::current_path(cwd);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(results[k].status, 2) << cases[k].words.back();
+    EXPECT_TRUE(results[k].err.starts_with(cases[k].message)) << results[k].err;
+  }
+}
 TEST(Show, AFileErrorGoesToStandardErrorWithStatusTwo) {
   TempFolder dir;
   WriteBytes(dir / "short.gwo", std::string(3911, '\0'));

@@ -108,7 +108,7 @@ TEST_F(EditDlgOk, AFailingStepOfOkStopsTheRestButTheDialogStillClosesWithOk) {
     const std::string name = c.fault == Fault::StructureFile
                                  ? Path("missing/S.gwo")
                                  : Path("S" + std::to_string(int(c.fault)) + ".gwo");
-    if (c.fault == Fault::StartFile) m_.StartFilePath = Path("missing/Start.gwom");
+    if (c.fault == Fault::StartFile) m_.StartFilePath = UnwritableStartFile();
     saves_.assign(1, QString::fromLocal8Bit(name));
 
     const int result = Run([&] {

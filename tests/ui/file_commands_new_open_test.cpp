@@ -311,7 +311,7 @@ TEST_F(FileOpen, WithAStartFileThatCannotBeWrittenReadsButDoesNotApply) {
   other.Dt = 0.5L;
   other.DaoPresent[7] = true;
   WriteStructure("other.gwo", other);
-  m_.StartFilePath = Path("no-such-folder/Start.gwom");
+  m_.StartFilePath = UnwritableStartFile();
   m_.Time = 3;
   opens_.push_back(QPath("other.gwo"));
 

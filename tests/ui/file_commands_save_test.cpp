@@ -89,7 +89,7 @@ TEST_P(FailedSaveAs, KeepsWhatItDidBeforeTheFailingWrite) {
   const bool structureFails = GetParam();
   ShowWindowOnRing();
   const std::string target = structureFails ? Path("missing/copy.gwo") : Path("copy.gwo");
-  if (!structureFails) m_.StartFilePath = Path("missing/Start.gwom");
+  if (!structureFails) m_.StartFilePath = UnwritableStartFile();
   saves_.push_back(QString::fromStdString(target));
 
   Trigger("Saveas1");

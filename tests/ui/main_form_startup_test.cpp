@@ -165,7 +165,7 @@ TEST_F(MainFormStartUp, ShortStructureFileIsShownAndTheWindowStillWorks) {
 }
 
 TEST_F(MainFormStartUp, StartFileThatCannotBeCreatedIsShownAndTheSpiralWorks) {
-  m_.StartFilePath = Path("no-such-folder/Start.gwom");
+  m_.StartFilePath = UnwritableStartFile();
   ShowWindow();
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_TRUE(m_.SpiralMode);

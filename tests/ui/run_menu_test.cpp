@@ -404,4 +404,27 @@ TEST_F(RunMenuTest, F10GivesTheKeysToThePlotWhetherItOpensOrIsOpen) {
   }
 }
 
+// A minimised plot stayed minimised: F10 showed, raised and activated a window out of sight.
+TEST_F(RunMenuTest, F10BringsAMinimisedPlotBack) {
+  ShowWindowOnRing(TwoTaons());
+  Activate();
+  Press(QKeySequence(Qt::Key_F10));
+  QWidget* plot = form_->Plot();
+  ASSERT_NE(plot, nullptr);
+  const QRect placed = plot->geometry();
+  plot->showMinimized();
+  ASSERT_TRUE(plot->isMinimized());
+  Activate();
+  Press(QKeySequence(Qt::Key_F10));
+  EXPECT_FALSE(plot->isMinimized());
+  EXPECT_TRUE(plot->isVisible());
+  EXPECT_EQ(plot->geometry(), placed);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(plot));
+  // One maximised before it was minimised comes back maximised.
+  plot->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+  Activate();
+  Press(QKeySequence(Qt::Key_F10));
+  EXPECT_EQ(plot->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowMaximized);
+}
+
 }  // namespace
