@@ -4,13 +4,15 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <string>
 
 #include "verbs.h"
 
 namespace {
 
 constexpr Verb Verbs[] = {
-    {"show", "FILE [--velocities] [--exact]", ShowVerb},
+    {"show", "FILE [--velocities] [--exact]", ShowVerb,
+     "lists a structure file's taons as the window does"},
     {"run",
      "FILE --steps N [--formula PE[-Gravons]|E[-Gravons]|PES[-Gravons]] [--cool] [--no-blockade] "
      "[--dt X] [--threads N] "
@@ -18,17 +20,28 @@ constexpr Verb Verbs[] = {
      "[--every K] [--until-settled EPS] "
      "[--trajectory OUT.xyz] [--frames DIR] [--size WxH] [--teta A] [--psi B] [--phi C] "
      "[--scale S] [--shift DX,DY] [--center X,Y] [--numbers] [--no-contour]",
-     RunVerb},
+     RunVerb,
+     "runs N steps of a structure file, then lists it; saves, reports, records and draws the run "
+     "on request"},
     {"picture",
      "FILE|--spiral --out OUT.png|OUT.svg [--size WxH] [--teta A] [--psi B] [--phi C] "
      "[--scale S] [--shift DX,DY] [--center X,Y] [--numbers] [--no-contour]",
-     PictureVerb},
-    {"set", "FILE NAME=VALUE... --out OUT.gwo", SetVerb},
+     PictureVerb, "draws a structure, or the spiral, as the window shows it, into a PNG or SVG"},
+    {"set", "FILE NAME=VALUE... --out OUT.gwo", SetVerb,
+     "writes a copy of a structure file with values changed (dt=0.005, 3.x=1.5, 7.present=no)"},
 };
 
 void PrintVerbUsage(std::ostream& out, const char* lead, const Verb& v) {
   out << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
 }
+
+void PrintSummary(std::ostream& out, const Verb& v) {
+  out << "  " << v.name << std::string(9 - std::strlen(v.name), ' ') << v.summary << '\n';
+}
+
+constexpr const char* ManualPage =
+    "Every option is described in the manual page: man orvendel-sim (in the sources: man "
+    "docs/orvendel-sim.1)\n";
 
 // Anywhere among the verb's words before a "--", so that a command half written can ask.
 bool AsksForHelp(const Words& words) {
@@ -67,13 +80,20 @@ void PrintUsage(std::ostream& err) {
   err << lead << "orvendel-sim --help | --version\n";
 }
 
+void PrintHelp(std::ostream& out) {
+  PrintUsage(out);
+  out << '\n';
+  for (const Verb& v : Verbs) PrintSummary(out, v);
+  out << '\n' << ManualPage;
+}
+
 int main(int argc, char** argv) {
   // Under ulimit -f a write past the limit would end the tool half-way through a save; failed,
   // it is said as any other failed write, and the old file stays.
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
-    PrintUsage(std::cout);
+    PrintHelp(std::cout);
     return Printed("usage");
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -86,6 +106,9 @@ int main(int argc, char** argv) {
       const Words words(argv + 2, argv + argc);
       if (!AsksForHelp(words)) return v.run(FilesAfterDashes(words), std::cout, std::cerr);
       PrintVerbUsage(std::cout, "usage: ", v);
+      std::cout << '\n';
+      PrintSummary(std::cout, v);
+      std::cout << '\n' << ManualPage;
       return Printed("usage");
     }
     std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";

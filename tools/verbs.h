@@ -25,6 +25,7 @@ struct Verb {
   const char* name;
   const char* arguments;  // for the usage line, after the verb's name
   VerbMain run;
+  const char* summary;  // what it is for, in a line of --help
 };
 
 // Exit status for bad usage and for a file that cannot be read.
@@ -39,6 +40,8 @@ inline constexpr int ExitNotSettled = 3;
 
 // Prints "usage: orvendel-sim ..." with one line per verb.
 void PrintUsage(std::ostream& err);
+// The usage, then what each verb is for and where every option is described.
+void PrintHelp(std::ostream& out);
 
 // show FILE [--velocities] [--exact]: the listing of a structure file.
 int ShowVerb(const Words& args, std::ostream& out, std::ostream& err);

@@ -20,7 +20,9 @@ text = re.sub(r".\x08", "", shown.stdout)
 assert "DESCRIPTION" in text
 
 synopsis = text.split("SYNOPSIS", 1)[1].split("DESCRIPTION", 1)[0]
-usage = subprocess.run([SIM, "--help"], capture_output=True, text=True, check=True).stdout
+# The usage is the help's first paragraph; what each verb is for follows it.
+usage = subprocess.run([SIM, "--help"], capture_output=True, text=True,
+                       check=True).stdout.split("\n\n", 1)[0]
 
 
 def commands(words):

@@ -173,13 +173,19 @@ TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
       {"run", "x.gwo", "--steps", "3", "--help"},
   };
   for (const auto& args : cases) {
-    std::string line;
-    for (const std::string& l : LinesOf(all.out))
+    std::string line, summary;
+    for (const std::string& l : LinesOf(all.out)) {
       if (l.find("orvendel-sim " + args[0] + " ") != std::string::npos) line = l.substr(7);
+      if (l.rfind("  " + args[0] + " ", 0) == 0) summary = l;
+    }
     ASSERT_FALSE(line.empty()) << args[0];
+    ASSERT_FALSE(summary.empty()) << args[0];
     const Result r = RunTool(dir, args);
     EXPECT_EQ(r.status, 0) << args[0];
-    EXPECT_EQ(r.out, "usage: " + line + "\n");
+    EXPECT_EQ(r.out,
+              "usage: " + line + "\n\n" + summary +
+                  "\n\nEvery option is described in the manual page: man orvendel-sim (in the "
+                  "sources: man docs/orvendel-sim.1)\n");
     EXPECT_EQ(r.err, "");
   }
 }
