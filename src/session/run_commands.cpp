@@ -83,14 +83,20 @@ void Session::RunLoop() {
         },
         &settleMemo_);
   } catch (const FloatingPointFault& fault) {
-    DrawTaons(m_, canvas_, View());
+    ShowStateStoppedAt();
     throw Told(fault, m_, used.formula, count, separator_);
   } catch (...) {
-    DrawTaons(m_, canvas_, View());
+    ShowStateStoppedAt();
     throw;
   }
-  // The state the run stopped at, whether or not its frame was due.
+  ShowStateStoppedAt();
+}
+
+void Session::ShowStateStoppedAt() {
+  // Whether or not its frame was due. Without Show Listing the listing still showed the state
+  // before the run, taons the pair rule had removed among it, for Copy to take.
   DrawTaons(m_, canvas_, View());
+  screen_.RefreshListing();
 }
 
 void Session::StepOnce() {

@@ -171,6 +171,8 @@ class Session {
   void LoadCommentaryOf(const std::string& structureName);
   void SaveStructureAsChosen();
   void RunLoop();
+  // The picture and the listing of the state a run stopped or faulted at.
+  void ShowStateStoppedAt();
   // After every step: the clock, and the recording; a failed write ends the recording, never
   // the run, and the screen says why.
   void StepMade(const RunControls& controls);

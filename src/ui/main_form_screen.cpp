@@ -40,6 +40,9 @@ void TMainForm::ShowRunning(bool running) {
   running_ = running;
   runPanel_->ShowRunning(running);
   updateStepEnabled();
+  // The plot's sample of the start was taken under the controls of its time; the law or
+  // Blockade may have changed since, and the run's first step reads them afresh.
+  if (running) samplePlot(true);
 }
 RunControls TMainForm::CurrentRunControls() {
   return runPanel_->Controls();

@@ -1,6 +1,9 @@
 """A trajectory of orvendel-sim run read back by ASE: the frames, the taons' numbers, and the
 positions and velocities of the last frame equal to the --out file's, as `show --exact` prints
-them, to double precision. Usage: xyz_ase_test.py ORVENDEL_SIM"""
+them, to double precision; across a removal by the pair rule, frames that shrink to none, each
+with the step, time, kinetic energy and centre of the report's row, read by Python's csv.
+Usage: xyz_ase_test.py ORVENDEL_SIM"""
+import csv
 import math
 import os
 import subprocess
@@ -71,4 +74,39 @@ with tempfile.TemporaryDirectory() as work:
     check(frames[0], start, "start")
     check(frames[-1], out, "end")
     assert all(len(f) == len(TAONS) for f in frames)
+
+    # Two pairs of equal taons of opposite parity meet head-on and go, 1 and 2 first, then 5
+    # and 6: frames of 4, 2 and no taons.
+    pair = {1: (1.0, 1.5, -0.5, 0.0, 0.0, 3.0, 0.0, 0.0),
+            2: (1.0, 1.5, 0.5, 0.0, 0.0, -3.0, 0.0, 0.0),
+            5: (2.0, 1.1, 0.0, 2.0, -1.0, 0.0, 0.0, 3.0),
+            6: (2.0, 1.1, 0.0, 2.0, 1.0, 0.0, 0.0, -3.0)}
+    plain, ruled, report = (os.path.join(work, n) for n in ("p.gwo", "r.gwo", "r.csv"))
+    with open(plain, "wb") as f:
+        f.write(gwo.structure(pair, 0.01))
+    sim("set", plain, "pair-rule=yes", "pair-distance=0.3", "--out", ruled)
+    sim("run", ruled, "--steps", "60", "--trajectory", trajectory, "--report", report,
+        "--every", "5")
+    frames = ase.io.read(trajectory, index=":", format="extxyz")
+    with open(report, newline="") as f:
+        rows = list(csv.DictReader(f))
+    assert [f.info["step"] for f in frames] == list(range(0, 61, 5))
+    assert [int(r["step"]) for r in rows] == list(range(0, 61, 5)), [r["step"] for r in rows]
+    sizes = [len(f) for f in frames]
+    assert sizes[0] == 4 and 2 in sizes and sizes[-1] == 0, sizes
+    assert sorted(sizes, reverse=True) == sizes, sizes
+    for frame, row in zip(frames, rows):
+        label = frame.info["step"]
+        assert math.isclose(frame.info["time"], float(row["time"]), rel_tol=1e-15), label
+        ids = [int(i) for i in frame.arrays["id"]]
+        assert ids == sorted(ids) and set(ids) <= set(pair), (label, ids)
+        if len(ids) == 2:
+            assert ids == [5, 6], (label, ids)
+        kinetic = sum(0.5 * sum(c * c for c in v) for v in frame.arrays["velo"])
+        assert math.isclose(kinetic, float(row["kinetic"]), rel_tol=1e-12, abs_tol=1e-300), label
+        if len(frame):
+            for axis, name in enumerate(("centre_x", "centre_y", "centre_z")):
+                centre = sum(p[axis] for p in frame.positions) / len(frame)
+                assert math.isclose(centre, float(row[name]), rel_tol=1e-12, abs_tol=1e-12), \
+                    (label, name, centre, row[name])
 print("ok")

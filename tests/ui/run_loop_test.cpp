@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/listing.h"
 #include "model/structure_file.h"
 #include "simulation/fault.h"
 #include "simulation/run_step.h"
@@ -169,6 +170,33 @@ TEST_F(RunLoopTest, GoStartsARunAndASecondPressFromInsideTheLoopStopsIt) {
   EXPECT_EQ(m_.Time, 5);
   EXPECT_EQ(watch.seen, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join("; ").toStdString();
+}
+
+// Unchecked, Show Listing spares the run its refills, but the listing shows the state the run
+// stopped at: it kept the one before the run, with the taons the pair rule had removed, and
+// Ctrl+C or Copy Listing copied that until something repainted the window.
+TEST_F(RunLoopTest, WithoutShowListingTheListingShowsTheStateStoppedAt) {
+  Model pair = EmptyModel();
+  pair.Dt = 0.01L;
+  pair.PairRemoval = true;
+  pair.PairRemovalDistance = 0.3L;
+  PlaceTaon(pair, 1, -0.5L, 0, 0, 1, 1.5L, 3);
+  PlaceTaon(pair, 2, 0.5L, 0, 0, 1, 1.5L, -3);
+  PlaceTaon(pair, 3, 0, 2, 0, 1, 1.1L);
+  WriteRing(pair);
+  ShowWindow();
+  Ui().ShowList->setChecked(false);
+  StepWatch watch(m_);
+  watch.At(30, [&] { ClickGo(); });
+  ClickGo();
+  ASSERT_EQ(m_.Time, 30);
+  ASSERT_FALSE(m_.DaoPresent[1]) << "the pair rule has removed taons 1 and 2";
+  ListingGrid expected;
+  FillListing(m_, false, expected);
+  for (int row = 1; row <= 3; ++row)
+    for (int col = 1; col < ListingColumns; ++col)
+      EXPECT_EQ(Cell(col, row).toStdString(), ListingText(expected, col, row, '.'))
+          << "row " << row << ", column " << col;
 }
 
 TEST_F(RunLoopTest, TheTaonsCommandAndItsShortcutAreInertDuringARun) {

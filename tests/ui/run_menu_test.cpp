@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QValueAxis>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "model/real_text.h"
@@ -265,6 +267,52 @@ TEST_F(RunMenuTest, ThePlotOpenedAgainAndAgainKeepsOneSampleAStep) {
   ASSERT_EQ(samples.size(), 2u);
   EXPECT_EQ(samples[0].step, 0);
   EXPECT_EQ(samples[1].step, 1);
+}
+
+// The law or Blockade changed after the plot sampled a state and before a run or a step from
+// it: the sample of that step is the run's start under the run's controls, as the row 0 of
+// `orvendel-sim run --report` is. It kept the controls it was taken with, and the total seemed
+// to jump at the first step.
+TEST_F(RunMenuTest, AStartChangedBeforeTheRunIsSampledWithTheRunsControls) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool run;  // Go with a stop after a few steps, else a single step
+    Formula formula;
+    bool blockade;
+  } cases[] = {
+      {"E-Gravons, then Go", [&] { Press(QKeySequence(Qt::CTRL | Qt::Key_2)); }, true, Formula::E,
+       true},
+      {"PES-Gravons, then F9", [&] { Press(QKeySequence(Qt::CTRL | Qt::Key_3)); }, false,
+       Formula::PES, true},
+      {"Blockade off, then F9", [&] { Ui().Blockade->click(); }, false, Formula::PE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model start = TwoTaons();
+    PlaceTaon(start, 45, 0.5L, 1, 0, 2, 0.5L);
+    ShowWindowOnRing(start);
+    Press(QKeySequence(Qt::Key_F10));
+    ASSERT_NE(form_->Plot(), nullptr);
+    c.change();
+    const Diagnostics expected = Diagnose(m_, c.formula, c.blockade);
+    if (c.run) {
+      StopAfter(3);
+      Ui().Go->click();
+    } else {
+      Press(QKeySequence(Qt::Key_F9));
+    }
+    const std::vector<Diagnostics>& samples = form_->Plot()->Samples();
+    ASSERT_GE(samples.size(), 2u);
+    EXPECT_EQ(samples[0].step, 0);
+    EXPECT_EQ(samples[0].potential, expected.potential);
+    EXPECT_EQ(samples[0].maxAcceleration, expected.maxAcceleration);
+    form_.reset();
+    // The next window starts as a fresh program does.
+    const std::string startFile = m_.StartFilePath;
+    m_ = Model{};
+    m_.StartFilePath = startFile;
+  }
 }
 
 // The plot is where a run is watched, and a window manager gives it the keys when it opens:
