@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -24,6 +25,7 @@
 
 class EnergyPlot;
 class QKeyEvent;
+class QMenu;
 class QMenuBar;
 class TAboutBox;
 class TEditDlg;
@@ -178,6 +180,12 @@ class TMainForm : public QMainWindow, private Screen {
   void ShowNotice(const std::string& message) override;
 
   // Building the window.
+  // A menu item under its objectName; with a shortcut, one of the window's, which also works in
+  // the energy plot and before an editor's own keys (shortcutActions_).
+  QAction* makeAction(QAction*& slot, const char* name, const QString& text,
+                      const QKeySequence& key = {});
+  // A menu of the menu bar, which Alt and `letter` opens.
+  QMenu* addTopMenu(QMenuBar* bar, const QString& title, const char* name, Qt::Key letter);
   void createActions();
   void createExportActions();
   void createMenus();

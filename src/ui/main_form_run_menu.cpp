@@ -26,28 +26,21 @@ constexpr qint64 SampleShare = 200;
 }  // namespace
 
 void TMainForm::createRunMenu(QMenuBar* bar) {
-  auto make = [this](QAction*& slot, const char* name, const QString& text, QKeySequence key) {
-    slot = Named(new QAction(text, this), name);
-    slot->setShortcut(key);
-    shortcutActions_.push_back(slot);
-    addAction(slot);
-    return slot;
-  };
-  ui_.RunMenu = Named(bar->addMenu("Run"), "Run1");
+  ui_.RunMenu = addTopMenu(bar, "Run", "Run1", Qt::Key_R);
   ui_.FormulaMenu = Named(ui_.RunMenu->addMenu("Formula"), "Formula1");
   auto* laws = new QActionGroup(this);
   laws->setExclusive(true);
-  make(ui_.FormulaPE, "FormulaPE", "PE-Gravons", Qt::CTRL | Qt::Key_1);
-  make(ui_.FormulaE, "FormulaE", "E-Gravons", Qt::CTRL | Qt::Key_2);
-  make(ui_.FormulaPES, "FormulaPES", "PES-Gravons", Qt::CTRL | Qt::Key_3);
+  makeAction(ui_.FormulaPE, "FormulaPE", "PE-Gravons", Qt::CTRL | Qt::Key_1);
+  makeAction(ui_.FormulaE, "FormulaE", "E-Gravons", Qt::CTRL | Qt::Key_2);
+  makeAction(ui_.FormulaPES, "FormulaPES", "PES-Gravons", Qt::CTRL | Qt::Key_3);
   for (QAction* law : {ui_.FormulaPE, ui_.FormulaE, ui_.FormulaPES}) {
     law->setCheckable(true);
     laws->addAction(law);
     ui_.FormulaMenu->addAction(law);
   }
   ui_.FormulaPE->setChecked(true);
-  ui_.RunMenu->addAction(make(ui_.Step1, "Step1", "Step", Qt::Key_F9));
-  ui_.RunMenu->addAction(make(ui_.EnergyPlot1, "EnergyPlot1", "Energy Plot", Qt::Key_F10));
+  ui_.RunMenu->addAction(makeAction(ui_.Step1, "Step1", "Step", Qt::Key_F9));
+  ui_.RunMenu->addAction(makeAction(ui_.EnergyPlot1, "EnergyPlot1", "Energy Plot", Qt::Key_F10));
   ui_.StopWhenSettled1 = Named(new QAction("Stop When Settled...", this), "StopWhenSettled1");
   ui_.StopAfterSteps1 = Named(new QAction("Stop After Steps...", this), "StopAfterSteps1");
   for (QAction* stop : {ui_.StopWhenSettled1, ui_.StopAfterSteps1}) {
