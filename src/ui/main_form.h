@@ -217,8 +217,9 @@ class TMainForm : public QMainWindow, private Screen {
   bool pressesGo(const QKeyEvent* event) const;
   // Go's click under Guard; once Go has returned, the plot's last sample and a close that waited.
   void pressGo();
-  // Step is there while Go is and no run goes on.
-  void updateStepEnabled();
+  // The menu items a run disables: Step, there while Go is and no run goes on, and Show Images
+  // with its items.
+  void updateRunCommands();
   void showStopsArmed();
   // A sample of the diagnostics for an open plot, at most as often as it costs little.
   void samplePlot(bool now);

@@ -119,8 +119,11 @@ void TMainForm::ShowStoppedItself(const std::string& message) {
   ShowNotice(message);
 }
 
-void TMainForm::updateStepEnabled() {
+void TMainForm::updateRunCommands() {
   ui_.Step1->setEnabled(ui_.Go->isEnabled() && !running_);
+  // The submenu's items go with it: their shortcuts (F5) sit on the window too and would
+  // otherwise still answer during a run.
+  for (QAction* a : {ui_.Images, ui_.Daons1, ui_.Spiral1}) a->setEnabled(!running_);
 }
 
 void TMainForm::StructureLoaded() {

@@ -28,7 +28,7 @@ void TMainForm::ShowTime(int time) {
 }
 void TMainForm::EnableGo(bool enabled) {
   runPanel_->EnableGo(enabled);
-  updateStepEnabled();
+  updateRunCommands();
 }
 void TMainForm::EnableNull(bool enabled) {
   ui_.Null00->setEnabled(enabled);
@@ -39,7 +39,7 @@ void TMainForm::ShowVelocitiesReset() {
 void TMainForm::ShowRunning(bool running) {
   running_ = running;
   runPanel_->ShowRunning(running);
-  updateStepEnabled();
+  updateRunCommands();
 }
 RunControls TMainForm::CurrentRunControls() {
   return runPanel_->Controls();
