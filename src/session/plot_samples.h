@@ -1,7 +1,8 @@
 // The samples the energy plot keeps of a user's runs: one a step, and over a long run a bounded,
-// even spread of its course.
+// even spread of its course; and how often a run is sampled.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -40,4 +41,22 @@ class PlotSamples {
   std::vector<Diagnostics> samples_;
   std::size_t stride_ = 1;         // the offers per sample taken
   unsigned long long offers_ = 0;  // since the last Clear
+};
+
+// How often a run is sampled: at least CostShare times a sample's own cost apart, so that the
+// samples take at most half a percent of the run's time, while a few taons, cheap to sample, show
+// their swings step by step.
+class SamplePace {
+ public:
+  static constexpr long long CostShare = 200;
+
+  // Whether a sample of a run is due `sinceLastNs` after the last one.
+  bool Due(long long sinceLastNs) const { return sinceLastNs >= CostShare * costNs_; }
+  // A run's sample took `ns`; not the forced ones (the state a run stopped at, the plot opened),
+  // which meet cold caches. No more than twice the last counts, so that one slow sample (the plot
+  // thinning its points) does not hold back the next for long.
+  void Took(long long ns) { costNs_ = costNs_ > 0 ? std::min(ns, 2 * costNs_) : ns; }
+
+ private:
+  long long costNs_ = 0;
 };

@@ -13,6 +13,7 @@
 
 #include "image/image_canvas.h"
 #include "model/model.h"
+#include "session/plot_samples.h"
 #include "session/screen.h"
 #include "session/session.h"
 #include "simulation/run_step.h"
@@ -246,5 +247,5 @@ class TMainForm : public QMainWindow, private Screen {
   // The energy plot and the pace of its samples.
   EnergyPlot* plot_ = nullptr;
   QElapsedTimer sinceSample_;
-  qint64 sampleCostNs_ = 0;
+  SamplePace samplePace_;
 };

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <algorithm>
 
 #include "ui/energy_plot.h"
 #include "ui/main_form.h"
@@ -16,14 +15,6 @@
 #include "ui/seams.h"
 #include "ui/text.h"
 #include "ui/window_style.h"
-
-namespace {
-
-// Samples come at least this many times their own cost apart, so that they take at most half a
-// percent of the run's time: a few taons, cheap to sample, show their swings step by step.
-constexpr qint64 SampleShare = 200;
-
-}  // namespace
 
 void TMainForm::createRunMenu(QMenuBar* bar) {
   ui_.RunMenu = addTopMenu(bar, "Run", "Run1", Qt::Key_R);
@@ -137,18 +128,11 @@ void TMainForm::StructureLoaded() {
 
 void TMainForm::samplePlot(bool now) {
   if (!plot_ || !plot_->isVisible()) return;
-  const qint64 wait = SampleShare * sampleCostNs_;
-  if (!now && sinceSample_.isValid() && sinceSample_.nsecsElapsed() < wait) return;
+  if (!now && sinceSample_.isValid() && !samplePace_.Due(sinceSample_.nsecsElapsed())) return;
   QElapsedTimer cost;
   cost.start();
   plot_->SetThreads(session_.StepThreads());
   plot_->Append(session_.DiagnoseNow(), now);
-  // What a sample costs during a run: not the forced ones, which meet cold caches, and no more
-  // than twice the last, so that one slow sample (the plot thinning its points) does not hold
-  // back the next for long.
-  if (!now) {
-    const qint64 took = cost.nsecsElapsed();
-    sampleCostNs_ = sampleCostNs_ > 0 ? std::min(took, 2 * sampleCostNs_) : took;
-  }
+  if (!now) samplePace_.Took(cost.nsecsElapsed());
   sinceSample_.start();
 }

@@ -1,5 +1,5 @@
 // What the energy plot keeps of a run: one sample a step, and a bounded, even spread of a long
-// run.
+// run; and how often it samples one.
 #include "session/plot_samples.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +86,21 @@ TEST(PlotSamples, AClearedPlotTakesEveryOfferAgain) {
   for (int step = 0; step < 3; ++step)
     EXPECT_EQ(samples.Offer(SampleAt(step), false), Change::Appended);
   EXPECT_TRUE(samples.AnyOffered());
+}
+
+// A sample of a run comes CostShare times its cost after the last, its cost no more than twice
+// the one before: one slow sample holds back the next only a little longer.
+TEST(SamplePace, ASampleIsDueCostShareTimesItsCostAfterTheLast) {
+  SamplePace pace;
+  EXPECT_TRUE(pace.Due(0)) << "before any sample was timed";
+  pace.Took(1000);
+  EXPECT_FALSE(pace.Due(SamplePace::CostShare * 1000 - 1));
+  EXPECT_TRUE(pace.Due(SamplePace::CostShare * 1000));
+  pace.Took(1'000'000);
+  EXPECT_FALSE(pace.Due(SamplePace::CostShare * 2000 - 1));
+  EXPECT_TRUE(pace.Due(SamplePace::CostShare * 2000)) << "twice the last at most";
+  pace.Took(10);
+  EXPECT_TRUE(pace.Due(SamplePace::CostShare * 10)) << "a cheaper sample shortens the wait";
 }
 
 }  // namespace
