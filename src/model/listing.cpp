@@ -82,7 +82,11 @@ std::string ListingText(const ListingGrid& grid, int col, int row, char separato
   return {};
 }
 
-std::string ListingAsText(const ListingGrid& grid, char separator, const ListingBlock& block) {
+namespace {
+
+// The block's rows as lines of tab-separated cells, each cell's text by `text`(col, row).
+template <class CellText>
+std::string BlockText(const ListingBlock& block, const CellText& text) {
   std::string out;
   const int firstCol = std::max(block.firstCol, 0),
             lastCol = std::min(block.lastCol, ListingColumns - 1);
@@ -91,9 +95,23 @@ std::string ListingAsText(const ListingGrid& grid, char separator, const Listing
   for (int r = firstRow; r <= lastRow; ++r) {
     for (int c = firstCol; c <= lastCol; ++c) {
       if (c > firstCol) out += '\t';
-      out += ListingText(grid, c, r, separator);
+      out += text(c, r);
     }
     out += '\n';
   }
   return out;
+}
+
+}  // namespace
+
+std::string ListingAsText(const ListingGrid& grid, char separator, const ListingBlock& block) {
+  return BlockText(block, [&](int c, int r) { return ListingText(grid, c, r, separator); });
+}
+
+std::string ListingAsExactText(const ListingGrid& grid) {
+  return BlockText({}, [&](int c, int r) {
+    const ListingCell& cell = grid.at(c, r);
+    return cell.kind == ListingCell::Kind::Value ? ShortestText(cell.value)
+                                                 : ListingText(grid, c, r, '.');
+  });
 }

@@ -48,3 +48,6 @@ struct ListingBlock {
 // The block's rows, each ending with a line feed, the cells of a row separated by one tab: the
 // whole grid unless a block is given.
 std::string ListingAsText(const ListingGrid& grid, char separator, const ListingBlock& block = {});
+// The whole grid as ListingAsText lays it out, but every value as the shortest text that reads
+// back to it exactly, with a full stop.
+std::string ListingAsExactText(const ListingGrid& grid);
