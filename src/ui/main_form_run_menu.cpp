@@ -1,17 +1,14 @@
-// The main window's "Run" menu: the three laws, a single step, the energy plot and the stops of a
-// run once it has settled or made a number of steps.
+// The main window's "Run" menu: the three laws, a single step, the stops of a run once it has
+// settled or made a number of steps, and the items a run disables. The energy plot is in
+// main_form_plot.cpp.
 #include <QAction>
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
-#include "ui/energy_plot.h"
 #include "ui/main_form.h"
-#include "ui/placement.h"
 #include "ui/seams.h"
 #include "ui/text.h"
 #include "ui/window_style.h"
@@ -66,27 +63,6 @@ void TMainForm::Step1Click() {
   samplePlot(true);
 }
 
-void TMainForm::EnergyPlot1Click() {
-  if (!plot_) {
-    plot_ = new EnergyPlot(this);
-    plot_->ChooseDataFile = [this](Person& asker) { return session_.ChoosePlotDataFile(asker); };
-    plot_->ChoosePictureFile = [this](Person& asker) {
-      return session_.ChoosePlotPictureFile(asker);
-    };
-    PlaceBeside(plot_, this, EnergyPlot::NarrowestWidth);
-    // The plot is where a run is watched, and it has the keys once clicked or when a window
-    // manager hands them to it as it opens: the window's keys work there too.
-    plot_->addActions({shortcutActions_.begin(), shortcutActions_.end()});
-    plot_->installEventFilter(this);
-  }
-  plot_->show();
-  plot_->raise();
-  // F10 again, with the plot behind or the keys left on this window, is how the keyboard gets
-  // to the plot: raised alone it never had them.
-  plot_->activateWindow();
-  samplePlot(true);
-}
-
 // The check marks say what is armed, whatever a click did to them or the answer was.
 void TMainForm::showStopsArmed() {
   ui_.StopWhenSettled1->setChecked(session_.StopsWhenSettled());
@@ -115,24 +91,4 @@ void TMainForm::updateRunCommands() {
   // The submenu's items go with it: their shortcuts (F5) sit on the window too and would
   // otherwise still answer during a run.
   for (QAction* a : {ui_.Images, ui_.Daons1, ui_.Spiral1}) a->setEnabled(!running_);
-}
-
-void TMainForm::StructureLoaded() {
-  if (!plot_) return;
-  plot_->Clear();
-  // The plot starts again from the structure loaded, as it does when opened, or the run's
-  // energies would begin a step or more after its start. Once the command is done: it says it
-  // has loaded before the taons are all in place.
-  QTimer::singleShot(0, this, [this] { samplePlot(true); });
-}
-
-void TMainForm::samplePlot(bool now) {
-  if (!plot_ || !plot_->isVisible()) return;
-  if (!now && sinceSample_.isValid() && !samplePace_.Due(sinceSample_.nsecsElapsed())) return;
-  QElapsedTimer cost;
-  cost.start();
-  plot_->SetThreads(session_.StepThreads());
-  plot_->Append(session_.DiagnoseNow(), now);
-  if (!now) samplePace_.Took(cost.nsecsElapsed());
-  sinceSample_.start();
 }
