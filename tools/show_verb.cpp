@@ -2,29 +2,9 @@
 #include <iostream>
 
 #include "model/listing.h"
-#include "model/real_text.h"
 #include "refusals.h"
 #include "structure_io.h"
 #include "verbs.h"
-
-namespace {
-
-// The listing with every value as the shortest text that reads back to it exactly.
-std::string ExactListing(const ListingGrid& grid) {
-  std::string text;
-  for (int row = 0; row < ListingRows; ++row) {
-    for (int col = 0; col < ListingColumns; ++col) {
-      if (col > 0) text += '\t';
-      const ListingCell& cell = grid.at(col, row);
-      text += cell.kind == ListingCell::Kind::Value ? ShortestText(cell.value)
-                                                    : ListingText(grid, col, row, '.');
-    }
-    text += '\n';
-  }
-  return text;
-}
-
-}  // namespace
 
 int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   std::string file;
@@ -50,7 +30,7 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   if (!LoadSaying(file, m, err)) return ExitFileError;
   ListingGrid grid;
   FillListing(m, velocities, grid);
-  out << (exact ? ExactListing(grid) : ListingAsText(grid, '.')) << std::flush;
+  out << (exact ? ListingAsExactText(grid) : ListingAsText(grid, '.')) << std::flush;
   if (!out) {
     err << "orvendel-sim: cannot write the listing\n";
     return ExitOutputError;

@@ -40,27 +40,32 @@ void SetEmpty(ListingCell& cell) {
 
 }  // namespace
 
+std::array<const Reals*, ListedValueCount> ListedValues(const Model& m, bool velocities) {
+  if (velocities) return {&m.DaoA, &m.DaoB, &m.DaoV, &m.DaoU, &m.DaoW};
+  return {&m.DaoA, &m.DaoB, &m.DaoX, &m.DaoY, &m.DaoZ};
+}
+
+std::array<Reals*, ListedValueCount> ListedValues(Model& m, bool velocities) {
+  if (velocities) return {&m.DaoA, &m.DaoB, &m.DaoV, &m.DaoU, &m.DaoW};
+  return {&m.DaoA, &m.DaoB, &m.DaoX, &m.DaoY, &m.DaoZ};
+}
+
 void FillListing(const Model& m, bool showVelocities, ListingGrid& grid) {
   const auto& numbers = RowNumbers();
   const char* const* headers = showVelocities ? VelocityHeaders : PositionHeaders;
   SetText(grid.cells[0][0], m.PairRemoval ? "=A= true" : "=A= false");
   for (int c = 1; c < ListingColumns; ++c) SetText(grid.cells[c][0], headers[c]);
 
-  const Reals& c3 = showVelocities ? m.DaoV : m.DaoX;
-  const Reals& c4 = showVelocities ? m.DaoU : m.DaoY;
-  const Reals& c5 = showVelocities ? m.DaoW : m.DaoZ;
+  const auto values = ListedValues(m, showVelocities);
   static_assert(ListingRows - 1 == Model::TaonCount, "one row per taon");
+  static_assert(ListingColumns - 1 == ListedValueCount, "one column per value");
   for (int r = 1; r <= Model::TaonCount; ++r) {
     SetText(grid.cells[0][r], numbers[r].c_str());
     if (!m.DaoPresent[r]) {
       for (int c = 1; c < ListingColumns; ++c) SetEmpty(grid.cells[c][r]);
       continue;
     }
-    SetValue(grid.cells[1][r], m.DaoA[r]);
-    SetValue(grid.cells[2][r], m.DaoB[r]);
-    SetValue(grid.cells[3][r], c3[r]);
-    SetValue(grid.cells[4][r], c4[r]);
-    SetValue(grid.cells[5][r], c5[r]);
+    for (int c = 1; c < ListingColumns; ++c) SetValue(grid.cells[c][r], (*values[c - 1])[r]);
   }
 }
 
@@ -77,7 +82,11 @@ std::string ListingText(const ListingGrid& grid, int col, int row, char separato
   return {};
 }
 
-std::string ListingAsText(const ListingGrid& grid, char separator, const ListingBlock& block) {
+namespace {
+
+// The block's rows as lines of tab-separated cells, each cell's text by `text`(col, row).
+template <class CellText>
+std::string BlockText(const ListingBlock& block, const CellText& text) {
   std::string out;
   const int firstCol = std::max(block.firstCol, 0),
             lastCol = std::min(block.lastCol, ListingColumns - 1);
@@ -86,9 +95,23 @@ std::string ListingAsText(const ListingGrid& grid, char separator, const Listing
   for (int r = firstRow; r <= lastRow; ++r) {
     for (int c = firstCol; c <= lastCol; ++c) {
       if (c > firstCol) out += '\t';
-      out += ListingText(grid, c, r, separator);
+      out += text(c, r);
     }
     out += '\n';
   }
   return out;
+}
+
+}  // namespace
+
+std::string ListingAsText(const ListingGrid& grid, char separator, const ListingBlock& block) {
+  return BlockText(block, [&](int c, int r) { return ListingText(grid, c, r, separator); });
+}
+
+std::string ListingAsExactText(const ListingGrid& grid) {
+  return BlockText({}, [&](int c, int r) {
+    const ListingCell& cell = grid.at(c, r);
+    return cell.kind == ListingCell::Kind::Value ? ShortestText(cell.value)
+                                                 : ListingText(grid, c, r, '.');
+  });
 }

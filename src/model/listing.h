@@ -19,6 +19,12 @@ struct ListingCell {
   long double value = 0;  // meaningful for Value
 };
 
+// A taon's five values in the listing and in the editor's table, by their arrays: A, B and the
+// three positions, or the three velocities with `velocities`.
+inline constexpr int ListedValueCount = 5;
+std::array<const Reals*, ListedValueCount> ListedValues(const Model& m, bool velocities);
+std::array<Reals*, ListedValueCount> ListedValues(Model& m, bool velocities);
+
 struct ListingGrid {
   std::array<std::array<ListingCell, ListingRows>, ListingColumns> cells{};
 
@@ -42,3 +48,6 @@ struct ListingBlock {
 // The block's rows, each ending with a line feed, the cells of a row separated by one tab: the
 // whole grid unless a block is given.
 std::string ListingAsText(const ListingGrid& grid, char separator, const ListingBlock& block = {});
+// The whole grid as ListingAsText lays it out, but every value as the shortest text that reads
+// back to it exactly, with a full stop.
+std::string ListingAsExactText(const ListingGrid& grid);

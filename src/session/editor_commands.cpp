@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/listing.h"
 #include "model/real_text.h"
 #include "model/record.h"
 #include "model/structure_file.h"
@@ -18,14 +20,14 @@ std::array<EditorTableRow, Model::TaonCount + 1> EditorTable(const Model& m, boo
   // PasteTaons knows a header by these names.
   table[0] = velocities ? EditorTableRow{"Velo", "A", "B", "V(x)", "U(y)", "W(z)"}
                         : EditorTableRow{"Gravons", "A", "B", "X", "Y", "Z"};
+  const auto values = ListedValues(m, velocities);
+  static_assert(EditorTableColumns - 1 == ListedValueCount, "one column per value");
   for (int r = 1; r <= Model::TaonCount; ++r) {
     EditorTableRow& row = table[r];
     row[0] = std::to_string(r);
     if (!m.DaoPresent[r]) continue;
-    const long double values[EditorTableColumns - 1] = {
-        m.DaoA[r], m.DaoB[r], velocities ? m.DaoV[r] : m.DaoX[r],
-        velocities ? m.DaoU[r] : m.DaoY[r], velocities ? m.DaoW[r] : m.DaoZ[r]};
-    for (int c = 1; c < EditorTableColumns; ++c) row[c] = FormatReal(values[c - 1], separator);
+    for (int c = 1; c < EditorTableColumns; ++c)
+      row[c] = FormatReal((*values[c - 1])[r], separator);
   }
   return table;
 }
@@ -51,7 +53,7 @@ void StoreTaon(Model& m, int n, const TaonTexts& texts, bool present, char separ
 
 namespace {
 
-constexpr int PastedValues = 5;  // A, B and three positions or velocities
+constexpr int PastedValues = ListedValueCount;  // A, B and three positions or velocities
 
 constexpr std::size_t MostCells = PastedValues + 1;  // a taon's number and its values
 
@@ -163,8 +165,7 @@ int PasteTaons(Model& m, const std::string& text, int first, bool velocities, ch
     if (taon.present) {
       // A cell that still reads as the table shows the value it lands on keeps that value's
       // bits: Copy Table pasted back, or a spreadsheet that changed other cells, rounds nothing.
-      const Reals* const held[] = {&m.DaoA, &m.DaoB, velocities ? &m.DaoV : &m.DaoX,
-                                   velocities ? &m.DaoU : &m.DaoY, velocities ? &m.DaoW : &m.DaoZ};
+      const auto held = ListedValues(std::as_const(m), velocities);
       for (int v = 0; v < PastedValues; ++v) {
         try {
           taon.values[v] = ParseEditedReal(values[v], (*held[v])[taon.taon], separator);
@@ -178,8 +179,7 @@ int PasteTaons(Model& m, const std::string& text, int first, bool velocities, ch
 
   for (const PastedTaon& p : pasted) {
     if (p.present) {
-      Reals* const targets[] = {&m.DaoA, &m.DaoB, velocities ? &m.DaoV : &m.DaoX,
-                                velocities ? &m.DaoU : &m.DaoY, velocities ? &m.DaoW : &m.DaoZ};
+      const auto targets = ListedValues(m, velocities);
       for (int v = 0; v < PastedValues; ++v) (*targets[v])[p.taon] = p.values[v];
     }
     if (m.DaoPresent[p.taon] != p.present) SetPresent(m, p.taon, p.present);

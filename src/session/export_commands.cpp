@@ -1,11 +1,29 @@
 // A user's session: what leaves the window, the picture, the trajectory and the energy plot's
 // files, and the names their dialogs offer.
+#include <iterator>
 #include <stdexcept>
 
 #include "model/file_io.h"
 #include "model/file_names.h"
 #include "session/session.h"
 #include "view/shown_view.h"
+
+namespace {
+
+// What the dialog of each kind of export offers, by Session::Export.
+struct ExportOffer {
+  const char* filter;
+  const char* extension;
+  const char* ending;  // after the structure's name without ".gwo"
+};
+constexpr ExportOffer ExportOffers[] = {
+    {"Pictures (*.png *.svg)|*.png *.svg", "png", ".png"},
+    {"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz", ".xyz"},
+    {"Comma-separated values (*.csv)|*.csv", "csv", "-energy.csv"},
+    {"PNG pictures (*.png)|*.png", "png", "-energy.png"},
+};
+
+}  // namespace
 
 std::string Session::OfferedExportName(const std::string& chosen, const std::string& ending) const {
   if (!chosen.empty() || m_.SpiralMode || m_.FileName.empty()) return chosen;
@@ -14,11 +32,19 @@ std::string Session::OfferedExportName(const std::string& chosen, const std::str
   return name.substr(0, gwo ? name.size() - 4 : name.size()) + ending;
 }
 
+std::optional<std::string> Session::ChooseExportFile(Person& asker, Export kind) {
+  static_assert(std::size(ExportOffers) == ExportKinds, "an offer for every kind");
+  const ExportOffer& offer = ExportOffers[static_cast<int>(kind)];
+  std::string& chosen = exportNames_[static_cast<int>(kind)];
+  const auto name = asker.ChooseFileToSave(
+      {offer.filter, offer.extension, OfferedExportName(chosen, offer.ending)});
+  if (name) chosen = *name;
+  return name;
+}
+
 void Session::ExportPicture() {
-  const auto name = person_.ChooseFileToSave(
-      {"Pictures (*.png *.svg)|*.png *.svg", "png", OfferedExportName(pictureName_, ".png")});
+  const auto name = ChooseExportFile(person_, Export::Picture);
   if (!name) return;
-  pictureName_ = *name;
   if (IsSvgName(*name)) {
     SvgCanvas svg = screen_.ShownAsVectors();
     DrawShownView(m_, svg, View());
@@ -35,26 +61,17 @@ void Session::ToggleRecording(int every) {
     StopRecording();
     return;
   }
-  const auto name = person_.ChooseFileToSave({"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz",
-                                              OfferedExportName(trajectoryName_, ".xyz")});
-  if (!name) return;
-  trajectoryName_ = *name;
-  StartRecording(*name, every);
+  const auto name = ChooseExportFile(person_, Export::Trajectory);
+  if (name) StartRecording(*name, every);
 }
 
 std::optional<std::string> Session::ChoosePlotDataFile(Person& asker) {
-  const auto name = asker.ChooseFileToSave({"Comma-separated values (*.csv)|*.csv", "csv",
-                                            OfferedExportName(plotDataName_, "-energy.csv")});
-  if (name) plotDataName_ = *name;
-  return name;
+  return ChooseExportFile(asker, Export::PlotData);
 }
 
 std::optional<std::string> Session::ChoosePlotPictureFile(Person& asker) {
-  const auto name = asker.ChooseFileToSave(
-      {"PNG pictures (*.png)|*.png", "png", OfferedExportName(plotPictureName_, "-energy.png")});
-  if (!name) return name;
-  plotPictureName_ = *name;
-  if (!IsPngName(*name))
+  const auto name = ChooseExportFile(asker, Export::PlotPicture);
+  if (name && !IsPngName(*name))
     throw std::runtime_error("The energy plot's picture is saved as .png: " + *name);
   return name;
 }

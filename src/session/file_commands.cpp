@@ -45,10 +45,7 @@ void Session::SwitchToTaonsView() {
 }
 
 void Session::StructureReplaced() {
-  pictureName_.clear();
-  trajectoryName_.clear();
-  plotDataName_.clear();
-  plotPictureName_.clear();
+  for (std::string& name : exportNames_) name.clear();
   EndRecordingOnLoad();
   screen_.StructureLoaded();
 }

@@ -2,6 +2,7 @@
 // The window forwards each control to one of these and the person answers through Person.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -200,8 +201,14 @@ class Session {
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
-  // The picture, trajectory and energy plot files chosen last for this structure.
-  std::string pictureName_, trajectoryName_, plotDataName_, plotPictureName_;
+  // The files that leave the session, each offered in a dialog of its own.
+  enum class Export { Picture, Trajectory, PlotData, PlotPicture };
+  static constexpr int ExportKinds = 4;
+  // `asker` chooses the file of `kind` to write: first offered beside the structure, then the one
+  // chosen last until another structure loads.
+  std::optional<std::string> ChooseExportFile(Person& asker, Export kind);
+  // The file of each kind chosen last for this structure.
+  std::array<std::string, ExportKinds> exportNames_;
   // The simulated time, through every change of the time step.
   RunClock clock_;
   // The limit of the accelerations and speeds below which a run stops, and the text last typed.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "session/person.h"
+#include "session/plot_samples.h"
 #include "simulation/diagnostics.h"
 #include "ui/window_person.h"
 
@@ -32,21 +33,17 @@ class EnergyPlot : public QWidget {
   // their labels again, which in a run costs the run loop's time.
   static constexpr int RedrawMs = 500;
 
-  // At most this many samples are kept: past it every other one goes and from then on only
-  // every other offer is taken, so that a run of hours keeps an even spread of its course and
-  // the charts stay quick to draw.
-  static constexpr std::size_t MaxSamples = 10000;
+  // The samples kept, at most this many (PlotSamples).
+  static constexpr std::size_t MaxSamples = PlotSamples::MaxSamples;
 
-  // Offers a sample, in step order; one of the step last taken replaces that one. Otherwise it
-  // is taken when it falls on the current spread, or always when `keep` (the state a run
-  // stopped at, a single step, the plot opened). A sample that is not valid has no point and is
-  // counted under the charts. A kept sample is where no rate starts: what follows it is not yet
-  // a run.
+  // Offers a sample, kept as PlotSamples::Offer keeps it. A sample that is not valid has no
+  // point and is counted under the charts. A kept sample is where no rate starts: what follows
+  // it is not yet a run.
   void Append(const Diagnostics& d, bool keep = false);
   // The threads the run's steps take, said beside the rate from the next sample on.
   void SetThreads(int threads) { threads_ = threads; }
   void Clear();
-  const std::vector<Diagnostics>& Samples() const { return samples_; }
+  const std::vector<Diagnostics>& Samples() const { return samples_.Kept(); }
 
   // The files the saves write, chosen through the person who asks in the plot's own dialogs
   // (Session::ChoosePlotDataFile, ChoosePlotPictureFile); nothing when cancelled, and nothing
@@ -59,7 +56,7 @@ class EnergyPlot : public QWidget {
   void SavePictureClick();
 
   // The series as CSV: the header and a row per sample.
-  std::string DataAsCsv() const;
+  std::string DataAsCsv() const { return samples_.AsCsv(); }
 
  private:
   // Around each chart, in pixels; the left one grows to line the plot areas up.
@@ -78,16 +75,17 @@ class EnergyPlot : public QWidget {
   // two: Qt cuts a title longer than its axis to "largest accelerat…".
   void FitDecadesTitle();
   void AddPoints(const Diagnostics& d);
-  void Thin();
   // Empties the series and the points not yet drawn.
   void ClearCharts();
+  // The charts laid out afresh from every sample kept.
+  void PlotKeptSamples();
   // The points gathered since the charts were last drawn go into their series: a chart redraws
   // whole at every change, so it changes at most a few times a second.
   void Flush();
   // The step of the latest sample offered and the steps a second since the one shown before.
   void ShowProgress();
 
-  std::vector<Diagnostics> samples_;
+  PlotSamples samples_;
   QChart* energyChart_;
   QChart* accelerationChart_;
   QLineSeries* kinetic_;
@@ -106,8 +104,6 @@ class EnergyPlot : public QWidget {
   // under the charts says so, or a chart would stand empty without a word.
   std::size_t undrawn_ = 0, undrawnAccelerations_ = 0;
   QList<QPointF> pending_[4];
-  std::size_t stride_ = 1;         // the offers per sample taken
-  unsigned long long offers_ = 0;  // since the last Clear
   QTimer* flush_;
   QLabel* progress_;
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before

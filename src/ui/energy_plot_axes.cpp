@@ -89,8 +89,9 @@ void EnergyPlot::ToggleLine(QLegendMarker* marker) {
 }
 
 void EnergyPlot::RescaleSteps() {
-  const double first = samples_.empty() ? 0 : samples_.front().step;
-  const double last = samples_.empty() ? 1 : std::max<double>(samples_.back().step, first + 1);
+  const std::vector<Diagnostics>& kept = samples_.Kept();
+  const double first = kept.empty() ? 0 : kept.front().step;
+  const double last = kept.empty() ? 1 : std::max<double>(kept.back().step, first + 1);
   const std::pair<const QChart*, QValueAxis*> axes[] = {{energyChart_, energySteps_},
                                                         {accelerationChart_, accelerationSteps_}};
   int parts = 5;

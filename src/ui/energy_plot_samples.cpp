@@ -1,5 +1,4 @@
-// The energy plot's samples: those taken and thinned over a long run, the points they give
-// the charts, the progress line, and the samples as CSV.
+// The energy plot's samples: the points the kept samples give the charts, and the progress line.
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
@@ -13,18 +12,17 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   latestNs_ = clock_.nsecsElapsed();
   latestKept_ = keep;
   if (!flush_->isActive()) flush_->start();
-  // The plot opened again, or a run stopped, on a step already sampled: one row a step, of its
-  // newest state. Rare enough to lay the charts out afresh.
-  if (!samples_.empty() && samples_.back().step == d.step) {
-    samples_.back() = d;
-    ClearCharts();
-    for (const Diagnostics& kept : samples_) AddPoints(kept);
-    return;
+  switch (samples_.Offer(d, keep)) {
+    case PlotSamples::Change::Appended:
+      AddPoints(d);
+      break;
+    // Rare enough to lay the charts out afresh.
+    case PlotSamples::Change::Rewritten:
+      PlotKeptSamples();
+      break;
+    case PlotSamples::Change::None:
+      break;
   }
-  if (offers_++ % stride_ != 0 && !keep) return;
-  if (samples_.size() >= MaxSamples) Thin();
-  samples_.push_back(d);
-  AddPoints(d);
 }
 
 // A sample that met a fault holds NaN where it has no value, and is counted as not drawn.
@@ -56,21 +54,16 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
   }
 }
 
-void EnergyPlot::Thin() {
-  std::vector<Diagnostics> kept;
-  kept.reserve(samples_.size() / 2 + 1);
-  for (std::size_t k = 0; k < samples_.size(); k += 2) kept.push_back(samples_[k]);
-  samples_ = std::move(kept);
-  stride_ *= 2;
-  ClearCharts();
-  for (const Diagnostics& d : samples_) AddPoints(d);
-}
-
 void EnergyPlot::ClearCharts() {
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
   for (auto& points : pending_) points.clear();
   any_ = anyAcceleration_ = false;
   undrawn_ = undrawnAccelerations_ = 0;
+}
+
+void EnergyPlot::PlotKeptSamples() {
+  ClearCharts();
+  for (const Diagnostics& d : samples_.Kept()) AddPoints(d);
 }
 
 void EnergyPlot::Flush() {
@@ -91,7 +84,7 @@ void EnergyPlot::Flush() {
 }
 
 void EnergyPlot::ShowProgress() {
-  if (offers_ == 0) {
+  if (!samples_.AnyOffered()) {
     progress_->clear();
     return;
   }
@@ -136,16 +129,8 @@ void EnergyPlot::ShowProgress() {
 void EnergyPlot::Clear() {
   rateNs_ = -1;
   runRate_ = -1;
-  samples_.clear();
-  stride_ = 1;
-  offers_ = 0;
+  samples_.Clear();
   ClearCharts();
   Rescale();
   ShowProgress();
-}
-
-std::string EnergyPlot::DataAsCsv() const {
-  std::string csv = DiagnosticsCsvHeader() + "\n";
-  for (const Diagnostics& d : samples_) csv += DiagnosticsCsvRow(d) + "\n";
-  return csv;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "image/image_canvas.h"
 #include "model/model.h"
+#include "session/plot_samples.h"
 #include "session/screen.h"
 #include "session/session.h"
 #include "simulation/run_step.h"
@@ -24,6 +26,7 @@
 
 class EnergyPlot;
 class QKeyEvent;
+class QMenu;
 class QMenuBar;
 class TAboutBox;
 class TEditDlg;
@@ -178,6 +181,12 @@ class TMainForm : public QMainWindow, private Screen {
   void ShowNotice(const std::string& message) override;
 
   // Building the window.
+  // A menu item under its objectName; with a shortcut, one of the window's, which also works in
+  // the energy plot and before an editor's own keys (shortcutActions_).
+  QAction* makeAction(QAction*& slot, const char* name, const QString& text,
+                      const QKeySequence& key = {});
+  // A menu of the menu bar, which Alt and `letter` opens.
+  QMenu* addTopMenu(QMenuBar* bar, const QString& title, const char* name, Qt::Key letter);
   void createActions();
   void createExportActions();
   void createMenus();
@@ -209,8 +218,9 @@ class TMainForm : public QMainWindow, private Screen {
   bool pressesGo(const QKeyEvent* event) const;
   // Go's click under Guard; once Go has returned, the plot's last sample and a close that waited.
   void pressGo();
-  // Step is there while Go is and no run goes on.
-  void updateStepEnabled();
+  // The menu items a run disables: Step, there while Go is and no run goes on, and Show Images
+  // with its items.
+  void updateRunCommands();
   void showStopsArmed();
   // A sample of the diagnostics for an open plot, at most as often as it costs little.
   void samplePlot(bool now);
@@ -237,5 +247,5 @@ class TMainForm : public QMainWindow, private Screen {
   // The energy plot and the pace of its samples.
   EnergyPlot* plot_ = nullptr;
   QElapsedTimer sinceSample_;
-  qint64 sampleCostNs_ = 0;
+  SamplePace samplePace_;
 };

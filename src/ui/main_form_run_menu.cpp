@@ -1,53 +1,34 @@
-// The main window's "Run" menu: the three laws, a single step, the energy plot and the stops of a
-// run once it has settled or made a number of steps.
+// The main window's "Run" menu: the three laws, a single step, the stops of a run once it has
+// settled or made a number of steps, and the items a run disables. The energy plot is in
+// main_form_plot.cpp.
 #include <QAction>
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include <algorithm>
 
-#include "ui/energy_plot.h"
 #include "ui/main_form.h"
-#include "ui/placement.h"
 #include "ui/seams.h"
 #include "ui/text.h"
 #include "ui/window_style.h"
 
-namespace {
-
-// Samples come at least this many times their own cost apart, so that they take at most half a
-// percent of the run's time: a few taons, cheap to sample, show their swings step by step.
-constexpr qint64 SampleShare = 200;
-
-}  // namespace
-
 void TMainForm::createRunMenu(QMenuBar* bar) {
-  auto make = [this](QAction*& slot, const char* name, const QString& text, QKeySequence key) {
-    slot = Named(new QAction(text, this), name);
-    slot->setShortcut(key);
-    shortcutActions_.push_back(slot);
-    addAction(slot);
-    return slot;
-  };
-  ui_.RunMenu = Named(bar->addMenu("Run"), "Run1");
+  ui_.RunMenu = addTopMenu(bar, "Run", "Run1", Qt::Key_R);
   ui_.FormulaMenu = Named(ui_.RunMenu->addMenu("Formula"), "Formula1");
   auto* laws = new QActionGroup(this);
   laws->setExclusive(true);
-  make(ui_.FormulaPE, "FormulaPE", "PE-Gravons", Qt::CTRL | Qt::Key_1);
-  make(ui_.FormulaE, "FormulaE", "E-Gravons", Qt::CTRL | Qt::Key_2);
-  make(ui_.FormulaPES, "FormulaPES", "PES-Gravons", Qt::CTRL | Qt::Key_3);
+  makeAction(ui_.FormulaPE, "FormulaPE", "PE-Gravons", Qt::CTRL | Qt::Key_1);
+  makeAction(ui_.FormulaE, "FormulaE", "E-Gravons", Qt::CTRL | Qt::Key_2);
+  makeAction(ui_.FormulaPES, "FormulaPES", "PES-Gravons", Qt::CTRL | Qt::Key_3);
   for (QAction* law : {ui_.FormulaPE, ui_.FormulaE, ui_.FormulaPES}) {
     law->setCheckable(true);
     laws->addAction(law);
     ui_.FormulaMenu->addAction(law);
   }
   ui_.FormulaPE->setChecked(true);
-  ui_.RunMenu->addAction(make(ui_.Step1, "Step1", "Step", Qt::Key_F9));
-  ui_.RunMenu->addAction(make(ui_.EnergyPlot1, "EnergyPlot1", "Energy Plot", Qt::Key_F10));
+  ui_.RunMenu->addAction(makeAction(ui_.Step1, "Step1", "Step", Qt::Key_F9));
+  ui_.RunMenu->addAction(makeAction(ui_.EnergyPlot1, "EnergyPlot1", "Energy Plot", Qt::Key_F10));
   ui_.StopWhenSettled1 = Named(new QAction("Stop When Settled...", this), "StopWhenSettled1");
   ui_.StopAfterSteps1 = Named(new QAction("Stop After Steps...", this), "StopAfterSteps1");
   for (QAction* stop : {ui_.StopWhenSettled1, ui_.StopAfterSteps1}) {
@@ -82,29 +63,6 @@ void TMainForm::Step1Click() {
   samplePlot(true);
 }
 
-void TMainForm::EnergyPlot1Click() {
-  if (!plot_) {
-    plot_ = new EnergyPlot(this);
-    plot_->ChooseDataFile = [this](Person& asker) { return session_.ChoosePlotDataFile(asker); };
-    plot_->ChoosePictureFile = [this](Person& asker) {
-      return session_.ChoosePlotPictureFile(asker);
-    };
-    PlaceBeside(plot_, this, EnergyPlot::NarrowestWidth);
-    // The plot is where a run is watched, and it has the keys once clicked or when a window
-    // manager hands them to it as it opens: the window's keys work there too.
-    plot_->addActions({shortcutActions_.begin(), shortcutActions_.end()});
-    plot_->installEventFilter(this);
-  }
-  // show() leaves a minimised window minimised, out of sight; a maximised one stays maximised.
-  plot_->setWindowState(plot_->windowState() & ~Qt::WindowMinimized);
-  plot_->show();
-  plot_->raise();
-  // F10 again, with the plot behind or the keys left on this window, is how the keyboard gets
-  // to the plot: raised alone it never had them.
-  plot_->activateWindow();
-  samplePlot(true);
-}
-
 // The check marks say what is armed, whatever a click did to them or the answer was.
 void TMainForm::showStopsArmed() {
   ui_.StopWhenSettled1->setChecked(session_.StopsWhenSettled());
@@ -128,33 +86,9 @@ void TMainForm::ShowStoppedItself(const std::string& message) {
   ShowNotice(message);
 }
 
-void TMainForm::updateStepEnabled() {
+void TMainForm::updateRunCommands() {
   ui_.Step1->setEnabled(ui_.Go->isEnabled() && !running_);
-}
-
-void TMainForm::StructureLoaded() {
-  if (!plot_) return;
-  plot_->Clear();
-  // The plot starts again from the structure loaded, as it does when opened, or the run's
-  // energies would begin a step or more after its start. Once the command is done: it says it
-  // has loaded before the taons are all in place.
-  QTimer::singleShot(0, this, [this] { samplePlot(true); });
-}
-
-void TMainForm::samplePlot(bool now) {
-  if (!plot_ || !plot_->isVisible()) return;
-  const qint64 wait = SampleShare * sampleCostNs_;
-  if (!now && sinceSample_.isValid() && sinceSample_.nsecsElapsed() < wait) return;
-  QElapsedTimer cost;
-  cost.start();
-  plot_->SetThreads(session_.StepThreads());
-  plot_->Append(session_.DiagnoseNow(), now);
-  // What a sample costs during a run: not the forced ones, which meet cold caches, and no more
-  // than twice the last, so that one slow sample (the plot thinning its points) does not hold
-  // back the next for long.
-  if (!now) {
-    const qint64 took = cost.nsecsElapsed();
-    sampleCostNs_ = sampleCostNs_ > 0 ? std::min(took, 2 * sampleCostNs_) : took;
-  }
-  sinceSample_.start();
+  // The submenu's items go with it: their shortcuts (F5) sit on the window too and would
+  // otherwise still answer during a run.
+  for (QAction* a : {ui_.Images, ui_.Daons1, ui_.Spiral1}) a->setEnabled(!running_);
 }

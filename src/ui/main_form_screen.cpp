@@ -28,7 +28,7 @@ void TMainForm::ShowTime(int time) {
 }
 void TMainForm::EnableGo(bool enabled) {
   runPanel_->EnableGo(enabled);
-  updateStepEnabled();
+  updateRunCommands();
 }
 void TMainForm::EnableNull(bool enabled) {
   ui_.Null00->setEnabled(enabled);
@@ -39,7 +39,7 @@ void TMainForm::ShowVelocitiesReset() {
 void TMainForm::ShowRunning(bool running) {
   running_ = running;
   runPanel_->ShowRunning(running);
-  updateStepEnabled();
+  updateRunCommands();
   // The plot's sample of the start was taken under the controls of its time; the law or
   // Blockade may have changed since, and the run's first step reads them afresh.
   if (running) samplePlot(true);

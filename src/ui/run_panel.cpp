@@ -2,7 +2,6 @@
 // velocity reset, the time step box, the two lamps and Go.
 #include "ui/run_panel.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -192,9 +191,6 @@ void RunPanel::ShowRunning(bool running) {
   ui_.Go->setText(running ? "Stop" : "Go");
   ui_.ShapeRed->SetBrush(running ? Red : Maroon);
   ui_.ShapeLime->SetBrush(running ? Green : Lime);
-  // The submenu's items go with it: their shortcuts (F5) sit on the window too and would
-  // otherwise still answer during a run.
-  for (QAction* a : {ui_.Images, ui_.Daons1, ui_.Spiral1}) a->setEnabled(!running);
   ui_.Null00->setEnabled(!running);
   if (running) SetNullCaption("0");
 }

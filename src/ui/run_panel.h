@@ -23,7 +23,7 @@ class RunPanel : public QObject {
 
   // What the formula buttons, Blockade and Cool say now.
   RunControls Controls() const;
-  // Go, the lamps, the Images menu and the velocity reset for a run, or for idle.
+  // Go, the lamps and the velocity reset for a run, or for idle.
   void ShowRunning(bool running);
   void ShowVelocitiesReset();
   // The step count follows the run (toggled by a double-click on it) or waits for its end.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
+
+#include "model/real_text.h"
 
 namespace {
 
@@ -37,6 +40,10 @@ std::vector<std::string> Row(const ListingGrid& grid, int row, char sep = '.') {
 }
 
 using Cells = std::vector<std::string>;
+
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
 
 struct HeaderCase {
   bool velocities;
@@ -133,6 +140,31 @@ TEST(Listing, ABlockGivesOnlyItsCells) {
     EXPECT_EQ(ListingAsText(grid, '.', block), text);
   }
   EXPECT_EQ(ListingAsText(grid, ',', {3, 3, 2, 2}), "0,333333333333333\n");
+}
+
+// orvendel-sim show --exact: the same lines, but values that read back bit for bit, where the
+// grid's 15 digits round 1/3.
+TEST(Listing, AsExactTextWritesValuesThatReadBackExactly) {
+  const Model m = TwoTaonModel();
+  ListingGrid grid;
+  FillListing(m, false, grid);
+  std::istringstream text(ListingAsExactText(grid)), shown(ListingAsText(grid, '.'));
+  std::vector<std::string> lines, shownLines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  for (std::string line; std::getline(shown, line);) shownLines.push_back(line);
+  ASSERT_EQ(lines.size(), 49u);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k != 2) EXPECT_EQ(lines[k], shownLines[k]) << k;
+  }
+  std::vector<std::string> cells;
+  std::istringstream row(lines[2]);
+  for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+  ASSERT_EQ(cells.size(), 6u) << lines[2];
+  EXPECT_EQ(cells[0], "2");
+  const long double values[] = {m.DaoA[2], m.DaoB[2], m.DaoX[2], m.DaoY[2], m.DaoZ[2]};
+  for (int c = 1; c < 6; ++c)
+    EXPECT_TRUE(SameBits(ParseReal(cells[c], '.'), values[c - 1])) << cells[c];
+  EXPECT_NE(cells[3], "0.333333333333333");
 }
 
 }  // namespace
