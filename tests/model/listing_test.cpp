@@ -154,7 +154,8 @@ TEST(Listing, AsExactTextWritesValuesThatReadBackExactly) {
   for (std::string line; std::getline(shown, line);) shownLines.push_back(line);
   ASSERT_EQ(lines.size(), 49u);
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (k != 2) EXPECT_EQ(lines[k], shownLines[k]) << k;
+    if (k == 2) continue;
+    EXPECT_EQ(lines[k], shownLines[k]) << k;
   }
   std::vector<std::string> cells;
   std::istringstream row(lines[2]);
