@@ -176,10 +176,13 @@ class Session {
   void StepMade(const RunControls& controls);
   // A recording is of one structure: its step numbers would begin again in the same file.
   void EndRecordingOnLoad();
-  // After each run step: counts it, and whether the run has to stop now since it has made the
-  // steps asked for, has settled or has filled the step count; if so, disarms what stopped it
-  // and says so.
-  bool StopsItselfNow(const RunControls& controls);
+  // Counts a run step made, before the events that may start another run inside this one, whose
+  // steps count on from it; true when it was the last one asked for.
+  bool CountRunStep();
+  // After each run step and its events: whether the run has to stop now since it has made the
+  // steps asked for (`stepsDone`), has settled or has filled the step count; if so, disarms
+  // what stopped it and says so.
+  bool StopsItselfNow(const RunControls& controls, bool stepsDone);
   // No step fits in the step count any more: the person is told how to go on.
   bool StepCountFull();
 
@@ -213,6 +216,8 @@ class Session {
   // The presses of Go that have not returned, and whether a close waits for them.
   int goPresses_ = 0;
   bool closeAfterGo_ = false;
+  // The runs started so far: a run whose events started another one ends with it.
+  int runsStarted_ = 0;
 };
 
 // The folder of the structure the next start loads, where a save dialog first opens; empty

@@ -287,6 +287,33 @@ TEST_F(RunLoopTest, AFaultShowsTheErrorAndLeavesTheRunningLookUntilTheNextPress)
   EXPECT_EQ(State(), Running);
 }
 
+// Stop, Open and Go between two steps: the new run faults at once, inside the old one.
+TEST_F(RunLoopTest, ARunStartedInsideAnotherFaultsOnceAndTheOldOneEndsWhereItFaulted) {
+  Open();
+  WriteStructure("collided.gwo", StructureOf(0.01L, Collided));
+  StepWatch outer(m_);
+  outer.At(3, [&] {
+    ClickGo();
+    opens_ = {QPath("collided.gwo")};
+    Trigger("Open1");
+    ClickGo();
+  });
+  ClickGo();
+  EXPECT_TRUE(outer.AllDone());
+  // The old run made no step on the faulted state, so it neither faulted again, with its own
+  // step 4, nor wrote its count over the step the fault left.
+  ASSERT_EQ(errors_.size(), 1) << errors_.join("; ").toStdString();
+  EXPECT_EQ(errors_[0],
+            QString(DivisionByZeroMessage) + " in step 1: taons 1 and 2 are at one position.");
+  EXPECT_EQ(m_.Time, 0);
+  EXPECT_EQ(Ui().LTime->text(), "0");
+  EXPECT_EQ(State(), Running);
+
+  ClickGo();  // only back to idle, as after any fault
+  EXPECT_EQ(State(), Idle);
+  EXPECT_EQ(errors_.size(), 1);
+}
+
 // --- What each step reads ------------------------------------------------------------------
 
 // A control changed after step 3: steps 1 to 3 run with `before`, 4 to 6 with `after`.
