@@ -95,8 +95,9 @@ void Session::RunLoop() {
     DrawTaons(m_, canvas_, View());
     throw;
   }
-  // The state the run stopped at, whether or not its frame was due.
-  DrawTaons(m_, canvas_, View());
+  // The state the run stopped at, whether or not its frame was due; unless the spiral was chosen
+  // after the stop, in the last step's events, and is on show.
+  if (!m_.SpiralMode) DrawTaons(m_, canvas_, View());
 }
 
 void Session::StepOnce() {

@@ -266,6 +266,23 @@ TEST_F(RunLoopTest, TwoPressesBetweenTwoStepsNestANewLoopThatTheNextPressEndsWit
   EXPECT_EQ(State(), Idle);
 }
 
+TEST_F(RunLoopTest, TheSpiralChosenAfterAStopBetweenTwoStepsStaysOnShow) {
+  Open();
+  StepWatch watch(m_);
+  watch.At(3, [&] {
+    ClickGo();
+    Trigger("Spiral1");
+  });
+  ClickGo();
+  EXPECT_TRUE(watch.AllDone());
+  EXPECT_EQ(m_.Time, 3);
+  ASSERT_TRUE(m_.SpiralMode);
+  // Not the taons of the last step over it.
+  EXPECT_TRUE(Shows(Picture(), Red));
+  EXPECT_FALSE(Shows(Picture(), Lime));
+  EXPECT_FALSE(Ui().Go->isEnabled());
+}
+
 // --- Faults --------------------------------------------------------------------------------
 
 TEST_F(RunLoopTest, AFaultShowsTheErrorAndLeavesTheRunningLookUntilTheNextPress) {
