@@ -569,6 +569,32 @@ INSTANTIATE_TEST_SUITE_P(RunLoopTest, ClosingDuringARun,
                                                     [](TMainForm& f) { f.Ui().Exit1->trigger(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Closed during a run started inside another, which then faults: the fault is shown once, and
+// the window closes once both have ended.
+TEST_F(RunLoopTest, ClosingDuringARunInsideAnotherThatFaultsClosesAfterOneErrorBox) {
+  Open();
+  WriteStructure("collided.gwo", StructureOf(0.01L, Collided));
+  StepWatch outer(m_);
+  std::unique_ptr<StepWatch> inner;
+  outer.At(3, [&] {
+    inner = std::make_unique<StepWatch>(m_);
+    inner->At(6, [&] {
+      form_->close();
+      opens_ = {QPath("collided.gwo")};
+      Trigger("Open1");
+    });
+    ClickGo();
+    ClickGo();
+  });
+  ClickGo();
+  EXPECT_TRUE(outer.AllDone());
+  ASSERT_TRUE(inner);
+  EXPECT_TRUE(inner->AllDone());
+  EXPECT_EQ(errors_.size(), 1) << errors_.join("; ").toStdString();
+  EXPECT_EQ(notices_, QStringList{"The window closes once the run is stopped."});
+  EXPECT_FALSE(form_->isVisible());
+}
+
 TEST_F(RunLoopTest, ClosingWhenIdleClosesAtOnce) {
   Open();
   form_->close();
