@@ -585,6 +585,25 @@ TEST_F(SessionTest, ARunStartedInsideAnotherEndsItOnTheStateItLeaves) {
   EXPECT_TRUE(SameBits(alone, m));
 }
 
+// Asked for afresh in the events after the last step asked for, the new steps count from the
+// next step: the old count does not stop the run under the new one's words.
+TEST_F(SessionTest, StepsAskedForAfreshAfterTheLastOneCountFromTheNextStep) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  person.textAnswers = {"2", "3"};
+  session.ToggleStopAfterSteps();
+  screen.duringStep = [&] {
+    if (m.Time == 2) session.ToggleStopAfterSteps();
+    if (screen.steps == 30) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(person.textQuestions.size(), 2u);
+  EXPECT_EQ(m.Time, 5);
+  EXPECT_EQ(screen.stoppedItself, std::vector<std::string>{"Stopped after 3 steps, at step 5."});
+}
+
 // A run armed to stop once settled takes the check's accelerations for its next step: what the
 // person changes between steps (the law, Blockade, Cool, a taon's A, position or presence) and a
 // single step between runs leave it the bits of a run never armed.
