@@ -72,7 +72,8 @@ class Session {
   // --- The run ------------------------------------------------------------------------------
   // Go: while idle, starts a run and returns when it has ended; while running, stops it after
   // the step in progress. A run stops by itself at the largest step count, and neither Go nor
-  // StepOnce makes a step beyond it.
+  // StepOnce makes a step beyond it. A run started between two steps of another (a stop and a
+  // start) ends that one with it, where it ends or faults.
   void PressGo();
   // One turn of the run loop while idle: one step, the picture, the listing and the count; a
   // fault leaves the running look, as in a run.
