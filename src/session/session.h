@@ -75,8 +75,8 @@ class Session {
   // StepOnce makes a step beyond it. A run started between two steps of another (a stop and a
   // start) ends that one with it, where it ends or faults.
   void PressGo();
-  // One turn of the run loop while idle: one step, the picture, the listing and the count; a
-  // fault leaves the running look, as in a run.
+  // One turn of the run loop while idle: one step, the picture, the listing and the count. It
+  // ends idle, after a fault too: unlike a run's, nothing is left running to stop.
   void StepOnce();
   // The energies, accelerations and centre of the state now, under the formula checked now,
   // and its simulated time.
