@@ -55,6 +55,7 @@ void Session::PressGo() {
 }
 
 void Session::RunLoop() {
+  const int run = ++runsStarted_;
   int count = m_.Time;
   RunControls used;
   try {
@@ -64,8 +65,9 @@ void Session::RunLoop() {
           used = screen_.CurrentRunControls();
           return used;
         },
-        [this, &used] {
+        [this, run, &used] {
           StepMade(used);
+          const bool stepsDone = CountRunStep();
           // Undrawn steps still move the contour's screen points: a taon the pair rule removes
           // leaves its contour segments at the point of its last step, not of the last frame.
           if (screen_.FrameDue())
@@ -74,8 +76,12 @@ void Session::RunLoop() {
             ProjectContourEnds(m_);
           // Every other command, the second press of Go included, runs in here, between steps.
           screen_.AfterStep();
+          // A run started in there (Stop, then Go) has ended, stopped or faulted: this one ends
+          // with it, on the state it left. Stepping on from this run's older count would fault
+          // again on a faulted state, under another step's number, or write that count back.
+          if (runsStarted_ != run) return false;
           // After the events, so that no press of Go can start a run inside this one.
-          if (StopsItselfNow(used)) {
+          if (StopsItselfNow(used, stepsDone)) {
             screen_.ShowRunning(false);
             m_.Stopped = true;
           }
@@ -93,9 +99,10 @@ void Session::RunLoop() {
 }
 
 void Session::ShowStateStoppedAt() {
-  // Whether or not its frame was due. Without Show Listing the listing still showed the state
-  // before the run, taons the pair rule had removed among it, for Copy to take.
-  DrawTaons(m_, canvas_, View());
+  // Whether or not its frame was due; unless the spiral was chosen after the stop, in the last
+  // step's events, and is on show. Without Show Listing the listing still showed the state before
+  // the run, taons the pair rule had removed among it, for Copy to take.
+  if (!m_.SpiralMode) DrawTaons(m_, canvas_, View());
   screen_.RefreshListing();
 }
 
@@ -171,15 +178,19 @@ void Session::ToggleStopWhenSettled() {
   settleBelow_ = below;
 }
 
-bool Session::StopsItselfNow(const RunControls& controls) {
-  const bool stepsDone = stepsLeft_ > 0 && --stepsLeft_ == 0;
+bool Session::CountRunStep() {
+  return stepsLeft_ > 0 && --stepsLeft_ == 0;
+}
+
+bool Session::StopsItselfNow(const RunControls& controls, bool stepsDone) {
   if (m_.Stopped) return false;  // the person stopped it meanwhile
   if (m_.Time == LastStep) {
     screen_.ShowStoppedItself("Stopped at step " + std::to_string(LastStep) +
                               ", the most the step count holds" + GoOnFromZero);
     return true;
   }
-  if (stepsDone) {
+  // Unless the person armed it afresh in the events after the last step.
+  if (stepsDone && stepsLeft_ == 0) {
     const std::string steps =
         stepsAsked_ == 1 ? std::string("1 step") : std::to_string(stepsAsked_) + " steps";
     screen_.ShowStoppedItself("Stopped after " + steps + ", at step " + std::to_string(m_.Time) +

@@ -73,10 +73,11 @@ class Session {
   // --- The run ------------------------------------------------------------------------------
   // Go: while idle, starts a run and returns when it has ended; while running, stops it after
   // the step in progress. A run stops by itself at the largest step count, and neither Go nor
-  // StepOnce makes a step beyond it.
+  // StepOnce makes a step beyond it. A run started between two steps of another (a stop and a
+  // start) ends that one with it, where it ends or faults.
   void PressGo();
-  // One turn of the run loop while idle: one step, the picture, the listing and the count; a
-  // fault leaves the running look, as in a run.
+  // One turn of the run loop while idle: one step, the picture, the listing and the count. It
+  // ends idle, after a fault too: unlike a run's, nothing is left running to stop.
   void StepOnce();
   // The energies, accelerations and centre of the state now, under the formula checked now,
   // and its simulated time.
@@ -179,10 +180,13 @@ class Session {
   void StepMade(const RunControls& controls);
   // A recording is of one structure: its step numbers would begin again in the same file.
   void EndRecordingOnLoad();
-  // After each run step: counts it, and whether the run has to stop now since it has made the
-  // steps asked for, has settled or has filled the step count; if so, disarms what stopped it
-  // and says so.
-  bool StopsItselfNow(const RunControls& controls);
+  // Counts a run step made, before the events that may start another run inside this one, whose
+  // steps count on from it; true when it was the last one asked for.
+  bool CountRunStep();
+  // After each run step and its events: whether the run has to stop now since it has made the
+  // steps asked for (`stepsDone`), has settled or has filled the step count; if so, disarms
+  // what stopped it and says so.
+  bool StopsItselfNow(const RunControls& controls, bool stepsDone);
   // No step fits in the step count any more: the person is told how to go on.
   bool StepCountFull();
 
@@ -222,6 +226,8 @@ class Session {
   // The presses of Go that have not returned, and whether a close waits for them.
   int goPresses_ = 0;
   bool closeAfterGo_ = false;
+  // The runs started so far: a run whose events started another one ends with it.
+  int runsStarted_ = 0;
 };
 
 // The folder of the structure the next start loads, where a save dialog first opens; empty

@@ -521,6 +521,89 @@ TEST_F(SessionTest, AnArmedRunStopsOnceTheRunsHaveMadeTheStepsAskedFor) {
   EXPECT_EQ(screen.stoppedItself.back(), "Stopped after 1 step, at step 9.");
 }
 
+// Stop and Go between two steps start a run inside the old one's events. The old one ends with
+// it, on the state it leaves: it makes no step of its own after it, and its steps count towards
+// a stop after a number of steps before the new one's.
+TEST_F(SessionTest, ARunStartedInsideAnotherEndsItOnTheStateItLeaves) {
+  Model twins = ThreeTaons();
+  twins.DaoX[2] = twins.DaoX[1];
+  twins.DaoY[2] = twins.DaoY[1];
+  twins.DaoZ[2] = twins.DaoZ[1];
+  WriteStructure("twins.gwo", twins);
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  // Armed to settle: the old run's check would fault on the faulted state as well.
+  person.textAnswers = {"1E-4000"};
+  session.ToggleStopWhenSettled();
+  std::vector<std::string> faults;
+  bool nested = false;
+  screen.duringStep = [&] {
+    if (nested || screen.steps != 3) return;
+    nested = true;
+    session.PressGo();
+    person.openAnswers = {folder / "twins.gwo"};
+    session.OpenStructure();
+    // The window shows what its handler of Go throws, and its events go on.
+    try {
+      session.PressGo();
+    } catch (const FloatingPointFault& fault) {
+      faults.push_back(fault.what());
+    }
+  };
+  EXPECT_NO_THROW(session.PressGo());
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("in step 1:"), std::string::npos) << faults[0];
+  EXPECT_EQ(screen.steps, 3);
+  EXPECT_EQ(m.Time, 0);
+  EXPECT_FALSE(m.Stopped);
+  EXPECT_TRUE(screen.running);
+  EXPECT_TRUE(SameBits(LoadStructure(folder / "twins.gwo"), m)) << "the fault moved nothing";
+  EXPECT_FALSE(session.GoInProgress());
+
+  session.PressGo();  // back to idle
+  session.ToggleStopWhenSettled();
+  person.openAnswers = {folder / "ring.gwo"};
+  session.OpenStructure();
+  person.textAnswers = {"5"};
+  session.ToggleStopAfterSteps();
+  nested = false;
+  screen.duringStep = [&] {
+    if (screen.steps == 30) session.PressGo();
+    if (nested || m.Time != 3) return;
+    nested = true;
+    session.PressGo();
+    session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(m.Time, 5);
+  EXPECT_EQ(screen.stoppedItself, std::vector<std::string>{"Stopped after 5 steps, at step 5."});
+  EXPECT_TRUE(m.Stopped);
+  Model alone = LoadStructure(folder / "ring.gwo");
+  for (int count = 0; count < 5;) RunStep(alone, count, screen.controls);
+  EXPECT_TRUE(SameBits(alone, m));
+}
+
+// Asked for afresh in the events after the last step asked for, the new steps count from the
+// next step: the old count does not stop the run under the new one's words.
+TEST_F(SessionTest, StepsAskedForAfreshAfterTheLastOneCountFromTheNextStep) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  person.textAnswers = {"2", "3"};
+  session.ToggleStopAfterSteps();
+  screen.duringStep = [&] {
+    if (m.Time == 2) session.ToggleStopAfterSteps();
+    if (screen.steps == 30) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(person.textQuestions.size(), 2u);
+  EXPECT_EQ(m.Time, 5);
+  EXPECT_EQ(screen.stoppedItself, std::vector<std::string>{"Stopped after 3 steps, at step 5."});
+}
+
 // A run armed to stop once settled takes the check's accelerations for its next step: what the
 // person changes between steps (the law, Blockade, Cool, a taon's A, position or presence) and a
 // single step between runs leave it the bits of a run never armed.

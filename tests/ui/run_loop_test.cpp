@@ -294,6 +294,23 @@ TEST_F(RunLoopTest, TwoPressesBetweenTwoStepsNestANewLoopThatTheNextPressEndsWit
   EXPECT_EQ(State(), Idle);
 }
 
+TEST_F(RunLoopTest, TheSpiralChosenAfterAStopBetweenTwoStepsStaysOnShow) {
+  Open();
+  StepWatch watch(m_);
+  watch.At(3, [&] {
+    ClickGo();
+    Trigger("Spiral1");
+  });
+  ClickGo();
+  EXPECT_TRUE(watch.AllDone());
+  EXPECT_EQ(m_.Time, 3);
+  ASSERT_TRUE(m_.SpiralMode);
+  // Not the taons of the last step over it.
+  EXPECT_TRUE(Shows(Picture(), Red));
+  EXPECT_FALSE(Shows(Picture(), Lime));
+  EXPECT_FALSE(Ui().Go->isEnabled());
+}
+
 // --- Faults --------------------------------------------------------------------------------
 
 TEST_F(RunLoopTest, AFaultShowsTheErrorAndLeavesTheRunningLookUntilTheNextPress) {
@@ -313,6 +330,33 @@ TEST_F(RunLoopTest, AFaultShowsTheErrorAndLeavesTheRunningLookUntilTheNextPress)
   ClickGo();  // a new run, which faults again
   EXPECT_EQ(errors_.size(), 2);
   EXPECT_EQ(State(), Running);
+}
+
+// Stop, Open and Go between two steps: the new run faults at once, inside the old one.
+TEST_F(RunLoopTest, ARunStartedInsideAnotherFaultsOnceAndTheOldOneEndsWhereItFaulted) {
+  Open();
+  WriteStructure("collided.gwo", StructureOf(0.01L, Collided));
+  StepWatch outer(m_);
+  outer.At(3, [&] {
+    ClickGo();
+    opens_ = {QPath("collided.gwo")};
+    Trigger("Open1");
+    ClickGo();
+  });
+  ClickGo();
+  EXPECT_TRUE(outer.AllDone());
+  // The old run made no step on the faulted state, so it neither faulted again, with its own
+  // step 4, nor wrote its count over the step the fault left.
+  ASSERT_EQ(errors_.size(), 1) << errors_.join("; ").toStdString();
+  EXPECT_EQ(errors_[0],
+            QString(DivisionByZeroMessage) + " in step 1: taons 1 and 2 are at one position.");
+  EXPECT_EQ(m_.Time, 0);
+  EXPECT_EQ(Ui().LTime->text(), "0");
+  EXPECT_EQ(State(), Running);
+
+  ClickGo();  // only back to idle, as after any fault
+  EXPECT_EQ(State(), Idle);
+  EXPECT_EQ(errors_.size(), 1);
 }
 
 // --- What each step reads ------------------------------------------------------------------
@@ -552,6 +596,32 @@ INSTANTIATE_TEST_SUITE_P(RunLoopTest, ClosingDuringARun,
                                            CloseWay{"Exit",
                                                     [](TMainForm& f) { f.Ui().Exit1->trigger(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Closed during a run started inside another, which then faults: the fault is shown once, and
+// the window closes once both have ended.
+TEST_F(RunLoopTest, ClosingDuringARunInsideAnotherThatFaultsClosesAfterOneErrorBox) {
+  Open();
+  WriteStructure("collided.gwo", StructureOf(0.01L, Collided));
+  StepWatch outer(m_);
+  std::unique_ptr<StepWatch> inner;
+  outer.At(3, [&] {
+    inner = std::make_unique<StepWatch>(m_);
+    inner->At(6, [&] {
+      form_->close();
+      opens_ = {QPath("collided.gwo")};
+      Trigger("Open1");
+    });
+    ClickGo();
+    ClickGo();
+  });
+  ClickGo();
+  EXPECT_TRUE(outer.AllDone());
+  ASSERT_TRUE(inner);
+  EXPECT_TRUE(inner->AllDone());
+  EXPECT_EQ(errors_.size(), 1) << errors_.join("; ").toStdString();
+  EXPECT_EQ(notices_, QStringList{"The window closes once the run is stopped."});
+  EXPECT_FALSE(form_->isVisible());
+}
 
 TEST_F(RunLoopTest, ClosingWhenIdleClosesAtOnce) {
   Open();

@@ -132,6 +132,29 @@ TEST_F(RunMenuTest, TheStopsEndTheRunWithANotice) {
   EXPECT_EQ(textQuestions_.size(), 4);
 }
 
+// Armed during a run, between steps 10 and 11: the steps asked for are those from 11 on.
+TEST_F(RunMenuTest, StepsAskedForDuringARunCountFromTheNextStep) {
+  ShowWindowOnRing(TwoTaons());
+  texts_ = {"5"};
+  bool armed = false;
+  auto* watch = new QTimer(form_.get());
+  watch->setInterval(0);
+  QObject::connect(watch, &QTimer::timeout, [&] {
+    if (m_.Time == 10 && !armed) {
+      armed = true;
+      Ui().StopAfterSteps1->trigger();
+    }
+    if (m_.Time >= 30 && !m_.Stopped) Ui().Go->click();
+  });
+  watch->start();
+  Ui().Go->click();
+  watch->stop();
+  EXPECT_TRUE(armed);
+  EXPECT_EQ(m_.Time, 15);
+  EXPECT_EQ(notices_, QStringList{"Stopped after 5 steps, at step 15."});
+  EXPECT_FALSE(Ui().StopAfterSteps1->isChecked());
+}
+
 // A press of Go that lands on the last of the steps asked for, as the second click of a
 // double-click does with one step asked for, ends what was armed: its mark goes with it.
 TEST_F(RunMenuTest, AStopOnTheLastStepAskedForTakesTheCheckMarkToo) {
