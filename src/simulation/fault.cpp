@@ -15,6 +15,13 @@ inline void Barrier() {
 
 }  // namespace
 
+FloatingPointFault::FloatingPointFault(const FloatingPointFault& fault, const std::string& told)
+    : std::runtime_error(told),
+      taon(fault.taon),
+      source(fault.source),
+      axis(fault.axis),
+      pairRule(fault.pairRule) {}
+
 void ClearFaultFlags() {
   Barrier();
   std::feclearexcept(FaultFlags);

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 // Invalid operation, division by zero or overflow met while computing a step.
 class FloatingPointFault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // The same fault, met at the same place, told as `told` (the whole sentence the person is
+  // shown).
+  FloatingPointFault(const FloatingPointFault& fault, const std::string& told);
   // Where a step met it: in the pull of taon `source` on taon `taon`, or, with no source, in
   // the motion of `taon`; 0 where that is not known. what() stays the system's message.
   int taon = 0, source = 0;
