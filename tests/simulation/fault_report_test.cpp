@@ -12,7 +12,7 @@
 namespace {
 
 FloatingPointFault FaultAt(int taon, int source) {
-  FloatingPointFault fault(DivisionByZeroMessage);
+  FloatingPointFault fault(FaultKind::DivisionByZero);
   fault.taon = taon;
   fault.source = source;
   return fault;
@@ -95,7 +95,7 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
     Model m = EmptyModel();
     PlaceTaon(m, 1, 0, 0, 0);
     PlaceTaon(m, 2, c.x2, 0, 0, 1, c.b2);
-    FloatingPointFault fault(OverflowMessage);
+    FloatingPointFault fault(FaultKind::Overflow);
     fault.taon = 1;
     fault.source = 2;
     const std::string detail = FaultDetail(fault, m, c.formula, '.');
@@ -104,6 +104,20 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
     EXPECT_EQ(detail.substr(detail.size() - where.size()), where) << c.label << ": " << detail;
     EXPECT_EQ(detail.rfind(", in the pull of taon 2 on taon 1 at a distance of ", 0), 0) << c.label;
   }
+}
+
+// The power is named by the fault's kind, whatever its words: a fault told again whole, as the
+// session throws it, is still an overflow.
+TEST(FaultReport, AnOverflowToldAgainStillNamesThePower) {
+  Model m = EmptyModel();
+  PlaceTaon(m, 1, 0, 0, 0);
+  PlaceTaon(m, 2, 2, 0, 0, 1, 1e6L);
+  FloatingPointFault fault(FaultKind::Overflow);
+  fault.taon = 1;
+  fault.source = 2;
+  const FloatingPointFault told(fault, FaultReport(fault, m, Formula::PE, 3, '.'));
+  EXPECT_EQ(FaultDetail(told, m, Formula::PE, '.'), FaultDetail(fault, m, Formula::PE, '.'));
+  EXPECT_NE(FaultDetail(told, m, Formula::PE, '.').find("r^(B / r)"), std::string::npos);
 }
 
 // A time step or a velocity that a file brought as NAN or INF is named, not only the taon moved.
@@ -206,7 +220,7 @@ TEST(FaultReport, APullOfTaonsFartherApartThanTheLargestNumberSaysSo) {
     Model m = EmptyModel();
     PlaceTaon(m, 1, 0, 6e4931L, 0);
     PlaceTaon(m, 2, 0, -6e4931L, 0);
-    FloatingPointFault fault(OverflowMessage);
+    FloatingPointFault fault(FaultKind::Overflow);
     fault.taon = 1;
     fault.source = 2;
     EXPECT_EQ(FaultDetail(fault, m, f, ','),
