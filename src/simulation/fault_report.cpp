@@ -165,6 +165,12 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
 
 std::string FaultReport(const FloatingPointFault& fault, const Model& m, Formula f, int step,
                         char separator) {
-  return fault.what() + std::string(" in step ") + std::to_string(step) +
+  return FaultMessage(fault.kind) + std::string(" in step ") + std::to_string(step) +
          FaultDetail(fault, m, f, separator) + ".";
+}
+
+std::string FaultLine(const FloatingPointFault& fault, const Model& m, Formula f, int step,
+                      char separator) {
+  return "step " + std::to_string(step) + ": " + FaultMessage(fault.kind) +
+         FaultDetail(fault, m, f, separator);
 }

@@ -52,6 +52,9 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
     EXPECT_EQ(FaultReport(fault, m, c.formula, 7, '.'),
               std::string("Floating point division by zero in step 7") + c.detail + ".")
         << c.label;
+    EXPECT_EQ(FaultLine(fault, m, c.formula, 7, '.'),
+              std::string("step 7: Floating point division by zero") + c.detail)
+        << c.label;
   }
 }
 
@@ -106,9 +109,9 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
   }
 }
 
-// The power is named by the fault's kind, whatever its words: a fault told again whole, as the
-// session throws it, is still an overflow.
-TEST(FaultReport, AnOverflowToldAgainStillNamesThePower) {
+// A fault is told by its kind, whatever its words: one told again whole, as the session throws
+// it, is still an overflow whose power is named.
+TEST(FaultReport, AFaultToldAgainIsToldByItsKind) {
   Model m = EmptyModel();
   PlaceTaon(m, 1, 0, 0, 0);
   PlaceTaon(m, 2, 2, 0, 0, 1, 1e6L);
@@ -118,6 +121,9 @@ TEST(FaultReport, AnOverflowToldAgainStillNamesThePower) {
   const FloatingPointFault told(fault, FaultReport(fault, m, Formula::PE, 3, '.'));
   EXPECT_EQ(FaultDetail(told, m, Formula::PE, '.'), FaultDetail(fault, m, Formula::PE, '.'));
   EXPECT_NE(FaultDetail(told, m, Formula::PE, '.').find("r^(B / r)"), std::string::npos);
+  // Nor does either sentence repeat the words it was told in.
+  EXPECT_EQ(FaultReport(told, m, Formula::PE, 3, '.'), told.what());
+  EXPECT_EQ(FaultLine(told, m, Formula::PE, 3, '.'), FaultLine(fault, m, Formula::PE, 3, '.'));
 }
 
 // A time step or a velocity that a file brought as NAN or INF is named, not only the taon moved.
