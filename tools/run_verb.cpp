@@ -98,8 +98,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
           &known);
     if (!failed && report) report->Finish(m, o->controls);
   } catch (const FloatingPointFault& e) {
-    failure << "step " << count << ": " << e.what() << FaultDetail(e, m, o->controls.formula, '.')
-            << '\n';
+    failure << FaultLine(e, m, o->controls.formula, count, '.') << '\n';
     failed = ExitFault;
   } catch (const FileError& e) {
     failure << "orvendel-sim: " << e.what() << '\n';

@@ -22,10 +22,7 @@ const std::string RecordingEnded = "The trajectory is no longer recorded. ";
 // The fault of step `step` again, told with where in the step and why.
 FloatingPointFault Told(const FloatingPointFault& fault, const Model& m, Formula f, int step,
                         char separator) {
-  FloatingPointFault told(FaultReport(fault, m, f, step, separator));
-  told.taon = fault.taon;
-  told.source = fault.source;
-  return told;
+  return FloatingPointFault(fault, FaultReport(fault, m, f, step, separator));
 }
 
 }  // namespace

@@ -15,6 +15,29 @@ inline void Barrier() {
 
 }  // namespace
 
+const char* FaultMessage(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::InvalidOperation:
+      return InvalidOperationMessage;
+    case FaultKind::DivisionByZero:
+      return DivisionByZeroMessage;
+    case FaultKind::Overflow:
+      return OverflowMessage;
+  }
+  return InvalidOperationMessage;
+}
+
+FloatingPointFault::FloatingPointFault(FaultKind kind)
+    : std::runtime_error(FaultMessage(kind)), kind(kind) {}
+
+FloatingPointFault::FloatingPointFault(const FloatingPointFault& fault, const std::string& told)
+    : std::runtime_error(told),
+      kind(fault.kind),
+      taon(fault.taon),
+      source(fault.source),
+      axis(fault.axis),
+      pairRule(fault.pairRule) {}
+
 void ClearFaultFlags() {
   Barrier();
   std::feclearexcept(FaultFlags);
@@ -57,14 +80,14 @@ void ThrowOnFaultFlags() {
   Barrier();
   const int raised = std::fetestexcept(FaultFlags);
   Barrier();
-  if (raised & FE_DIVBYZERO) throw FloatingPointFault(DivisionByZeroMessage);
-  if (raised & FE_OVERFLOW) throw FloatingPointFault(OverflowMessage);
-  if (raised & FE_INVALID) throw FloatingPointFault(InvalidOperationMessage);
+  if (raised & FE_DIVBYZERO) throw FloatingPointFault(FaultKind::DivisionByZero);
+  if (raised & FE_OVERFLOW) throw FloatingPointFault(FaultKind::Overflow);
+  if (raised & FE_INVALID) throw FloatingPointFault(FaultKind::InvalidOperation);
 }
 
 void ThrowIfNotFinite(long double x) {
-  if (std::isnan(x)) throw FloatingPointFault(InvalidOperationMessage);
-  if (std::isinf(x)) throw FloatingPointFault(OverflowMessage);
+  if (std::isnan(x)) throw FloatingPointFault(FaultKind::InvalidOperation);
+  if (std::isinf(x)) throw FloatingPointFault(FaultKind::Overflow);
 }
 
 void ThrowOnFault(long double result) {

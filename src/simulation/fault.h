@@ -2,23 +2,38 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+
+inline constexpr const char* InvalidOperationMessage = "Invalid floating point operation";
+inline constexpr const char* DivisionByZeroMessage = "Floating point division by zero";
+inline constexpr const char* OverflowMessage = "Floating point overflow";
+
+// Which flag a fault raised, or which non-finite result stood for it.
+enum class FaultKind { InvalidOperation, DivisionByZero, Overflow };
+
+// The kind's own words, one of the messages above.
+const char* FaultMessage(FaultKind kind);
 
 // Invalid operation, division by zero or overflow met while computing a step.
 class FloatingPointFault : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // Told in the kind's own words.
+  explicit FloatingPointFault(FaultKind kind);
+  // The same fault, of the same kind met at the same place, told as `told` (the whole sentence
+  // the person is shown).
+  FloatingPointFault(const FloatingPointFault& fault, const std::string& told);
+
+  // Set where it is raised: what tells the faults apart, never what() (a retold fault's what()
+  // is a whole sentence).
+  FaultKind kind;
   // Where a step met it: in the pull of taon `source` on taon `taon`, or, with no source, in
-  // the motion of `taon`; 0 where that is not known. what() stays the system's message.
+  // the motion of `taon`; 0 where that is not known.
   int taon = 0, source = 0;
   // In the motion, the axis it met it along: 1 to 3 for x, y and z; 0 where not known.
   int axis = 0;
   // In the pair rule's test of taons `taon` and `source`, not in a pull.
   bool pairRule = false;
 };
-
-inline constexpr const char* InvalidOperationMessage = "Invalid floating point operation";
-inline constexpr const char* DivisionByZeroMessage = "Floating point division by zero";
-inline constexpr const char* OverflowMessage = "Floating point overflow";
 
 // The arithmetic that these bracket must sit in a function the optimiser cannot inline
 // (noinline, results written through a pointer): at -O2 GCC moves inline long double

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "model/real_text.h"
@@ -153,9 +152,8 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
         std::isfinite(r) && (std::isinf(g.r) || g.r == 0))
       return pull + "of " + FormatReal(r, separator) + (g.r == 0 ? ", too small" : ", too large") +
              " to square";
-    const std::string power = std::strcmp(fault.what(), OverflowMessage) == 0
-                                  ? PowerBeyondRange(m, f, j, g.r, separator)
-                                  : "";
+    const std::string power =
+        fault.kind == FaultKind::Overflow ? PowerBeyondRange(m, f, j, g.r, separator) : "";
     return pull + "of " + FormatReal(g.r, separator) + power;
   }
   if (valid(i)) {
@@ -167,6 +165,12 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
 
 std::string FaultReport(const FloatingPointFault& fault, const Model& m, Formula f, int step,
                         char separator) {
-  return fault.what() + std::string(" in step ") + std::to_string(step) +
+  return FaultMessage(fault.kind) + std::string(" in step ") + std::to_string(step) +
          FaultDetail(fault, m, f, separator) + ".";
+}
+
+std::string FaultLine(const FloatingPointFault& fault, const Model& m, Formula f, int step,
+                      char separator) {
+  return "step " + std::to_string(step) + ": " + FaultMessage(fault.kind) +
+         FaultDetail(fault, m, f, separator);
 }

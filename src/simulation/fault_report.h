@@ -15,6 +15,12 @@
 // `separator`.
 std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula f, char separator);
 
-// "Floating point division by zero in step 3: taons 1 and 2 are at one position."
+// Both say the kind's own words, the step and FaultDetail, whatever the fault's what() says.
+// The window's sentence: "Floating point division by zero in step 3: taons 1 and 2 are at one
+// position."
 std::string FaultReport(const FloatingPointFault& fault, const Model& m, Formula f, int step,
                         char separator);
+// The line of `orvendel-sim run`, which puts the step first as a tool's messages do, with no
+// full stop: "step 3: Floating point division by zero: taons 1 and 2 are at one position".
+std::string FaultLine(const FloatingPointFault& fault, const Model& m, Formula f, int step,
+                      char separator);

@@ -436,6 +436,41 @@ TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {
   EXPECT_EQ(m.Time, 0);
 }
 
+// Told whole for the window, a fault still says where it was met: in the motion along which
+// axis, or in the pair rule rather than a pull.
+TEST_F(SessionTest, AFaultToldWholeKeepsWhereItWasMet) {
+  WriteStructure("three.gwo");
+  StartFileNames(folder / "three.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  m.DaoU[1] = m.NewU[1] = std::numeric_limits<long double>::infinity();
+  try {
+    session.StepOnce();
+    ADD_FAILURE() << "no fault in the motion";
+  } catch (const FloatingPointFault& fault) {
+    EXPECT_EQ(std::string(fault.what()), "Floating point overflow in step 1: taon 1's U is INF.");
+    EXPECT_EQ(fault.taon, 1);
+    EXPECT_EQ(fault.source, 0);
+    EXPECT_EQ(fault.axis, 2);
+    EXPECT_FALSE(fault.pairRule);
+  }
+  Model partners = ThreeTaons();
+  partners.DaoA[2] = partners.DaoA[1];  // taons 1 and 2 are the pair rule's to test
+  WriteStructure("partners.gwo", partners);
+  person.openAnswers = {folder / "partners.gwo"};
+  session.OpenStructure();
+  m.PairRemovalDistance = std::numeric_limits<long double>::quiet_NaN();
+  try {
+    session.StepOnce();
+    ADD_FAILURE() << "no fault in the pair rule";
+  } catch (const FloatingPointFault& fault) {
+    EXPECT_EQ(std::string(fault.what()),
+              "Invalid floating point operation in step 1: the pair rule's distance is NAN.");
+    EXPECT_TRUE(fault.pairRule);
+    EXPECT_NE(fault.source, 0);
+  }
+}
+
 // Armed with a limit, a run stops after the first step whose accelerations and speeds are all
 // below it, says so, and is disarmed; the steps before it are those of a run never armed.
 TEST_F(SessionTest, AnArmedRunStopsAfterItsFirstSettledStep) {

@@ -12,7 +12,7 @@
 namespace {
 
 FloatingPointFault FaultAt(int taon, int source) {
-  FloatingPointFault fault(DivisionByZeroMessage);
+  FloatingPointFault fault(FaultKind::DivisionByZero);
   fault.taon = taon;
   fault.source = source;
   return fault;
@@ -51,6 +51,9 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
     EXPECT_EQ(FaultDetail(fault, m, c.formula, '.'), c.detail) << c.label;
     EXPECT_EQ(FaultReport(fault, m, c.formula, 7, '.'),
               std::string("Floating point division by zero in step 7") + c.detail + ".")
+        << c.label;
+    EXPECT_EQ(FaultLine(fault, m, c.formula, 7, '.'),
+              std::string("step 7: Floating point division by zero") + c.detail)
         << c.label;
   }
 }
@@ -95,7 +98,7 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
     Model m = EmptyModel();
     PlaceTaon(m, 1, 0, 0, 0);
     PlaceTaon(m, 2, c.x2, 0, 0, 1, c.b2);
-    FloatingPointFault fault(OverflowMessage);
+    FloatingPointFault fault(FaultKind::Overflow);
     fault.taon = 1;
     fault.source = 2;
     const std::string detail = FaultDetail(fault, m, c.formula, '.');
@@ -104,6 +107,23 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
     EXPECT_EQ(detail.substr(detail.size() - where.size()), where) << c.label << ": " << detail;
     EXPECT_EQ(detail.rfind(", in the pull of taon 2 on taon 1 at a distance of ", 0), 0) << c.label;
   }
+}
+
+// A fault is told by its kind, whatever its words: one told again whole, as the session throws
+// it, is still an overflow whose power is named.
+TEST(FaultReport, AFaultToldAgainIsToldByItsKind) {
+  Model m = EmptyModel();
+  PlaceTaon(m, 1, 0, 0, 0);
+  PlaceTaon(m, 2, 2, 0, 0, 1, 1e6L);
+  FloatingPointFault fault(FaultKind::Overflow);
+  fault.taon = 1;
+  fault.source = 2;
+  const FloatingPointFault told(fault, FaultReport(fault, m, Formula::PE, 3, '.'));
+  EXPECT_EQ(FaultDetail(told, m, Formula::PE, '.'), FaultDetail(fault, m, Formula::PE, '.'));
+  EXPECT_NE(FaultDetail(told, m, Formula::PE, '.').find("r^(B / r)"), std::string::npos);
+  // Nor does either sentence repeat the words it was told in.
+  EXPECT_EQ(FaultReport(told, m, Formula::PE, 3, '.'), told.what());
+  EXPECT_EQ(FaultLine(told, m, Formula::PE, 3, '.'), FaultLine(fault, m, Formula::PE, 3, '.'));
 }
 
 // A time step or a velocity that a file brought as NAN or INF is named, not only the taon moved.
@@ -206,7 +226,7 @@ TEST(FaultReport, APullOfTaonsFartherApartThanTheLargestNumberSaysSo) {
     Model m = EmptyModel();
     PlaceTaon(m, 1, 0, 6e4931L, 0);
     PlaceTaon(m, 2, 0, -6e4931L, 0);
-    FloatingPointFault fault(OverflowMessage);
+    FloatingPointFault fault(FaultKind::Overflow);
     fault.taon = 1;
     fault.source = 2;
     EXPECT_EQ(FaultDetail(fault, m, f, ','),

@@ -262,6 +262,7 @@ TEST_P(LawFault, EveryAxisThrowsTheFault) {
       ADD_FAILURE() << "no fault";
     } catch (const FloatingPointFault& e) {
       EXPECT_STREQ(e.what(), c.message);
+      EXPECT_STREQ(FaultMessage(e.kind), c.message);
     }
   }
 }
