@@ -40,7 +40,9 @@ TEST(AccelerationMemo, FindsOnlyTheStateAndLawItWasKeptFor) {
     c.change(m);
     const Accelerations* found = memo.Find(m, c.f);
     EXPECT_EQ(found != nullptr, c.found) << c.label;
-    if (found) EXPECT_EQ(found->X[1], 7) << c.label;
+    if (found) {
+      EXPECT_EQ(found->X[1], 7) << c.label;
+    }
   }
 }
 
