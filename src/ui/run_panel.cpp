@@ -41,6 +41,7 @@ RunPanel::RunPanel(MainFormControls& ui, QObject* parent) : QObject(parent), ui_
   pendingTimePaint_.setTimerType(Qt::PreciseTimer);
   connect(&pendingTimePaint_, &QTimer::timeout, this, [this] {
     ui_.LTime->setUpdatesEnabled(true);
+    ExposeTime();
     sinceTimePainted_.start();
   });
 }
@@ -48,7 +49,8 @@ RunPanel::RunPanel(MainFormControls& ui, QObject* parent) : QObject(parent), ui_
 void RunPanel::ShowTime(int time) {
   pendingTimePaint_.stop();
   ui_.LTime->setUpdatesEnabled(true);
-  SetTimeText(time);
+  ui_.LTime->setText(QString::number(time));
+  ExposeTime();
   sinceTimePainted_.start();
 }
 
@@ -60,16 +62,16 @@ void RunPanel::ShowLiveTime(int time) {
     return;
   }
   ui_.LTime->setUpdatesEnabled(false);
-  SetTimeText(time);
+  ui_.LTime->setText(QString::number(time));
   if (!pendingTimePaint_.isActive())
     pendingTimePaint_.start(DrawingArea::FrameMs - static_cast<int>(sinceTimePainted_.elapsed()));
 }
 
-// A screen reader would say the bare number, with nothing to tell what it counts.
-void RunPanel::SetTimeText(int time) {
-  const QString count = QString::number(time);
-  ui_.LTime->setText(count);
-  ui_.LTime->setAccessibleName("Time: " + count + " steps");
+// A screen reader would say the bare number, with nothing to tell what it counts. The name
+// changes at the pace of the label's paints: a change at every step of a run would be one
+// message to the screen reader each.
+void RunPanel::ExposeTime() {
+  ui_.LTime->setAccessibleName("Time: " + ui_.LTime->text() + " steps");
 }
 
 // The lamps speak their state: their colours and their place say nothing to a screen reader.

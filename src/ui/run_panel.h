@@ -47,7 +47,7 @@ class RunPanel : public QObject {
 
  private:
   void CreateControls();
-  void SetTimeText(int time);
+  void ExposeTime();
   void ExposeLamps(bool running);
   void SetGoKind(ButtonKind kind);
   void SetNullCaption(const QString& caption);
