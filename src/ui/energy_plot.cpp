@@ -98,6 +98,8 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   // Drawn charts: a screen reader learns what they show only from their names.
   energyView->setAccessibleName("Energies by step: kinetic, potential and total");
   accelerationView->setAccessibleName("Largest acceleration by step");
+  for (QChartView* view : {energyView, accelerationView})
+    view->setAccessibleDescription("Save Data... writes the plotted numbers to a file");
   for (QChart* chart : {energies, accelerations})
     chart->setMargins(QMargins(BaseMargin, BaseMargin, BaseMargin, BaseMargin));
   layout->addWidget(energyView, 1);

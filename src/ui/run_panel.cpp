@@ -138,7 +138,8 @@ void RunPanel::CreateControls() {
   ui_.Null00->setGeometry(200, 62, 25, 25);
   ui_.Null00->setFocusPolicy(Qt::NoFocus);
   ui_.Null00->setAccessibleName("Make null of velocity");
-  ui_.Null00->setAccessibleDescription("Set the velocity of every taon to zero (Ctrl+0)");
+  ui_.Null00->setAccessibleDescription(
+      "Set every taon's velocity to zero, then save the structure (Ctrl+0)");
 
   ui_.DtLabel = Named(new QLabel("dt =", p), "DtLabel");
   ui_.DtLabel->move(8, 76);
