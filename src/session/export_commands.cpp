@@ -15,8 +15,10 @@ std::string Session::OfferedExportName(const std::string& chosen, const std::str
 }
 
 void Session::ExportPicture() {
-  const auto name = person_.ChooseFileToSave(
-      {"Pictures (*.png *.svg)|*.png *.svg", "png", OfferedExportName(pictureName_, ".png")});
+  const auto name = person_.ChooseFileToSave({.filter = "Pictures (*.png *.svg)|*.png *.svg",
+                                              .defaultExtension = "png",
+                                              .initial = OfferedExportName(pictureName_, ".png"),
+                                              .title = "Export Picture"});
   if (!name) return;
   pictureName_ = *name;
   if (IsSvgName(*name)) {
@@ -35,23 +37,31 @@ void Session::ToggleRecording(int every) {
     StopRecording();
     return;
   }
-  const auto name = person_.ChooseFileToSave({"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz",
-                                              OfferedExportName(trajectoryName_, ".xyz")});
+  const auto name = person_.ChooseFileToSave({.filter = "Extended XYZ trajectories (*.xyz)|*.xyz",
+                                              .defaultExtension = "xyz",
+                                              .initial = OfferedExportName(trajectoryName_, ".xyz"),
+                                              .title = "Record Trajectory"});
   if (!name) return;
   trajectoryName_ = *name;
   StartRecording(*name, every);
 }
 
 std::optional<std::string> Session::ChoosePlotDataFile(Person& asker) {
-  const auto name = asker.ChooseFileToSave({"Comma-separated values (*.csv)|*.csv", "csv",
-                                            OfferedExportName(plotDataName_, "-energy.csv")});
+  const auto name =
+      asker.ChooseFileToSave({.filter = "Comma-separated values (*.csv)|*.csv",
+                              .defaultExtension = "csv",
+                              .initial = OfferedExportName(plotDataName_, "-energy.csv"),
+                              .title = "Save Energy Plot Data"});
   if (name) plotDataName_ = *name;
   return name;
 }
 
 std::optional<std::string> Session::ChoosePlotPictureFile(Person& asker) {
-  const auto name = asker.ChooseFileToSave(
-      {"PNG pictures (*.png)|*.png", "png", OfferedExportName(plotPictureName_, "-energy.png")});
+  const auto name =
+      asker.ChooseFileToSave({.filter = "PNG pictures (*.png)|*.png",
+                              .defaultExtension = "png",
+                              .initial = OfferedExportName(plotPictureName_, "-energy.png"),
+                              .title = "Save Energy Plot Picture"});
   if (!name) return name;
   plotPictureName_ = *name;
   if (!IsPngName(*name))

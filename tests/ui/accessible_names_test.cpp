@@ -228,3 +228,46 @@ TEST_F(AccessibleNames, TheEditorSaysWhichGravonItEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save dialog titled only "Save As" does not say what is saved, least of all to a screen
+// reader, which reads the title first.
+class DialogTitle;
+
+struct TitledDialog {
+  const char* label;
+  void (*open)(DialogTitle&);
+  const char* title;
+};
+
+class DialogTitle : public AccessibleNames, public ::testing::WithParamInterface<TitledDialog> {
+ public:
+  void Command(const char* action) { Trigger(action); }
+  EnergyPlot* Plot() {
+    if (!form_->Plot()) Trigger("EnergyPlot1");
+    return form_->Plot();
+  }
+};
+
+const TitledDialog TitledDialogs[] = {
+    {"ExportPicture", [](DialogTitle& t) { t.Command("ExportPicture1"); }, "Export Picture"},
+    {"RecordTrajectory", [](DialogTitle& t) { t.Command("RecordTrajectory1"); },
+     "Record Trajectory"},
+    {"PlotData", [](DialogTitle& t) { t.Plot()->SaveDataClick(); }, "Save Energy Plot Data"},
+    {"PlotPicture", [](DialogTitle& t) { t.Plot()->SavePictureClick(); },
+     "Save Energy Plot Picture"},
+};
+
+TEST_P(DialogTitle, SaysWhatIsSaved) {
+  ShowWindowOnRing();
+  Activate();
+  GetParam().open(*this);
+  ASSERT_EQ(saveChoices_.size(), 1u);
+  EXPECT_EQ(saveChoices_.front().title, GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessibleNames, DialogTitle, ::testing::ValuesIn(TitledDialogs),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
