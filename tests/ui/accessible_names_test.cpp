@@ -202,6 +202,12 @@ TEST_F(AccessibleNames, TheLampsSayThatARunGoesOnAndThenThatItEnded) {
   EXPECT_EQ(SpokenName(Ui().ShapeRed), "Red lamp: dark");
 }
 
+TEST_F(AccessibleNames, TheLampsAreIndicators) {
+  ShowWindow();
+  for (RoundShape* lamp : {Ui().ShapeLime, Ui().ShapeRed})
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(lamp)->role(), QAccessible::Indicator);
+}
+
 TEST_F(AccessibleNames, TheVelocityResetSaysItIsDoneUntilTheNextRun) {
   ShowWindowOnRing();
   Activate();
