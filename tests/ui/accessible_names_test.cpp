@@ -19,6 +19,7 @@
 #include "ui/about_box.h"
 #include "ui/edit_dlg.h"
 #include "ui/energy_plot.h"
+#include "ui/listing_view.h"
 #include "ui/round_shape.h"
 #include "window_test.h"
 
@@ -219,6 +220,17 @@ TEST_F(AccessibleNames, TheVelocityResetSaysItIsDoneUntilTheNextRun) {
   Ui().Go->click();
   EXPECT_EQ(Ui().Null00->text(), "0");
   EXPECT_EQ(SpokenName(Ui().Null00), "Make null of velocity");
+}
+
+TEST_F(AccessibleNames, TheListingsCornerSaysWhetherPairsAreRemoved) {
+  ShowWindow();
+  QAccessibleInterface* corner =
+      QAccessible::queryAccessibleInterface(Ui().DaonsTable->CornerButton());
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->text(QAccessible::Description), "Close pairs of equal taons are not removed");
+  m_.PairRemoval = true;
+  form_->RefreshListing();
+  EXPECT_EQ(corner->text(QAccessible::Description), "Close pairs of equal taons are removed");
 }
 
 TEST_F(AccessibleNames, TheEditorSaysWhichGravonItEdits) {
