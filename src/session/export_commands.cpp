@@ -15,12 +15,13 @@ struct ExportOffer {
   const char* filter;
   const char* extension;
   const char* ending;  // after the structure's name without ".gwo"
+  const char* title;   // of the dialog, which a screen reader says first
 };
 constexpr ExportOffer ExportOffers[] = {
-    {"Pictures (*.png *.svg)|*.png *.svg", "png", ".png"},
-    {"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz", ".xyz"},
-    {"Comma-separated values (*.csv)|*.csv", "csv", "-energy.csv"},
-    {"PNG pictures (*.png)|*.png", "png", "-energy.png"},
+    {"Pictures (*.png *.svg)|*.png *.svg", "png", ".png", "Export Picture"},
+    {"Extended XYZ trajectories (*.xyz)|*.xyz", "xyz", ".xyz", "Record Trajectory"},
+    {"Comma-separated values (*.csv)|*.csv", "csv", "-energy.csv", "Save Energy Plot Data"},
+    {"PNG pictures (*.png)|*.png", "png", "-energy.png", "Save Energy Plot Picture"},
 };
 
 }  // namespace
@@ -36,8 +37,10 @@ std::optional<std::string> Session::ChooseExportFile(Person& asker, Export kind)
   static_assert(std::size(ExportOffers) == ExportKinds, "an offer for every kind");
   const ExportOffer& offer = ExportOffers[static_cast<int>(kind)];
   std::string& chosen = exportNames_[static_cast<int>(kind)];
-  const auto name = asker.ChooseFileToSave(
-      {offer.filter, offer.extension, OfferedExportName(chosen, offer.ending)});
+  const auto name = asker.ChooseFileToSave({.filter = offer.filter,
+                                            .defaultExtension = offer.extension,
+                                            .initial = OfferedExportName(chosen, offer.ending),
+                                            .title = offer.title});
   if (name) chosen = *name;
   return name;
 }

@@ -12,6 +12,7 @@ struct FileOffer {
   std::string initial;              // the name offered first
   std::string folder = {};          // where the dialog opens when no name is offered
   bool asksBeforeReplacing = true;  // a save dialog asks before the chosen file is replaced
+  std::string title = {};           // the dialog's own title; none, the platform's "Save As"
 };
 
 class Person {

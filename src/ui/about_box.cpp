@@ -44,6 +44,7 @@ void TAboutBox::CreateLabels() {
   icon->setObjectName("ProgramIcon");
   icon->setPixmap(ProgramIconPixmap(48));
   icon->setGeometry(8, 8, 48, 48);
+  icon->setAccessibleName("Orvendel's icon");
 
   QFont big = font();
   big.setPixelSize(16);

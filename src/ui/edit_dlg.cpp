@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <algorithm>
+#include <tuple>
 
 #include "ui/glyphs.h"
 #include "ui/number_keys.h"
@@ -88,6 +89,7 @@ TEditDlg::TEditDlg(Model& m, QWidget* parent)
   CreateControls();
   CreateTable();
   SetTabOrder();
+  ExposeNames();
   okBtn_->setFocus();
 }
 
@@ -181,6 +183,30 @@ void TEditDlg::CreateControls() {
   connect(saveas_, &QPushButton::clicked, this, &TEditDlg::SaveasClick);
   connect(okBtn_, &QPushButton::clicked, this, &TEditDlg::OKBtnClick);
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The labels beside the boxes name them ("A ="), but a letter says little when heard alone.
+void TEditDlg::ExposeNames() {
+  const std::tuple<const char*, QWidget*, const char*> boxes[] = {
+      {"Label15", editDT_, "Time step dt"},       {"Label2", editA_, "Parameter A"},
+      {"Label3", editB_, "Parameter B"},          {"Label5", editX_, "Coordinate X"},
+      {"Label6", editY_, "Coordinate Y"},         {"Label7", editZ_, "Coordinate Z"},
+      {"Label9", editV_, "Velocity V, along x"},  {"Label10", editU_, "Velocity U, along y"},
+      {"Label11", editW_, "Velocity W, along z"}, {"Label13", editFileName_, "File name"},
+  };
+  for (auto [label, box, name] : boxes) {
+    findChild<QLabel*>(label, Qt::FindDirectChildrenOnly)->setBuddy(box);
+    box->setAccessibleName(name);
+  }
+  daonsTable_->setAccessibleName("Gravons");
+  submit_->setAccessibleDescription("Store the values of the boxes in the gravon shown");
+  saveas_->setAccessibleDescription("Save the structure to another file; the dialog stays open");
+  okBtn_->setAccessibleDescription("Save the structure to a file and close the dialog");
+  ExposeGravonNumber();
+}
+
+void TEditDlg::ExposeGravonNumber() {
+  numberOfTaon_->setAccessibleName("Gravon " + numberOfTaon_->text());
 }
 
 void TEditDlg::SetTabOrder() {

@@ -61,6 +61,8 @@ class TEditDlg : public QDialog {
   void CreateControls();
   void CreateTable();
   void SetTabOrder();
+  void ExposeNames();
+  void ExposeGravonNumber();
   QLineEdit* CreateNumberBox(const char* name, int left, int top, const QString& text);
   QLabel* CreateLabel(const char* name, int left, int top, const QString& caption);
 

@@ -45,6 +45,7 @@ void TEditDlg::ShowSelectedGravon() {
   shownTaon_ = r;
   numberOfTaon_->setText(QString::number(r));
   numberOfTaon_->adjustSize();
+  ExposeGravonNumber();
   const TaonTexts texts = TaonTextsOf(m_, r, LocaleDecimalSeparator());
   QLineEdit* const boxes[] = {editA_, editB_, editX_, editY_, editZ_, editV_, editU_, editW_};
   for (std::size_t k = 0; k < texts.size(); ++k) Show(boxes[k], ToQt(texts[k]));

@@ -95,6 +95,11 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   energyView->setObjectName("EnergyChart");
   auto* accelerationView = new QChartView(accelerations, this);
   accelerationView->setObjectName("AccelerationChart");
+  // Drawn charts: a screen reader learns what they show only from their names.
+  energyView->setAccessibleName("Energies by step: kinetic, potential and total");
+  accelerationView->setAccessibleName("Largest acceleration by step");
+  for (QChartView* view : {energyView, accelerationView})
+    view->setAccessibleDescription("Save Data... writes the plotted numbers to a file");
   for (QChart* chart : {energies, accelerations})
     chart->setMargins(QMargins(BaseMargin, BaseMargin, BaseMargin, BaseMargin));
   layout->addWidget(energyView, 1);

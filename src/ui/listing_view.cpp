@@ -67,6 +67,10 @@ void ListingView::ExposeCorner() {
   const QString text = model_.CornerText();
   corner_->setText(text);
   corner_->setAccessibleName(text);
+  // "=A=" says nothing when heard: the description tells what the flag is.
+  corner_->setAccessibleDescription(text.endsWith("true")
+                                        ? "Close pairs of equal taons are removed"
+                                        : "Close pairs of equal taons are not removed");
 }
 
 bool ListingView::CornerClips(const QString& text) const {

@@ -48,6 +48,11 @@ void TMainForm::createPanels() {
   setCentralWidget(client);
 
   ui_.Area = Named(new DrawingArea(canvas_, client), "DrawingArea");
+  // What is drawn cannot be read out; the name at least says what it is and how it is moved.
+  ui_.Area->setAccessibleName("Picture of the structure");
+  ui_.Area->setAccessibleDescription(
+      "Turn it with Alt and the arrow keys, Alt+Page Up and Alt+Page Down; zoom with Ctrl+plus "
+      "and Ctrl+minus; shift it with Ctrl and the arrow keys");
   canvas_.SetOnChange([this] { ui_.Area->UpdateAtDisplayPace(); });
 
   ui_.Bevel = Named(new QFrame(client), "Bevel");

@@ -1,10 +1,29 @@
 // A round indicator: a circle with a black outline and a settable brush.
 #include "ui/round_shape.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <algorithm>
 
-RoundShape::RoundShape(QColor brush, QWidget* parent) : QWidget(parent), brush_(brush) {}
+namespace {
+
+// To a screen reader a plain widget is a pane, which says nothing of a lamp.
+QAccessibleInterface* LampInterface(const QString&, QObject* object) {
+  if (auto* lamp = dynamic_cast<RoundShape*>(object))
+    return new QAccessibleWidget(lamp, QAccessible::Indicator);
+  return nullptr;
+}
+
+}  // namespace
+
+RoundShape::RoundShape(QColor brush, QWidget* parent) : QWidget(parent), brush_(brush) {
+  static const bool installed = [] {
+    QAccessible::installFactory(LampInterface);
+    return true;
+  }();
+  (void)installed;
+}
 
 void RoundShape::SetBrush(QColor brush) {
   if (brush == brush_) return;

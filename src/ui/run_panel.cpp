@@ -40,6 +40,7 @@ RunPanel::RunPanel(MainFormControls& ui, QObject* parent) : QObject(parent), ui_
   pendingTimePaint_.setTimerType(Qt::PreciseTimer);
   connect(&pendingTimePaint_, &QTimer::timeout, this, [this] {
     ui_.LTime->setUpdatesEnabled(true);
+    ExposeTime();
     sinceTimePainted_.start();
   });
 }
@@ -48,6 +49,7 @@ void RunPanel::ShowTime(int time) {
   pendingTimePaint_.stop();
   ui_.LTime->setUpdatesEnabled(true);
   ui_.LTime->setText(QString::number(time));
+  ExposeTime();
   sinceTimePainted_.start();
 }
 
@@ -62,6 +64,19 @@ void RunPanel::ShowLiveTime(int time) {
   ui_.LTime->setText(QString::number(time));
   if (!pendingTimePaint_.isActive())
     pendingTimePaint_.start(DrawingArea::FrameMs - static_cast<int>(sinceTimePainted_.elapsed()));
+}
+
+// A screen reader would say the bare number, with nothing to tell what it counts. The name
+// changes at the pace of the label's paints: a change at every step of a run would be one
+// message to the screen reader each.
+void RunPanel::ExposeTime() {
+  ui_.LTime->setAccessibleName("Time: " + ui_.LTime->text() + " steps");
+}
+
+// The lamps speak their state: their colours and their place say nothing to a screen reader.
+void RunPanel::ExposeLamps(bool running) {
+  ui_.ShapeLime->setAccessibleName(running ? "Lime lamp: dark" : "Lime lamp: lit, no run goes on");
+  ui_.ShapeRed->setAccessibleName(running ? "Red lamp: lit, a run goes on" : "Red lamp: dark");
 }
 
 void RunPanel::CreateControls() {
@@ -91,6 +106,7 @@ void RunPanel::CreateControls() {
   ui_.LTime = Named(new QLabel("0", p), "LTime");
   ui_.LTime->setFont(BoldFont(13));
   ui_.LTime->setGeometry(168, 8, 70, 16);
+  ui_.LTime->setAccessibleName("Time: 0 steps");
   ui_.Label1 = Named(new QLabel("Time:", p), "Label1");
   ui_.Label1->setFont(BoldFont(13));
   SetColors(ui_.Label1, QPalette::Window, p->palette().color(QPalette::Window),
@@ -120,6 +136,9 @@ void RunPanel::CreateControls() {
   ui_.Null00->setToolTip("Make null of velocity");
   ui_.Null00->setGeometry(200, 62, 25, 25);
   ui_.Null00->setFocusPolicy(Qt::NoFocus);
+  ui_.Null00->setAccessibleName("Make null of velocity");
+  ui_.Null00->setAccessibleDescription(
+      "Set every taon's velocity to zero, then save the structure (Ctrl+0)");
 
   ui_.DtLabel = Named(new QLabel("dt =", p), "DtLabel");
   ui_.DtLabel->move(8, 76);
@@ -130,6 +149,8 @@ void RunPanel::CreateControls() {
   TrimAroundPastes(ui_.EditDT);
   ui_.EditDT->setAcceptDrops(false);  // a dragged file goes to the window, which opens it
   ui_.EditDT->setToolTip("The time step; a new value takes effect when the box loses the focus");
+  ui_.DtLabel->setBuddy(ui_.EditDT);
+  ui_.EditDT->setAccessibleName("Time step dt");
 
   // The view pad's slider, made here so that the lamps made next lie over its lower edge.
   ui_.TrackBar = Named(new QSlider(Qt::Horizontal, p), "TrackBar");
@@ -140,6 +161,8 @@ void RunPanel::CreateControls() {
   ui_.TrackBar->setTickPosition(QSlider::TicksBelow);
   ui_.TrackBar->setTickInterval(1);
   ui_.TrackBar->setToolTip("Amplitude");
+  ui_.TrackBar->setAccessibleName("Amplitude");
+  ui_.TrackBar->setAccessibleDescription("How far one press of a turn or zoom button goes");
 
   ui_.ShapeLime = Named(new RoundShape(QColor(0, 255, 0), p), "ShapeLime");
   ui_.ShapeLime->setGeometry(150, 121, 19, 21);
@@ -147,6 +170,7 @@ void RunPanel::CreateControls() {
   ui_.ShapeRed->setGeometry(174, 121, 19, 21);
   for (QWidget* lamp : {static_cast<QWidget*>(ui_.ShapeLime), static_cast<QWidget*>(ui_.ShapeRed)})
     lamp->setToolTip("Lime: no run goes on; red: a run goes on");
+  ExposeLamps(false);
 
   ui_.Go = Named(new QPushButton(OkGlyph(), "Go", p), "Go");
   ui_.Go->setGeometry(131, 148, 86, 29);
@@ -180,6 +204,8 @@ void RunPanel::SetGoKind(ButtonKind kind) {
 
 void RunPanel::SetNullCaption(const QString& caption) {
   ui_.Null00->setText(caption);
+  ui_.Null00->setAccessibleName(caption == "0" ? "Make null of velocity"
+                                               : "Make null of velocity: the velocities are null");
   QPalette maroon = ui_.Null00->palette();
   maroon.setColor(QPalette::ButtonText, Maroon);
   maroon.setColor(QPalette::WindowText, Maroon);
@@ -191,6 +217,7 @@ void RunPanel::ShowRunning(bool running) {
   ui_.Go->setText(running ? "Stop" : "Go");
   ui_.ShapeRed->SetBrush(running ? Red : Maroon);
   ui_.ShapeLime->SetBrush(running ? Green : Lime);
+  ExposeLamps(running);
   ui_.Null00->setEnabled(!running);
   if (running) SetNullCaption("0");
 }

@@ -47,6 +47,8 @@ class RunPanel : public QObject {
 
  private:
   void CreateControls();
+  void ExposeTime();
+  void ExposeLamps(bool running);
   void SetGoKind(ButtonKind kind);
   void SetNullCaption(const QString& caption);
 

@@ -74,6 +74,7 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileChoice& choice, 
   dialog.setIconProvider(&types);
   dialog.setNameFilter(QtNameFilter(choice.filter));
   dialog.setDefaultSuffix(choice.defaultExtension);
+  if (!choice.title.isEmpty()) dialog.setWindowTitle(choice.title);
   if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !choice.asksBeforeReplacing);

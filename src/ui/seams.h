@@ -16,6 +16,7 @@ struct FileChoice {
   QString initial;                  // the name offered first
   QString folder = {};              // where the dialog opens when no name is offered
   bool asksBeforeReplacing = true;  // a save dialog asks before the chosen file is replaced
+  QString title = {};               // the dialog's title; empty, Qt's "Open" or "Save As"
 };
 
 struct UiSeams {

@@ -41,6 +41,8 @@ void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
 
   ui.DaonsTable = Named(new ListingView(listing, ui.TabSheet1), "DaonsTable");
   ui.DaonsTable->setGeometry(-1, -2, 342, 125);
+  // The grid, the memo and the name box have no label of their own for a screen reader to say.
+  ui.DaonsTable->setAccessibleName("Listing");
 
   ui.Comment = Named(new GuardedPlainTextEdit("No Comment", ui.TabSheet2), "Comment");
   ui.Comment->setGeometry(0, 0, 341, 123);
@@ -49,12 +51,14 @@ void CreateStructurePanel(MainFormControls& ui, ListingModel& listing) {
   // Tab goes on to the next control, as from the classic memo: typed into the text, it held
   // the keyboard in the memo and made a change to be asked about.
   ui.Comment->setTabChangesFocus(true);
+  ui.Comment->setAccessibleName("Commentary");
 
   ui.FName = Named(new QLineEdit("File Name", ui.Pan), "FName");
   ui.FName->setGeometry(0, 153, 353, 21);
   GuardPaste(ui.FName);
   // A file dragged here is the window's to open, not text to type into the name.
   ui.FName->setAcceptDrops(false);
+  ui.FName->setAccessibleName("Structure file name");
   // A long path is cut off in the box; pointed at, it shows whole.
   ui.FName->setToolTip(ui.FName->text());
   QObject::connect(ui.FName, &QLineEdit::textChanged, ui.FName, &QWidget::setToolTip);

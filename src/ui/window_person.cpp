@@ -7,8 +7,8 @@
 namespace {
 
 FileChoice ChoiceOf(const FileOffer& offer) {
-  return {ToQt(offer.filter), ToQt(offer.defaultExtension), ToQt(offer.initial), ToQt(offer.folder),
-          offer.asksBeforeReplacing};
+  return {ToQt(offer.filter), ToQt(offer.defaultExtension), ToQt(offer.initial),
+          ToQt(offer.folder), offer.asksBeforeReplacing,    ToQt(offer.title)};
 }
 
 std::optional<std::string> NameOf(const std::optional<QString>& chosen) {
