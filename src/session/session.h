@@ -88,11 +88,11 @@ class Session {
   // text the box was filled with.
   void CommitTimeStep(const std::string& text);
 
-  // Asks for a limit of the accelerations and speeds: from the next step on, a run stops after
-  // the first step whose accelerations and speeds are all below it and says so, which disarms
-  // it. Asked while armed, it disarms without asking. A text that is not a number above 0
-  // throws and leaves it disarmed. While armed, each step also works out the accelerations once
-  // more.
+  // Asks for a limit of the accelerations and speeds: a run then stops after the first step whose
+  // accelerations and speeds are all below it (armed during a run, the step just made counts)
+  // and says so, which disarms it. Asked while armed, it disarms without asking. A text that is
+  // not a number above 0 throws and leaves it disarmed. While armed, each step also works out the
+  // accelerations once more.
   void ToggleStopWhenSettled();
   bool StopsWhenSettled() const { return settleBelow_.has_value(); }
   // Asks for a number of steps: the runs from now on stop by themselves once they have made that
