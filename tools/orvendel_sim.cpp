@@ -87,12 +87,29 @@ void PrintHelp(std::ostream& out) {
   out << '\n' << ManualPage;
 }
 
+int PrintVerbHelp(const Verb& v) {
+  PrintVerbUsage(std::cout, "usage: ", v);
+  std::cout << '\n';
+  PrintSummary(std::cout, v);
+  std::cout << '\n' << ManualPage;
+  return Printed("usage");
+}
+
+const Verb* VerbNamed(const char* name) {
+  for (const Verb& v : Verbs)
+    if (std::strcmp(name, v.name) == 0) return &v;
+  return nullptr;
+}
+
 int main(int argc, char** argv) {
   // Under ulimit -f a write past the limit would end the tool half-way through a save; failed,
   // it is said as any other failed write, and the old file stays.
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
+    // "help run" as git and its kind take it: that verb's help.
+    if (argc == 3 && std::strcmp(argv[1], "help") == 0)
+      if (const Verb* v = VerbNamed(argv[2])) return PrintVerbHelp(*v);
     PrintHelp(std::cout);
     return Printed("usage");
   }
@@ -101,15 +118,10 @@ int main(int argc, char** argv) {
     return Printed("version");
   }
   if (argc >= 2) {
-    for (const Verb& v : Verbs) {
-      if (std::strcmp(argv[1], v.name) != 0) continue;
+    if (const Verb* v = VerbNamed(argv[1])) {
       const Words words(argv + 2, argv + argc);
-      if (!AsksForHelp(words)) return v.run(FilesAfterDashes(words), std::cout, std::cerr);
-      PrintVerbUsage(std::cout, "usage: ", v);
-      std::cout << '\n';
-      PrintSummary(std::cout, v);
-      std::cout << '\n' << ManualPage;
-      return Printed("usage");
+      if (!AsksForHelp(words)) return v->run(FilesAfterDashes(words), std::cout, std::cerr);
+      return PrintVerbHelp(*v);
     }
     std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";
   }

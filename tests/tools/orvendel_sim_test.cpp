@@ -171,17 +171,19 @@ TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
       {"picture", "--help"},
       {"set", "-h"},
       {"run", "x.gwo", "--steps", "3", "--help"},
+      {"help", "run"},
   };
   for (const auto& args : cases) {
+    const std::string verb = args[0] == "help" ? args[1] : args[0];
     std::string line, summary;
     for (const std::string& l : LinesOf(all.out)) {
-      if (l.find("orvendel-sim " + args[0] + " ") != std::string::npos) line = l.substr(7);
-      if (l.rfind("  " + args[0] + " ", 0) == 0) summary = l;
+      if (l.find("orvendel-sim " + verb + " ") != std::string::npos) line = l.substr(7);
+      if (l.rfind("  " + verb + " ", 0) == 0) summary = l;
     }
-    ASSERT_FALSE(line.empty()) << args[0];
-    ASSERT_FALSE(summary.empty()) << args[0];
+    ASSERT_FALSE(line.empty()) << verb;
+    ASSERT_FALSE(summary.empty()) << verb;
     const Result r = RunTool(dir, args);
-    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.status, 0) << verb;
     EXPECT_EQ(r.out,
               "usage: " + line + "\n\n" + summary +
                   "\n\nEvery option is described in the manual page: man orvendel-sim (in the "
