@@ -13,7 +13,10 @@
 
 namespace {
 
-std::optional<bool> YesOrNo(const std::string& text) {
+// In any case, as the names before the "=" are: "48.present=YES" is no typo to refuse.
+std::optional<bool> YesOrNo(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (text == "yes") return true;
   if (text == "no") return false;
   return std::nullopt;

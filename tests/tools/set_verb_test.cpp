@@ -40,8 +40,8 @@ TEST(Set, ChangesTheNamedValuesAndNoOtherByte) {
   const std::string file = WriteOddSample(dir);
   const std::string out = dir / "changed.gwo";
   const ToolResult r =
-      RunTool(dir, {"set", file, "all.A=1", "3.a=-2.5", "2.B=1e2", "all.w=-0.25", "48.present=yes",
-                    "2.Present=no", "dt=0.125", "pair-rule=no", "pair-distance=0.5", "--out", out});
+      RunTool(dir, {"set", file, "all.A=1", "3.a=-2.5", "2.B=1e2", "all.w=-0.25", "48.present=YES",
+                    "2.Present=no", "dt=0.125", "pair-rule=No", "pair-distance=0.5", "--out", out});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
