@@ -2,10 +2,13 @@
 // blanks around a number.
 #include "ui/paste_guard.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QValidator>
@@ -37,6 +40,8 @@ class PasteFilter : public QObject {
   }
 };
 
+// Where nothing else trims a text that lands in a number box (a drop): it sets the trimmed text
+// anew, which forgets what Ctrl+Z could have taken back.
 class AroundTrimmed : public QValidator {
  public:
   using QValidator::QValidator;
@@ -50,6 +55,58 @@ class AroundTrimmed : public QValidator {
       input = trimmed;
     }
     return Acceptable;
+  }
+};
+
+// The text of the clipboard or selection inserted trimmed, as one edit that Ctrl+Z takes back.
+void PasteTrimmed(QLineEdit* box, QClipboard::Mode mode) {
+  if (box->isReadOnly() || !ClipboardHoldsText(mode)) return;
+  box->insert(QGuiApplication::clipboard()->text(mode).trimmed());
+}
+
+bool IsPasteOf(const QAction* action) {
+  return action->objectName() == "edit-paste" ||
+         action->text().section('\t', 0, 0) == QLineEdit::tr("&Paste");
+}
+
+// The pastes by key, by middle click and from the box's menu, which would otherwise insert the
+// blanks for the validator to trim.
+class TrimmedPastes : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = static_cast<QLineEdit*>(watched);
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) break;
+        PasteTrimmed(box, QClipboard::Clipboard);
+        return true;
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+            !QGuiApplication::clipboard()->supportsSelection())
+          break;
+        if (ClipboardHoldsText(QClipboard::Selection)) box->deselect();
+        PasteTrimmed(box, QClipboard::Selection);
+        return true;
+      case QEvent::ContextMenu: {
+        // The box's own menu, but for where its Paste goes.
+        QMenu* menu = box->createStandardContextMenu();
+        for (QAction* action : menu->actions()) {
+          if (!IsPasteOf(action)) continue;
+          QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+          connect(action, &QAction::triggered, box,
+                  [box] { PasteTrimmed(box, QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
   }
 };
 
@@ -105,5 +162,6 @@ void GuardPaste(QLineEdit* box) {
 }
 
 void TrimAroundPastes(QLineEdit* box) {
+  box->installEventFilter(new TrimmedPastes(box));
   box->setValidator(new AroundTrimmed(box));
 }

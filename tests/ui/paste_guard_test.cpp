@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "ui/edit_dlg.h"
 #include "window_test.h"
@@ -95,6 +99,48 @@ TEST_P(PasteGuardTest, ANumberBoxDropsTheBlanksAndLineEndsAroundAPaste) {
   QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(TextOf(w), "8 9") << "a blank inside is kept, to be refused";
+}
+
+// A spreadsheet's cell comes with a line end: pasted over a value by the keys or by the box's
+// menu, Ctrl+Z gives the value back, and an earlier edit stays to be undone after it.
+TEST_P(PasteGuardTest, CtrlZTakesBackAPasteThatHadBlanksAroundIt) {
+  const std::string name = GetParam().name;
+  if (name == "Comment" || name == "FName" || name == "EditFileName")
+    GTEST_SKIP() << "not a number";
+  auto* box = qobject_cast<QLineEdit*>(Widget());
+  const std::function<void()> pastes[] = {
+      [&] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); },
+      [&] { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); },
+      [&] {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               box->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(box, &menu);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        const auto actions = popup->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(),
+                                        [](QAction* a) { return a->text().startsWith("&Paste"); });
+        ASSERT_NE(paste, actions.end());
+        ASSERT_TRUE((*paste)->isEnabled());
+        (*paste)->trigger();
+        popup->close();
+      },
+  };
+  for (std::size_t k = 0; k < std::size(pastes); ++k) {
+    SCOPED_TRACE(k);
+    box->setText("1");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, "2");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(" 7,5\r\n");
+    pastes[k]();
+    EXPECT_EQ(box->text(), "7,5");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "12");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTextEntry, PasteGuardTest, ::testing::ValuesIn(Entries),
