@@ -140,10 +140,11 @@ int PasteTaons(Model& m, const std::string& text, int first, bool velocities, ch
   for (std::size_t k = firstData; k < lines.size(); ++k) {
     const auto& [line, cells] = lines[k];
     if (cells.size() != PastedValues && cells.size() != MostCells)
-      RejectLine(line,
-                 "it has " +
-                     (cells.size() > MostCells ? "more than 6" : std::to_string(cells.size())) +
-                     " cells, where 5 values or a taon's number and 5 values belong.");
+      RejectLine(line, "it has " +
+                           (cells.size() > MostCells ? "more than 6 cells"
+                            : cells.size() == 1      ? "1 cell"
+                                                     : std::to_string(cells.size()) + " cells") +
+                           ", where 5 values or a taon's number and 5 values belong.");
     if (width != 0 && cells.size() != width)
       RejectLine(line, "it has " + std::to_string(cells.size()) + " cells, the lines before it " +
                            std::to_string(width) + ".");

@@ -1223,6 +1223,8 @@ TEST(EditorPaste, ABadLineIsNamedAndNothingChanges) {
   } cases[] = {
       {"1\t2\t3\t4\t5\n1\t2\tx\t4\t5", 1, "Line 2 of the pasted text: 'x' is not a valid"},
       {"1\t2\t3\t4\n", 1, "Line 1 of the pasted text: it has 4 cells"},
+      // One cell copied, as Ctrl+C on the table copies its current one.
+      {"1,5\r\n", 1, "Line 1 of the pasted text: it has 1 cell, where 5 values"},
       {"1\t2\t3\t4\t5\t6\t7\t8\t9", 1, "Line 1 of the pasted text: it has more than 6 cells"},
       {"1\t2\t3\t4\t5\n7\t1\t2\t3\t4\t5", 1, "Line 2 of the pasted text: it has 6 cells"},
       {"49\t1\t2\t3\t4\t5", 1, "'49' is not a taon's number from 1 to 48"},
