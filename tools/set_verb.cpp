@@ -34,7 +34,7 @@ std::optional<std::pair<int, int>> TaonsNamed(const std::string& text) {
 std::string Apply(Model& m, const std::string& word) {
   const std::size_t equals = word.find('=');
   const std::string name = word.substr(0, equals), value = word.substr(equals + 1);
-  const auto real = RealOf(value);
+  const auto real = StoredRealOf(value);
   const auto yes = YesOrNo(value);
   const auto badValue = [&](const std::string& wanted) { return BadValue(name, value, wanted); };
   if (name == "dt" || name == "pair-distance") {
