@@ -110,7 +110,7 @@ std::optional<Words> ValuesApart(const Verb& v, Words words, std::string& proble
 int Printed(const char* what) {
   std::cout.flush();
   if (std::cout) return 0;
-  std::cerr << "orvendel-sim: cannot write the " << what << '\n';
+  std::cerr << "orvendel-sim: Cannot write the " << what << '\n';
   return ExitOutputError;
 }
 

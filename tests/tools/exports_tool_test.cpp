@@ -148,7 +148,7 @@ TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
       {{"--trajectory", dir / "none/t.xyz"},
        "Cannot create file \"" + (dir / "none/t.xyz") + "\": No such file or directory"},
       {{"--trajectory", "/dev/full"}, "Cannot write file \"/dev/full\": No space left on device"},
-      {{"--frames", taken}, "cannot make folder \"" + taken + "\""},
+      {{"--frames", taken}, "Cannot create folder \"" + taken + "\""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"run", file, "--steps", "3", "--out", dir / "out.gwo"};

@@ -310,9 +310,9 @@ TEST(OrvendelSim, WhatCannotBeWrittenToStandardOutputFailsWithStatusOne) {
   TempFolder dir;
   const std::string file = WriteSample(dir);
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--help"}, "cannot write the usage"},       {{"-h"}, "cannot write the usage"},
-      {{"run", "-h"}, "cannot write the usage"},    {{"--version"}, "cannot write the version"},
-      {{"show", file}, "cannot write the listing"},
+      {{"--help"}, "Cannot write the usage"},       {{"-h"}, "Cannot write the usage"},
+      {{"run", "-h"}, "Cannot write the usage"},    {{"--version"}, "Cannot write the version"},
+      {{"show", file}, "Cannot write the listing"},
   };
   for (const auto& [args, why] : cases) {
     const Result r = RunToolIntoAFullDisk(dir, args);
