@@ -139,6 +139,10 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
   if (o.steps < 0) return refuse("run needs --steps N");
   if (o.saveEvery != 0 && !o.out) return refuse("--save-every needs --out OUT.gwo");
   if (const std::string conflict = o.exports.Conflict(); !conflict.empty()) return refuse(conflict);
+  // Standard output is the listing's; a "-" meant for it would have written a file named "-".
+  for (const RunOutput& output : OutputsOf(o))
+    if (!output.standardOutput && output.name == "-")
+      return refuse(DashOutput(output.option, output.film));
   if (o.every == 0) o.every = 1;
   return o;
 }

@@ -96,6 +96,7 @@ int SetVerb(const Words& args, std::ostream&, std::ostream& err) {
   }
   if (!haveFile) return Refuse(err, "set needs a structure file");
   if (!out) return Refuse(err, "set needs --out OUT.gwo");
+  if (*out == "-") return Refuse(err, DashOutput("--out"));
   if (assignments.empty()) return Refuse(err, "set needs at least one NAME=VALUE");
 
   Model m;
