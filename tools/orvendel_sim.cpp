@@ -152,13 +152,23 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
-    // "help run" as git and its kind take it: that verb's help.
-    if (argc == 3 && std::strcmp(argv[1], "help") == 0)
-      if (const Verb* v = VerbNamed(argv[2])) return PrintVerbHelp(*v);
+    // "help run" as git and its kind take it: that verb's help. "help shw" printed the whole
+    // help as if the verb were known.
+    if (argc >= 3 && std::strcmp(argv[1], "help") == 0) {
+      const Verb* v = VerbNamed(argv[2]);
+      if (!v) return Refuse(std::cerr, std::string("unknown verb '") + argv[2] + "'");
+      if (argc > 3)
+        return Refuse(std::cerr, std::string("help takes one verb, not also '") + argv[3] + "'");
+      return PrintVerbHelp(*v);
+    }
     PrintHelp(std::cout);
     return Printed("usage");
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    // "--version x" was an unknown verb '--version'.
+    if (argc > 2)
+      return Refuse(std::cerr,
+                    std::string("--version takes nothing after it, not '") + argv[2] + "'");
     std::cout << "orvendel-sim " << ORVENDEL_VERSION << '\n';
     return Printed("version");
   }

@@ -259,6 +259,23 @@ TEST(OrvendelSim, VersionSaysTheProgramsVersion) {
   EXPECT_EQ(RunTool(dir, {"--version", "x"}).status, 2);
 }
 
+// "help shw" printed the whole help with status 0, and "--version x" said that --version is an
+// unknown verb.
+TEST(OrvendelSim, HelpAndVersionRefuseWhatTheyDoNotTake) {
+  TempFolder dir;
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"help", "shw"}, "unknown verb 'shw'"},
+      {{"help", "run", "set"}, "help takes one verb, not also 'set'"},
+      {{"--version", "x"}, "--version takes nothing after it, not 'x'"},
+  };
+  for (const auto& [args, why] : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << why;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why + "\nusage: ", 0), 0u) << r.err;
+  }
+}
+
 TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
   TempFolder dir;
   const Result all = RunTool(dir, {"--help"});
