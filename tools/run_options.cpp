@@ -139,6 +139,10 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
   if (o.steps < 0) return refuse("run needs --steps N");
   if (o.saveEvery != 0 && !o.out) return refuse("--save-every needs --out OUT.gwo");
   if (const std::string conflict = o.exports.Conflict(); !conflict.empty()) return refuse(conflict);
+  // Alone it chose nothing, and a user who took it for a listing every K steps was told nothing.
+  if (o.every != 0 && !o.report && !o.exports.trajectory && !o.exports.frames)
+    return refuse(
+        "--every K chooses the steps of --report, --trajectory and --frames; none is given");
   // Standard output is the listing's; a "-" meant for it would have written a file named "-".
   for (const RunOutput& output : OutputsOf(o))
     if (!output.standardOutput && output.name == "-")

@@ -199,6 +199,9 @@ TEST(RunExports, BadUsagePrintsTheUsage) {
       {{"--frames", "f", "--size", "0x10"}, "--size: '0x10' is not WxH, each from 1 to 16384"},
       {{"--frames", "f", "--teta", "half"}, "--teta: 'half' is not a number"},
       {{"--frames"}, "--frames needs a value"},
+      // Alone it changed nothing.
+      {{"--every", "10"},
+       "--every K chooses the steps of --report, --trajectory and --frames; none is given"},
   };
   for (const auto& [extra, why] : cases) {
     std::vector<std::string> args{"run", file, "--steps", "1"};
