@@ -132,6 +132,48 @@ std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, ch
   return "";
 }
 
+// The first product of the pull's term, along x, y and z, that leaves the range while every
+// power of the law is within it, as ", where r^−2 · n · A · B is beyond the largest number,
+// about 1.19E4932" (an A · B beyond it is met before the factor that would make it small); empty
+// with none.
+std::string TermBeyondRange(const Model& m, Formula f, int j, const pair_terms::PairGeometry& g,
+                            char separator) {
+  const long double A = m.DaoA[j], B = m.DaoB[j], lnR = logl(g.r);
+  const long double inverseSquare = expl(-2.0L * lnR);
+  long double factor = 0;
+  if (f == Formula::E) factor = expl(-B / g.r);
+  if (f == Formula::PE) factor = expl(B / g.r * lnR);
+  if (f == Formula::PES) {
+    pair_terms::PesDirection d;
+    d.Scale(pair_terms::MakeSource(m, j, f), g.r);
+    d.Logs();
+    d.Powers(pair_terms::MakeSource(m, j, f), inverseSquare);
+    factor = d.Factor(nullptr);
+  }
+  const std::string law = f == Formula::E ? "exp(−B / r)" : "r^(B / r)";
+  for (const long double n : {g.nx, g.ny, g.nz}) {
+    std::string name;
+    if (f == Formula::PES) {
+      if (std::isinf(n * A))
+        name = "n · A";
+      else if (std::isinf(n * A * factor))
+        name = "n · A · S";
+    } else {
+      const long double nA = inverseSquare * n * A, nAB = nA * B, withLaw = nAB * factor;
+      if (std::isinf(nA))
+        name = "r^−2 · n · A";
+      else if (std::isinf(nAB))
+        name = "r^−2 · n · A · B";
+      else if (std::isinf(withLaw))
+        name = "r^−2 · n · A · B · " + law;
+      else if (f == Formula::PE && std::isinf(withLaw * (1.0L - lnR)))
+        name = "r^−2 · n · A · B · r^(B / r) · (1 − ln r)";
+    }
+    if (!name.empty()) return ", where " + name + " is " + BeyondTheLargestNumber(separator);
+  }
+  return "";
+}
+
 // Why the pull of j on i faulted, where the state shows it; empty where it does not.
 std::string PairCause(const Model& m, Formula f, int i, int j, char separator) {
   if (std::string value = NotFinite(m, i, j, separator); !value.empty()) return value;
@@ -236,8 +278,10 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
         std::isfinite(r) && (std::isinf(g.r) || g.r == 0))
       return pull + "of " + FormatReal(r, separator) + (g.r == 0 ? ", too small" : ", too large") +
              " to square";
-    const std::string power =
-        fault.kind == FaultKind::Overflow ? PowerBeyondRange(m, f, j, g.r, separator) : "";
+    std::string power;
+    if (fault.kind == FaultKind::Overflow) power = PowerBeyondRange(m, f, j, g.r, separator);
+    if (fault.kind == FaultKind::Overflow && power.empty())
+      power = TermBeyondRange(m, f, j, g, separator);
     return pull + "of " + FormatReal(g.r, separator) + power;
   }
   if (valid(i)) {

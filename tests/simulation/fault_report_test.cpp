@@ -99,6 +99,12 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
        "1.19E4932"},
       {"HugeBInHUnderPES", Formula::PES, 11, 1e4928L,
        "11, where H · ln u is beyond the largest number, about 1.19E4932"},
+      // Every power within the range, and the term's A · B beyond it before the factor that
+      // would make it small, which named no cause.
+      {"TermUnderE", Formula::E, 0.9L, 1e4932L,
+       "0.9, where r^−2 · n · A · B is beyond the largest number, about 1.19E4932"},
+      {"TermUnderPE", Formula::PE, -0.9L, 1e4932L,
+       "0.9, where r^−2 · n · A · B is beyond the largest number, about 1.19E4932"},
       {"NoPowerBeyond", Formula::PE, 2, 1.5L, "2"},
   };
   for (const auto& c : cases) {
