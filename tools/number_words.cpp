@@ -13,6 +13,22 @@ std::optional<long double> RealOf(const std::string& text) {
   }
 }
 
+std::optional<long double> StoredRealOf(const std::string& text) {
+  if (const auto real = RealOf(text)) return real;
+  const bool negative = !text.empty() && text[0] == '-';
+  std::string word = text.substr(!text.empty() && (text[0] == '-' || text[0] == '+'));
+  for (char& c : word)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  long double value;
+  if (word == "inf")
+    value = std::numeric_limits<long double>::infinity();
+  else if (word == "nan")
+    value = std::numeric_limits<long double>::quiet_NaN();
+  else
+    return std::nullopt;
+  return negative ? -value : value;
+}
+
 std::string RealWanted(const std::string& text) {
   try {
     ParseReal(text, '.');
@@ -22,4 +38,9 @@ std::string RealWanted(const std::string& text) {
   } catch (const ConversionError&) {
   }
   return "a number";
+}
+
+std::optional<int> WholeOf(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
+  return ParseWholeNumber(text);
 }

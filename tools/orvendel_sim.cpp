@@ -1,11 +1,15 @@
 // orvendel-sim: looks at, runs and changes structure files from a terminal, one verb per task.
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "refusals.h"
 #include "verbs.h"
 
 namespace {
@@ -60,12 +64,53 @@ Words FilesAfterDashes(Words words) {
   return words;
 }
 
+// Whether the verb's option takes a value, read from its usage line, where such an option is
+// followed by its value's name ("--steps N", "[--dt X]") and a flag stands alone ("[--cool]",
+// "|--spiral --out"); nothing for a name the usage does not give.
+std::optional<bool> TakesValue(const Verb& v, std::string_view option) {
+  const std::string_view usage = v.arguments;
+  std::size_t at = 0;
+  while ((at = usage.find(option, at)) != std::string_view::npos) {
+    const std::size_t end = at + option.size();
+    const bool starts =
+        at == 0 || usage[at - 1] == ' ' || usage[at - 1] == '[' || usage[at - 1] == '|';
+    if (starts &&
+        (end == usage.size() || usage[end] == ' ' || usage[end] == ']' || usage[end] == '|'))
+      return end + 1 < usage.size() && usage[end] == ' ' && usage[end + 1] != '[' &&
+             usage[end + 1] != '-';
+    at = end;
+  }
+  return std::nullopt;
+}
+
+// "--steps=10" as "--steps 10", as other commands take it. Nothing, with the problem, for a flag
+// given a value; an unknown "--name=value" stays whole, for the verb to refuse by its name.
+std::optional<Words> ValuesApart(const Verb& v, Words words, std::string& problem) {
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (!words.IsOption(k) || words[k].rfind("--", 0) != 0) continue;
+    const std::size_t equals = words[k].find('=');
+    if (equals == std::string::npos) continue;
+    const std::string option = words[k].substr(0, equals);
+    const std::optional<bool> value = TakesValue(v, option);
+    if (!value) continue;
+    if (!*value) {
+      problem = option + " takes no value, not '" + words[k] + "'";
+      return std::nullopt;
+    }
+    std::string given = words[k].substr(equals + 1);
+    words[k] = option;
+    words.insert(words.begin() + static_cast<std::ptrdiff_t>(++k), std::move(given));
+    if (words.operands != std::size_t(-1)) ++words.operands;
+  }
+  return words;
+}
+
 // What was asked for went to standard output; a full disk or a closed output says so, as a
 // script that keeps the usage or the version in a file would otherwise take an empty one.
 int Printed(const char* what) {
   std::cout.flush();
   if (std::cout) return 0;
-  std::cerr << "orvendel-sim: cannot write the " << what << '\n';
+  std::cerr << "orvendel-sim: Cannot write the " << what << '\n';
   return ExitOutputError;
 }
 
@@ -107,21 +152,34 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
-    // "help run" as git and its kind take it: that verb's help.
-    if (argc == 3 && std::strcmp(argv[1], "help") == 0)
-      if (const Verb* v = VerbNamed(argv[2])) return PrintVerbHelp(*v);
+    // "help run" as git and its kind take it: that verb's help. "help shw" printed the whole
+    // help as if the verb were known.
+    if (argc >= 3 && std::strcmp(argv[1], "help") == 0) {
+      const Verb* v = VerbNamed(argv[2]);
+      if (!v) return Refuse(std::cerr, std::string("unknown verb '") + argv[2] + "'");
+      if (argc > 3)
+        return Refuse(std::cerr, std::string("help takes one verb, not also '") + argv[3] + "'");
+      return PrintVerbHelp(*v);
+    }
     PrintHelp(std::cout);
     return Printed("usage");
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    // "--version x" was an unknown verb '--version'.
+    if (argc > 2)
+      return Refuse(std::cerr,
+                    std::string("--version takes nothing after it, not '") + argv[2] + "'");
     std::cout << "orvendel-sim " << ORVENDEL_VERSION << '\n';
     return Printed("version");
   }
   if (argc >= 2) {
     if (const Verb* v = VerbNamed(argv[1])) {
       const Words words(argv + 2, argv + argc);
-      if (!AsksForHelp(words)) return v->run(FilesAfterDashes(words), std::cout, std::cerr);
-      return PrintVerbHelp(*v);
+      if (AsksForHelp(words)) return PrintVerbHelp(*v);
+      std::string problem;
+      const std::optional<Words> apart = ValuesApart(*v, FilesAfterDashes(words), problem);
+      if (!apart) return Refuse(std::cerr, problem);
+      return v->run(*apart, std::cout, std::cerr);
     }
     std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";
   }

@@ -10,7 +10,7 @@ namespace {
 constexpr int MaxSide = 16384;
 
 bool ParseWhole(std::string_view text, int& n) {
-  const auto whole = ParseWholeNumber(text);
+  const auto whole = WholeOf(text);
   if (whole) n = *whole;
   return whole.has_value();
 }

@@ -23,6 +23,12 @@ std::string Unexpected(const std::string& word, bool operand) {
   return "one file only, not also '" + word + "'";
 }
 
+std::string DashOutput(const std::string& option, bool folder) {
+  const std::string what = folder ? "folder" : "file";
+  return option + ": '-' would be a " + what + " named -, not standard output; give ./- for that " +
+         what;
+}
+
 int Refuse(std::ostream& err, const std::string& why) {
   err << "orvendel-sim: " << why << '\n';
   PrintUsage(err);

@@ -14,5 +14,9 @@ std::string BadValue(const std::string& option, const std::string& value,
 // when `operand`, a word after "--").
 std::string Unexpected(const std::string& word, bool operand = false);
 
+// For an output named "-", which other tools take for standard output: "--out: '-' would be a
+// file named -, not standard output; give ./- for that file" (`folder` for a folder).
+std::string DashOutput(const std::string& option, bool folder = false);
+
 // Says "orvendel-sim: WHY" and the usage on err; returns ExitUsage.
 int Refuse(std::ostream& err, const std::string& why);

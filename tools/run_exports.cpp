@@ -51,11 +51,7 @@ bool RunExports::Check(std::ostream& err) const {
     if (options_.frames) {
       std::error_code error;
       std::filesystem::create_directories(*options_.frames, error);
-      if (error) {
-        err << "orvendel-sim: cannot make folder \"" << *options_.frames
-            << "\": " << error.message() << '\n';
-        return false;
-      }
+      if (error) ThrowFileError("Cannot create folder", *options_.frames, error.value(), false);
       CheckCanWrite(FrameName(*options_.frames, 0));
     }
     if (options_.trajectory) CheckCanWrite(*options_.trajectory);

@@ -7,13 +7,12 @@
 #include "model/real_text.h"
 #include "number_words.h"
 #include "refusals.h"
-#include "simulation/thread_count.h"
 #include "simulation/trajectory.h"
 
 namespace {
 
 std::optional<int> StepCount(const std::string& text) {
-  const auto n = ParseWholeNumber(text);
+  const auto n = WholeOf(text);
   if (!n || *n < 0) return std::nullopt;
   return n;
 }
@@ -99,8 +98,8 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
         return refuse(BadValue(a, *v, RealWanted(*v)));
     } else if (a == "--threads") {
       if ((v = ValueOf(args, k, o.controls.Threads != 0, problem))) {
-        const auto n = ParseThreadCount(*v);
-        if (!n) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        const auto n = WholeOf(*v);
+        if (!n || *n < 1) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
         o.controls.Threads = *n;
       }
     } else if (a == "--out") {
@@ -140,6 +139,14 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
   if (o.steps < 0) return refuse("run needs --steps N");
   if (o.saveEvery != 0 && !o.out) return refuse("--save-every needs --out OUT.gwo");
   if (const std::string conflict = o.exports.Conflict(); !conflict.empty()) return refuse(conflict);
+  // Alone it chose nothing, and a user who took it for a listing every K steps was told nothing.
+  if (o.every != 0 && !o.report && !o.exports.trajectory && !o.exports.frames)
+    return refuse(
+        "--every K chooses the steps of --report, --trajectory and --frames; none is given");
+  // Standard output is the listing's; a "-" meant for it would have written a file named "-".
+  for (const RunOutput& output : OutputsOf(o))
+    if (!output.standardOutput && output.name == "-")
+      return refuse(DashOutput(output.option, output.film));
   if (o.every == 0) o.every = 1;
   return o;
 }

@@ -116,7 +116,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   FillListing(m, false, grid);
   out << ListingAsText(grid, '.') << std::flush;
   if (!out) {
-    err << "orvendel-sim: cannot write the listing\n";
+    err << "orvendel-sim: Cannot write the listing\n";
     return ExitOutputError;
   }
   if (o->time) {

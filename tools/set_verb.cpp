@@ -34,7 +34,7 @@ std::optional<std::pair<int, int>> TaonsNamed(const std::string& text) {
 std::string Apply(Model& m, const std::string& word) {
   const std::size_t equals = word.find('=');
   const std::string name = word.substr(0, equals), value = word.substr(equals + 1);
-  const auto real = RealOf(value);
+  const auto real = StoredRealOf(value);
   const auto yes = YesOrNo(value);
   const auto badValue = [&](const std::string& wanted) { return BadValue(name, value, wanted); };
   if (name == "dt" || name == "pair-distance") {
@@ -96,6 +96,7 @@ int SetVerb(const Words& args, std::ostream&, std::ostream& err) {
   }
   if (!haveFile) return Refuse(err, "set needs a structure file");
   if (!out) return Refuse(err, "set needs --out OUT.gwo");
+  if (*out == "-") return Refuse(err, DashOutput("--out"));
   if (assignments.empty()) return Refuse(err, "set needs at least one NAME=VALUE");
 
   Model m;

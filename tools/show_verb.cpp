@@ -32,7 +32,7 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   FillListing(m, velocities, grid);
   out << (exact ? ListingAsExactText(grid) : ListingAsText(grid, '.')) << std::flush;
   if (!out) {
-    err << "orvendel-sim: cannot write the listing\n";
+    err << "orvendel-sim: Cannot write the listing\n";
     return ExitOutputError;
   }
   return 0;

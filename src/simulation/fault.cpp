@@ -36,6 +36,7 @@ FloatingPointFault::FloatingPointFault(const FloatingPointFault& fault, const st
       taon(fault.taon),
       source(fault.source),
       axis(fault.axis),
+      update(fault.update),
       pairRule(fault.pairRule) {}
 
 void ClearFaultFlags() {

@@ -31,6 +31,9 @@ class FloatingPointFault : public std::runtime_error {
   int taon = 0, source = 0;
   // In the motion, the axis it met it along: 1 to 3 for x, y and z; 0 where not known.
   int axis = 0;
+  // And which of its updates: 1 the acceleration times dt, 2 the velocity, 3 the position; 0
+  // where not known.
+  int update = 0;
   // In the pair rule's test of taons `taon` and `source`, not in a pull.
   bool pairRule = false;
 };

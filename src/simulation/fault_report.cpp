@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/real_text.h"
+#include "simulation/laws.h"
 #include "simulation/pair_terms.h"
 
 namespace {
@@ -52,6 +53,50 @@ std::string BeyondTheLargestNumber(char separator) {
   return std::string("beyond the largest number, about 1") + separator + "19E4932";
 }
 
+// The first product of PES's K, H and S = −0.637 · K · u^H that leaves the range, in the order
+// the law works them out, as ", where (0.1029 / B)^−1 · r^−2 · G · (1 − ln u) is beyond the
+// largest number, about 1.19E4932"; empty with none. Its quotients of B, u^20 and r^−2 are
+// within the range.
+std::string PesProductBeyondRange(const Model& m, int j, long double r, char separator) {
+  const long double largest = logl(std::numeric_limits<long double>::max());
+  const pair_terms::Source s = pair_terms::MakeSource(m, j, Formula::PES);
+  pair_terms::PesDirection d;
+  d.Scale(s, r);
+  d.Logs();
+  const long double G = 2.5L - expl(d.u20);
+  const std::string kFirst = "(0.1029 / B)^−1 · r^−2", inverseWr = "((0.1029 / B) · r)^−1";
+  const long double p1 = s.inverseW * expl(-2.0L * logl(r)), p2 = p1 * G, p3 = p2 * (1.0L - d.lnU);
+  const long double q1 = expl(d.u18), q2 = q1 * s.kScale, q3 = q2 * d.lnU, K = p3 - q3;
+  const long double w = expl(d.negLnW), H = G * w, uH = H * d.lnU;
+  const long double power = expl(uH), S = -0.637L * K * power;
+  const struct {
+    long double value;
+    std::string name;
+    long double exponent;  // of a power, which is said as exp(exponent); 0 for a product
+  } steps[] = {
+      {p1, kFirst, 0},
+      {p2, kFirst + " · G", 0},
+      {p3, kFirst + " · G · (1 − ln u)", 0},
+      {q1, "u^18", d.u18},
+      {q2, "u^18 · (205.8 / B)", 0},
+      {q3, "u^18 · (205.8 / B) · ln u", 0},
+      {K, "K", 0},
+      {w, inverseWr, d.negLnW},
+      {H, "H = G · " + inverseWr, 0},
+      {uH, "H · ln u", 0},
+      {power, "u^H", uH},
+      {S, "S = −0.637 · K · u^H", 0},
+  };
+  for (const auto& step : steps) {
+    if (!std::isinf(step.value)) continue;
+    if (step.exponent > largest)
+      return ", where " + step.name + " = exp(" + FormatReal(step.exponent, separator) + ") is " +
+             BeyondTheLargestNumber(separator);
+    return ", where " + step.name + " is " + BeyondTheLargestNumber(separator);
+  }
+  return "";
+}
+
 // The power of the pull of j at distance r whose exponent is beyond what exp takes, in the
 // order the law meets them, as ", where r^−2 = exp(11396) is beyond the largest number, about
 // 1.19E4932"; empty with none.
@@ -75,6 +120,7 @@ std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, ch
              beyond("u^20", 20 * logl(u));
   }
   if (-2 * lnR > largest) return ", where " + beyond("r^−2", -2 * lnR);
+  if (f == Formula::PES) return PesProductBeyondRange(m, j, r, separator);
   // A quotient beyond the range is INF, which exp(INF) would name as if the power were the cause;
   // said of whichever of B / r and −B / r is above 0.
   if (f != Formula::PES && std::isinf(B / r))
@@ -83,6 +129,48 @@ std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, ch
   if (f == Formula::E && -B / r > largest) return ", where " + beyond("exp(−B / r)", -B / r);
   if (f == Formula::PE && B / r * lnR > largest)
     return ", where " + beyond("r^(B / r)", B / r * lnR);
+  return "";
+}
+
+// The first product of the pull's term, along x, y and z, that leaves the range while every
+// power of the law is within it, as ", where r^−2 · n · A · B is beyond the largest number,
+// about 1.19E4932" (an A · B beyond it is met before the factor that would make it small); empty
+// with none.
+std::string TermBeyondRange(const Model& m, Formula f, int j, const pair_terms::PairGeometry& g,
+                            char separator) {
+  const long double A = m.DaoA[j], B = m.DaoB[j], lnR = logl(g.r);
+  const long double inverseSquare = expl(-2.0L * lnR);
+  long double factor = 0;
+  if (f == Formula::E) factor = expl(-B / g.r);
+  if (f == Formula::PE) factor = expl(B / g.r * lnR);
+  if (f == Formula::PES) {
+    pair_terms::PesDirection d;
+    d.Scale(pair_terms::MakeSource(m, j, f), g.r);
+    d.Logs();
+    d.Powers(pair_terms::MakeSource(m, j, f), inverseSquare);
+    factor = d.Factor(nullptr);
+  }
+  const std::string law = f == Formula::E ? "exp(−B / r)" : "r^(B / r)";
+  for (const long double n : {g.nx, g.ny, g.nz}) {
+    std::string name;
+    if (f == Formula::PES) {
+      if (std::isinf(n * A))
+        name = "n · A";
+      else if (std::isinf(n * A * factor))
+        name = "n · A · S";
+    } else {
+      const long double nA = inverseSquare * n * A, nAB = nA * B, withLaw = nAB * factor;
+      if (std::isinf(nA))
+        name = "r^−2 · n · A";
+      else if (std::isinf(nAB))
+        name = "r^−2 · n · A · B";
+      else if (std::isinf(withLaw))
+        name = "r^−2 · n · A · B · " + law;
+      else if (f == Formula::PE && std::isinf(withLaw * (1.0L - lnR)))
+        name = "r^−2 · n · A · B · r^(B / r) · (1 − ln r)";
+    }
+    if (!name.empty()) return ", where " + name + " is " + BeyondTheLargestNumber(separator);
+  }
   return "";
 }
 
@@ -116,6 +204,44 @@ std::string MotionCause(const Model& m, int i, int axis, char separator) {
     if (!std::isfinite(read[k].values[i]))
       return Taon(i) + "'s " + read[k].name + " is " + FormatReal(read[k].values[i], separator);
   return "";
+}
+
+// Which of the finite values that the motion of taon i along `axis` took left the range, as
+// ", where its step along x, V · dt = 1E4000 · 1E4000, is beyond the largest number, about
+// 1.19E4932"; empty where the update is not known. The fault left the velocity of an update
+// before it, and the position; the acceleration is worked out again.
+std::string MotionBeyondRange(const Model& m, Formula f, int i, int axis, int update,
+                              char separator) {
+  if (axis < 1 || axis > 3 || update < 1 || update > 3) return "";
+  const char along[] = {"xyz"[axis - 1], '\0'};
+  const char* const velocityName[] = {"V", "U", "W"};
+  const char* const positionName[] = {"X", "Y", "Z"};
+  const Reals* const velocities[] = {&m.NewV, &m.NewU, &m.NewW};
+  const Reals* const positions[] = {&m.NewX, &m.NewY, &m.NewZ};
+  const long double v = (*velocities[axis - 1])[i], x = (*positions[axis - 1])[i];
+  const auto text = [&](long double value) { return FormatReal(value, separator); };
+  const std::string beyond = " is " + BeyondTheLargestNumber(separator);
+  if (update == 3) {
+    const long double step = v * m.Dt;
+    if (std::isinf(step))
+      return std::string(", where its step along ") + along + ", " + velocityName[axis - 1] +
+             " · dt = " + text(v) + " · " + text(m.Dt) + "," + beyond;
+    return std::string(", where its new ") + positionName[axis - 1] + ", from " +
+           positionName[axis - 1] + " = " + text(x) + " and a step of " + text(step) + "," + beyond;
+  }
+  long double a;
+  try {
+    a = (axis == 1 ? AccelerationX : axis == 2 ? AccelerationY : AccelerationZ)(m, i, f);
+  } catch (const FloatingPointFault&) {
+    return "";
+  }
+  if (!std::isfinite(a)) return "";
+  if (update == 1)
+    return std::string(", where its acceleration along ") + along + " times dt, " + text(a) +
+           " · " + text(m.Dt) + "," + beyond;
+  return std::string(", where its new ") + velocityName[axis - 1] + ", from " +
+         velocityName[axis - 1] + " = " + text(v) + " and a change of " + text(a * m.Dt) + "," +
+         beyond;
 }
 
 // Why the pair rule's test of i and j faulted: only values no comparison can take make it fault.
@@ -152,13 +278,17 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
         std::isfinite(r) && (std::isinf(g.r) || g.r == 0))
       return pull + "of " + FormatReal(r, separator) + (g.r == 0 ? ", too small" : ", too large") +
              " to square";
-    const std::string power =
-        fault.kind == FaultKind::Overflow ? PowerBeyondRange(m, f, j, g.r, separator) : "";
+    std::string power;
+    if (fault.kind == FaultKind::Overflow) power = PowerBeyondRange(m, f, j, g.r, separator);
+    if (fault.kind == FaultKind::Overflow && power.empty())
+      power = TermBeyondRange(m, f, j, g, separator);
     return pull + "of " + FormatReal(g.r, separator) + power;
   }
   if (valid(i)) {
     const std::string cause = MotionCause(m, i, fault.axis, separator);
-    return cause.empty() ? ", in the motion of " + Taon(i) : ": " + cause;
+    if (!cause.empty()) return ": " + cause;
+    return ", in the motion of " + Taon(i) +
+           MotionBeyondRange(m, f, i, fault.axis, fault.update, separator);
   }
   return "";
 }

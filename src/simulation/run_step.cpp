@@ -92,13 +92,17 @@ void CheckedMotionPass(Model& m, int first, int last, bool xOnly, const RunContr
     for (int k = 0; k < 3; ++k) {
       const AxisRefs& axis = axes[k];
       const long double acceleration = axis.acceleration(m, i, c.formula);
+      int update = 1;
       try {
         const long double a = Checked(Product, acceleration, m.Dt);
+        update = 2;
         axis.velocity[i] = Checked(DampedSum, CoolFactor(c.Cool), axis.velocity[i], a);
+        update = 3;
         axis.position[i] = Checked(Advance, axis.position[i], axis.velocity[i], m.Dt);
       } catch (FloatingPointFault& fault) {
         fault.taon = i;
         fault.axis = k + 1;
+        fault.update = update;
         throw;
       }
       if (xOnly) break;

@@ -92,6 +92,19 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
        "1E-1000, where B / r is beyond the largest number, about 1.19E4932"},
       {"NegativeQuotientBeyondUnderE", Formula::E, 1e-1000L, -1e4000L,
        "1E-1000, where −B / r is beyond the largest number, about 1.19E4932"},
+      // B too large for a product of K or H, which named no cause: K's first, or, further
+      // apart, where r^−2 makes K smaller, H's.
+      {"HugeBInKUnderPES", Formula::PES, 2, 1e4929L,
+       "2, where (0.1029 / B)^−1 · r^−2 · G · (1 − ln u) is beyond the largest number, about "
+       "1.19E4932"},
+      {"HugeBInHUnderPES", Formula::PES, 11, 1e4928L,
+       "11, where H · ln u is beyond the largest number, about 1.19E4932"},
+      // Every power within the range, and the term's A · B beyond it before the factor that
+      // would make it small, which named no cause.
+      {"TermUnderE", Formula::E, 0.9L, 1e4932L,
+       "0.9, where r^−2 · n · A · B is beyond the largest number, about 1.19E4932"},
+      {"TermUnderPE", Formula::PE, -0.9L, 1e4932L,
+       "0.9, where r^−2 · n · A · B is beyond the largest number, about 1.19E4932"},
       {"NoPowerBeyond", Formula::PE, 2, 1.5L, "2"},
   };
   for (const auto& c : cases) {
@@ -186,7 +199,44 @@ TEST(FaultReport, AMotionAlongXAloneNamesNoFrozenValue) {
     RunStep(m, count, RunControls{Formula::PE, true, false});
     FAIL() << "the step did not overflow";
   } catch (const FloatingPointFault& fault) {
-    EXPECT_EQ(FaultDetail(fault, m, Formula::PE, '.'), ", in the motion of taon 41");
+    EXPECT_EQ(FaultDetail(fault, m, Formula::PE, '.'),
+              ", in the motion of taon 41, where its new X, from X = 1E4932 and a step of 1E4932, "
+              "is beyond the largest number, about 1.19E4932");
+  }
+}
+
+// Of finite values, the update of the motion that left the range: "run --dt 1e4932" said only
+// "in the motion of taon 1".
+TEST(FaultReport, AMotionNamesTheUpdateBeyondTheLargestNumber) {
+  const struct {
+    const char* label;
+    long double dt, a, v1;  // the time step, both taons' A and taon 1's V
+    const char* where;      // after ", in the motion of taon 1"
+  } cases[] = {
+      {"AccelerationTimesDt", 1e4000L, 1e4000L, 0,
+       ", where its acceleration along x times dt, -1.12231256786128E3999 · 1E4000, is beyond "
+       "the largest number, about 1.19E4932"},
+      {"NewVelocity", 1e4931L, 1, -1.185e4932L,
+       ", where its new V, from V = -1.185E4932 and a change of -1.12231256786128E4930, is "
+       "beyond the largest number, about 1.19E4932"},
+      {"Step", 1e4932L, 1, 0,
+       ", where its step along x, V · dt = -1.12231256786128E4931 · 1E4932, is beyond the "
+       "largest number, about 1.19E4932"},
+  };
+  for (const auto& c : cases) {
+    Model m = EmptyModel();
+    m.Dt = c.dt;
+    PlaceTaon(m, 1, -1.1L, 0, 0, c.a, 1.5L, c.v1);
+    PlaceTaon(m, 2, 1.1L, 0, 0, c.a, 1.5L);
+    int count = 0;
+    try {
+      RunStep(m, count, RunControls{Formula::PE, true, false});
+      ADD_FAILURE() << c.label << ": the step did not overflow";
+    } catch (const FloatingPointFault& fault) {
+      EXPECT_EQ(FaultDetail(fault, m, Formula::PE, '.'),
+                std::string(", in the motion of taon 1") + c.where)
+          << c.label;
+    }
   }
 }
 

@@ -128,7 +128,9 @@ TEST(RunVerbTool, AFaultNamesItsStepWritesNothingAndExitsOne) {
   const struct {
     std::string file, formula, message;
   } cases[] = {
-      {dir / "escape.gwo", "PE", "step 2: Floating point overflow, in the motion of taon 1\n"},
+      {dir / "escape.gwo", "PE",
+       "step 2: Floating point overflow, in the motion of taon 1, where its new X, from X = "
+       "1.1E4932 and a step of 1E4931, is beyond the largest number, about 1.19E4932\n"},
       {dir / "same.gwo", "PE",
        "step 1: Floating point division by zero: taons 1 and 2 are at one position\n"},
       {dir / "far.gwo", "PE",
@@ -166,7 +168,9 @@ TEST(RunVerbTool, SaveEveryKeepsTheLastSavedStateThroughAFault) {
 
   const Result faulted = run({"--steps", "20", "--save-every", "5", "--out", dir / "saved.gwo"});
   EXPECT_EQ(faulted.status, 1);
-  EXPECT_EQ(faulted.err, "step 12: Floating point overflow, in the motion of taon 1\n");
+  EXPECT_EQ(faulted.err,
+            "step 12: Floating point overflow, in the motion of taon 1, where its new X, from X = "
+            "1.1E4932 and a step of 1E4931, is beyond the largest number, about 1.19E4932\n");
   EXPECT_EQ(ReadBytes(dir / "saved.gwo"), ReadBytes(dir / "ten.gwo"));
   // A run goes on from the save bit for bit as the one run went.
   ASSERT_EQ(RunTool(dir, {"run", dir / "saved.gwo", "--steps", "1", "--no-blockade", "--out",
@@ -321,7 +325,7 @@ TEST(RunVerbTool, OnATerminalAFaultIsSaidOnTheLineAfterTheProgress) {
   const Result r = RunToolOnTerminal(dir, {"run", dir / "escape.gwo", "--steps", "2000000",
                                            "--no-blockade", "--progress", "0.01"});
   EXPECT_EQ(r.status, 1);
-  const auto fault = r.err.find(": Floating point overflow, in the motion of taon 1\n");
+  const auto fault = r.err.find(": Floating point overflow, in the motion of taon 1, where ");
   ASSERT_NE(fault, std::string::npos) << r.err;
   const auto line = r.err.rfind("step ", fault);
   ASSERT_NE(line, std::string::npos);

@@ -148,7 +148,7 @@ TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
       {{"--trajectory", dir / "none/t.xyz"},
        "Cannot create file \"" + (dir / "none/t.xyz") + "\": No such file or directory"},
       {{"--trajectory", "/dev/full"}, "Cannot write file \"/dev/full\": No space left on device"},
-      {{"--frames", taken}, "cannot make folder \"" + taken + "\""},
+      {{"--frames", taken}, "Cannot create folder \"" + taken + "\""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"run", file, "--steps", "3", "--out", dir / "out.gwo"};
@@ -199,6 +199,9 @@ TEST(RunExports, BadUsagePrintsTheUsage) {
       {{"--frames", "f", "--size", "0x10"}, "--size: '0x10' is not WxH, each from 1 to 16384"},
       {{"--frames", "f", "--teta", "half"}, "--teta: 'half' is not a number"},
       {{"--frames"}, "--frames needs a value"},
+      // Alone it changed nothing.
+      {{"--every", "10"},
+       "--every K chooses the steps of --report, --trajectory and --frames; none is given"},
   };
   for (const auto& [extra, why] : cases) {
     std::vector<std::string> args{"run", file, "--steps", "1"};

@@ -133,6 +133,104 @@ TEST(OrvendelSim, AFileAfterTwoDashesIsNamedAsGiven) {
     EXPECT_TRUE(results[k].err.starts_with(cases[k].message)) << results[k].err;
   }
 }
+// "--steps=10" was an unknown option: a value may follow its option's "=" as well as come as
+// the next word, whatever it begins with.
+TEST(OrvendelSim, AnOptionsValueMayFollowAnEqualsSign) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const struct {
+    std::vector<std::string> apart, joined;
+    std::string spacedOut, joinedOut;  // files the two write, to be the same bytes
+  } cases[] = {
+      {{"run", file, "--steps", "3", "--dt", "-0.01", "--formula", "E", "--threads", "2"},
+       {"run", file, "--steps=3", "--dt=-0.01", "--formula=E", "--threads=2"},
+       "",
+       ""},
+      {{"run", file, "--steps", "2", "--out", dir / "a.gwo", "--save-every", "1"},
+       {"run", file, "--steps=2", "--out=" + (dir / "b.gwo"), "--save-every=1"},
+       dir / "a.gwo",
+       dir / "b.gwo"},
+      {{"picture", "--spiral", "--out", dir / "a.svg", "--shift", "-3,4", "--size", "50x40"},
+       {"picture", "--spiral", "--out=" + (dir / "b.svg"), "--shift=-3,4", "--size=50x40"},
+       dir / "a.svg",
+       dir / "b.svg"},
+      {{"set", file, "1.A=2", "--out", dir / "c.gwo"},
+       {"set", "--out=" + (dir / "d.gwo"), "--", file, "1.A=2"},
+       dir / "c.gwo",
+       dir / "d.gwo"},
+  };
+  for (const auto& c : cases) {
+    const Result apart = RunTool(dir, c.apart), joined = RunTool(dir, c.joined);
+    EXPECT_EQ(joined.status, 0) << c.joined[1] << ": " << joined.err;
+    EXPECT_EQ(joined.out, apart.out);
+    EXPECT_EQ(joined.err, apart.err);
+    if (!c.spacedOut.empty()) {
+      EXPECT_EQ(ReadBytes(c.joinedOut), ReadBytes(c.spacedOut));
+    }
+  }
+}
+
+// "--steps +5" was refused while "--dt +0.5" was taken: a whole number takes a "+" as a real does.
+TEST(OrvendelSim, AWholeNumberMayHaveAPlusSign) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const struct {
+    std::vector<std::string> plain, signed_;
+    std::string plainOut, signedOut;
+  } cases[] = {
+      {{"run", file, "--steps", "3", "--threads", "2"},
+       {"run", file, "--steps", "+3", "--threads", "+2"},
+       "",
+       ""},
+      {{"run", file, "--steps", "4", "--every", "2", "--report", dir / "a.csv"},
+       {"run", file, "--steps", "+4", "--every", "+2", "--report", dir / "b.csv"},
+       dir / "a.csv",
+       dir / "b.csv"},
+      {{"run", file, "--steps", "2", "--save-every", "1", "--out", dir / "a.gwo"},
+       {"run", file, "--steps", "+2", "--save-every", "+1", "--out", dir / "b.gwo"},
+       dir / "a.gwo",
+       dir / "b.gwo"},
+      {{"picture", file, "--out", dir / "a.svg", "--size", "40x30", "--center", "5,6"},
+       {"picture", file, "--out", dir / "b.svg", "--size", "+40x+30", "--center", "+5,+6"},
+       dir / "a.svg",
+       dir / "b.svg"},
+  };
+  for (const auto& c : cases) {
+    const Result plain = RunTool(dir, c.plain), withSign = RunTool(dir, c.signed_);
+    EXPECT_EQ(withSign.status, 0) << withSign.err;
+    EXPECT_EQ(withSign.out, plain.out);
+    if (!c.plainOut.empty()) {
+      EXPECT_EQ(ReadBytes(c.signedOut), ReadBytes(c.plainOut));
+    }
+  }
+  for (const char* bad : {"++3", "+-3", "+", "3+"}) {
+    const Result r = RunTool(dir, {"run", file, "--steps", bad});
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(r.err.rfind(std::string("orvendel-sim: --steps: '") + bad + "' is not a whole", 0),
+              0u)
+        << r.err;
+  }
+}
+
+TEST(OrvendelSim, AFlagGivenAValueIsRefused) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"run", file, "--steps=1", "--cool=yes"}, "--cool takes no value, not '--cool=yes'"},
+      {{"show", file, "--exact=1"}, "--exact takes no value, not '--exact=1'"},
+      {{"picture", "--spiral=no", "--out=a.png"}, "--spiral takes no value, not '--spiral=no'"},
+      {{"run", file, "--steps=1", "--fast=1"}, "unknown option '--fast=1'"},
+      {{"run", file, "--steps="}, "--steps: '' is not a whole number from 0 to 2147483647"},
+      {{"show", "--", "--exact=1"}, "Cannot open file \"--exact=1\""},
+  };
+  for (const auto& [args, why] : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
+  }
+}
+
 TEST(Show, AFileErrorGoesToStandardErrorWithStatusTwo) {
   TempFolder dir;
   WriteBytes(dir / "short.gwo", std::string(3911, '\0'));
@@ -159,6 +257,23 @@ TEST(OrvendelSim, VersionSaysTheProgramsVersion) {
   EXPECT_EQ(r.out, std::string("orvendel-sim ") + ORVENDEL_VERSION + "\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(RunTool(dir, {"--version", "x"}).status, 2);
+}
+
+// "help shw" printed the whole help with status 0, and "--version x" said that --version is an
+// unknown verb.
+TEST(OrvendelSim, HelpAndVersionRefuseWhatTheyDoNotTake) {
+  TempFolder dir;
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"help", "shw"}, "unknown verb 'shw'"},
+      {{"help", "run", "set"}, "help takes one verb, not also 'set'"},
+      {{"--version", "x"}, "--version takes nothing after it, not 'x'"},
+  };
+  for (const auto& [args, why] : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << why;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why + "\nusage: ", 0), 0u) << r.err;
+  }
 }
 
 TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
@@ -212,9 +327,9 @@ TEST(OrvendelSim, WhatCannotBeWrittenToStandardOutputFailsWithStatusOne) {
   TempFolder dir;
   const std::string file = WriteSample(dir);
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--help"}, "cannot write the usage"},       {{"-h"}, "cannot write the usage"},
-      {{"run", "-h"}, "cannot write the usage"},    {{"--version"}, "cannot write the version"},
-      {{"show", file}, "cannot write the listing"},
+      {{"--help"}, "Cannot write the usage"},       {{"-h"}, "Cannot write the usage"},
+      {{"run", "-h"}, "Cannot write the usage"},    {{"--version"}, "Cannot write the version"},
+      {{"show", file}, "Cannot write the listing"},
   };
   for (const auto& [args, why] : cases) {
     const Result r = RunToolIntoAFullDisk(dir, args);

@@ -98,3 +98,33 @@ TEST_F(RunOutputs, OutMayBeTheInputAndADeviceMayTakeSeveral) {
 }
 
 }  // namespace
+
+// "--out -" wrote a structure file named "-" where a user looks for standard output, which is
+// the listing's. Said, and nothing written; "./-" is that file.
+TEST_F(RunOutputs, ADashIsNoOutputNamedDash) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"run", in, "--steps", "1", "--out", "-"},
+       "--out: '-' would be a file named -, not standard output; give ./- for that file"},
+      {{"run", in, "--steps", "1", "--report=-"}, "--report: '-' would be a file named -"},
+      {{"run", in, "--steps", "1", "--trajectory", "-"},
+       "--trajectory: '-' would be a file named -"},
+      {{"run", in, "--steps", "1", "--frames", "-"},
+       "--frames: '-' would be a folder named -, not standard output; give ./- for that folder"},
+      {{"set", in, "1.A=2", "--out", "-"}, "--out: '-' would be a file named -"},
+  };
+  std::vector<ToolResult> results;
+  for (const auto& c : cases) results.push_back(RunTool(dir, c.first));
+  const bool written = std::filesystem::exists("-");
+  const ToolResult named = RunTool(dir, {"set", in, "1.A=2", "--out", "./-"});
+  std::filesystem::current_path(cwd);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(results[k].status, 2) << cases[k].second;
+    EXPECT_EQ(results[k].out, "");
+    EXPECT_EQ(results[k].err.rfind("orvendel-sim: " + cases[k].second, 0), 0u) << results[k].err;
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(LoadStructure(dir / "-").DaoA[1], 2);
+}

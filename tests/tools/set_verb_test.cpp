@@ -1,8 +1,10 @@
 // orvendel-sim set: a structure file with values changed, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "model/extended.h"
 #include "model/structure_file.h"
@@ -68,6 +70,56 @@ TEST(Set, TheOutputMayReplaceTheInput) {
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"three.gwo", "stdout", "stderr"}));
 }
 
+std::vector<std::string> CellsOf(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    cells.push_back(line.substr(start, tab - start));
+  cells.push_back(line.substr(start));
+  return cells;
+}
+
+// A file may hold infinities and NaN, which show prints; set refused "1.u=INF" as no number.
+// Each of show's texts, of both kinds of listing, gives back the value it was printed from.
+TEST(Set, TakesTheInfinitiesAndNanAsShowPrintsThem) {
+  TempFolder dir;
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const std::string from = dir / "odd.gwo", to = dir / "copy.gwo";
+  Model odd = StructureOf(1, {{1, inf, -inf, nan, -nan, 1.5L, -inf, nan, inf}});
+  WriteStructureFile(odd, from);
+  Model plain = StructureOf(1, {{1, 0, 0, 0, 0, 0}});
+  WriteStructureFile(plain, to);
+  for (const char* exact : {"", "--exact"}) {
+    for (const char* velocities : {"", "--velocities"}) {
+      std::vector<std::string> show{"show", from};
+      for (const char* flag : {exact, velocities})
+        if (*flag) show.push_back(flag);
+      const ToolResult shown = RunTool(dir, show);
+      ASSERT_EQ(shown.status, 0) << shown.err;
+      // The header's last cell and the row's number are one across the line's end.
+      const std::vector<std::string> cells = CellsOf(shown.out.substr(0, shown.out.find("\n2\t")));
+      const std::string names[] = {"A", "B", *velocities ? "V" : "X", *velocities ? "U" : "Y",
+                                   *velocities ? "W" : "Z"};
+      std::vector<std::string> set{"set", to, "--out", to};
+      for (int k = 0; k < 5; ++k) set.push_back("1." + names[k] + "=" + cells[6 + k]);
+      const ToolResult r = RunTool(dir, set);
+      ASSERT_EQ(r.status, 0) << r.err;
+      show[1] = to;
+      EXPECT_EQ(RunTool(dir, show).out, shown.out) << exact << velocities;
+    }
+  }
+  const Model back = LoadStructure(to);
+  EXPECT_TRUE(std::isinf(back.DaoA[1]) && back.DaoA[1] > 0);
+  EXPECT_TRUE(std::isinf(back.DaoB[1]) && back.DaoB[1] < 0);
+  // The exact listing, set last, keeps NaN's sign.
+  EXPECT_TRUE(std::isnan(back.DaoY[1]) && std::signbit(back.DaoY[1]));
+  EXPECT_TRUE(std::isnan(back.DaoX[1]) && !std::signbit(back.DaoX[1]));
+  EXPECT_EQ(RunTool(dir, {"set", to, "dt=-Inf", "pair-distance=NaN", "--out", to}).status, 0);
+  EXPECT_TRUE(std::isinf(LoadStructure(to).Dt));
+  EXPECT_TRUE(std::isnan(LoadStructure(to).PairRemovalDistance));
+}
+
 TEST(Set, AWordThatDoesNotReadIsRefusedAndNothingIsWritten) {
   TempFolder dir;
   const std::string file = WriteOddSample(dir);
@@ -93,6 +145,8 @@ TEST(Set, AWordThatDoesNotReadIsRefusedAndNothingIsWritten) {
        "dt: '1" + std::string(5000, '0') + "' is not a number of at most 1.18973149535723E4932"},
       {{"set", file, "pair-distance=1e4933x", "--out", out},
        "pair-distance: '1e4933x' is not a number\n"},
+      {{"set", file, "1.A=infinity", "--out", out}, "1.A: 'infinity' is not a number"},
+      {{"set", file, "1.A=+-inf", "--out", out}, "1.A: '+-inf' is not a number"},
       {{"set", file, "1.present=1", "--out", out}, "1.present: '1' is not yes or no"},
       {{"set", file, "pair-rule=on", "--out", out}, "pair-rule: 'on' is not yes or no"},
   };
