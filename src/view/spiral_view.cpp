@@ -2,8 +2,10 @@
 #include "view/spiral_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "figures/figures.h"
 #include "view/taons_view.h"
@@ -40,23 +42,87 @@ const Path Edges[] = {
     {Colors::Red, {10, 19}},   {Colors::Red, {16, 19, 18, 19}},
 };
 
-void DrawEdges(const Model& m, Canvas& c) {
+// A point's pixel rounded but not clamped: where an edge to it must head.
+struct Spot {
+  long double x, y;
+};
+
+bool WithinClamp(const Spot& s) {
+  return std::fabs(s.x) < ScreenLimit && std::fabs(s.y) < ScreenLimit;
+}
+
+// Beyond this a pixel keeps no digit as small as the screen: where an edge between two such
+// pixels crosses the screen is not known.
+constexpr long double FarthestCut = 0x1p60L;
+
+// Cuts the segment a–b down to the square that screen points are clamped to (Liang and Barsky);
+// false when none of it lies there or its ends are not numbers to cut. With both ends outside,
+// where it crosses is told by their difference, which says nothing once they are too far out.
+bool ClipToClamp(Spot& a, Spot& b) {
+  const long double dx = b.x - a.x, dy = b.y - a.y;
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+  const long double farthest =
+      std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+  if (!WithinClamp(a) && !WithinClamp(b) && farthest >= FarthestCut) return false;
+  // Measured from a far end, the near one would drown in its digits.
+  if (!WithinClamp(a) && WithinClamp(b)) {
+    std::swap(a, b);
+    const bool cut = ClipToClamp(a, b);
+    std::swap(a, b);
+    return cut;
+  }
+  const long double limit = ScreenLimit;
+  const long double p[] = {-dx, dx, -dy, dy};
+  const long double q[] = {a.x + limit, limit - a.x, a.y + limit, limit - a.y};
+  long double enter = 0, leave = 1;
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const long double t = q[k] / p[k];
+    if (p[k] < 0)
+      enter = std::max(enter, t);
+    else
+      leave = std::min(leave, t);
+  }
+  if (enter > leave) return false;
+  const Spot from{a.x + enter * dx, a.y + enter * dy}, to{a.x + leave * dx, a.y + leave * dy};
+  a = from;
+  b = to;
+  return true;
+}
+
+void DrawEdges(const Model& m, const Spot* spots, Canvas& c) {
   for (const Path& path : Edges) {
     c.SetPen(path.color);
-    bool first = true;
+    int from = 0;
+    bool penAtFrom = false;
     for (int k : path.points) {
-      if (first)
+      if (from == 0) {
         c.MoveTo(m.ScreenX[k], m.ScreenY[k]);
-      else
+        penAtFrom = true;
+      } else if (WithinClamp(spots[from]) && WithinClamp(spots[k])) {
+        if (!penAtFrom) c.MoveTo(m.ScreenX[from], m.ScreenY[from]);
         c.LineTo(m.ScreenX[k], m.ScreenY[k]);
-      first = false;
+        penAtFrom = true;
+      } else {
+        // A clamped end would turn the edge towards a corner of the clamp: only the part
+        // within it is drawn, in the edge's own direction.
+        Spot a = spots[from], b = spots[k];
+        if (ClipToClamp(a, b)) {
+          c.MoveTo(RoundToScreen(a.x), RoundToScreen(a.y));
+          c.LineTo(RoundToScreen(b.x), RoundToScreen(b.y));
+        }
+        penAtFrom = false;
+      }
+      from = k;
     }
   }
 }
 
-}  // namespace
-
-void TurnSpiralPoints(Model& m, int count) {
+// TurnSpiralPoints, also giving each point's unclamped pixel in spots[k] when spots is given.
+void TurnAndProject(Model& m, int count, Spot* spots) {
   const int last = std::min(count, MaxTaons);
   for (int k = 1; k <= last; ++k) {
     // Turns accumulate in the stored points, each with its own rounding.
@@ -66,15 +132,23 @@ void TurnSpiralPoints(Model& m, int count) {
     m.ViewZ[k] = p.Z;
     m.ScreenX[k] = RoundToScreen(p.ScreenX);
     m.ScreenY[k] = RoundToScreen(p.ScreenY);
+    if (spots) spots[k] = {rintl(p.ScreenX), rintl(p.ScreenY)};
   }
+}
+
+}  // namespace
+
+void TurnSpiralPoints(Model& m, int count) {
+  TurnAndProject(m, count, nullptr);
 }
 
 void DrawSpiral(Model& m, Canvas& c, const ViewState& v) {
   TurnMatrix(m);
   EraseView(m, c, v);
   if (m.FigureKind != 1) return;
-  TurnSpiralPoints(m, SpiralPoints);
-  DrawEdges(m, c);
+  Spot spots[SpiralPoints + 1];
+  TurnAndProject(m, SpiralPoints, spots);
+  DrawEdges(m, spots, c);
   if (v.ShowNumbersFlag) {
     for (int k = 1; k <= SpiralPoints; ++k)
       c.TextOut(m.ScreenX[k], m.ScreenY[k], std::to_string(k), Colors::Lime);

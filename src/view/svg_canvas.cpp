@@ -33,6 +33,48 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+// How far beyond the picture a cut line still reaches, so that its ends never show.
+constexpr int Margin = 2;
+
+// A coordinate to a thousandth of a pixel, without needless zeros.
+std::string Decimal(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", v);
+  std::string out = text;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  if (out == "-0") out = "0";
+  return out;
+}
+
+// Cuts the line a–b to the rectangle [left, right] × [top, bottom] (Liang and Barsky); false
+// when none of it lies there.
+bool ClipLine(double& ax, double& ay, double& bx, double& by, double left, double top, double right,
+              double bottom) {
+  const double dx = bx - ax, dy = by - ay;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {ax - left, right - ax, ay - top, bottom - ay};
+  double enter = 0, leave = 1;
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0)
+      enter = std::max(enter, t);
+    else
+      leave = std::min(leave, t);
+  }
+  if (enter > leave) return false;
+  const double fromX = ax + enter * dx, fromY = ay + enter * dy;
+  bx = ax + leave * dx;
+  by = ay + leave * dy;
+  ax = fromX;
+  ay = fromY;
+  return true;
+}
+
 // Pixel k of a dot whose first pixel is `first`.
 bool IsDotPixel(const auto& first, const auto& p, std::size_t k) {
   const int dx = static_cast<int>(k % 2), dy = static_cast<int>(k / 2);
@@ -102,9 +144,21 @@ void SvgCanvas::LineTo(int x, int y) {
   // A line wholly outside the picture leaves nothing on it.
   if (!Inside(std::min(x0, x), std::min(y0, y), std::max(x0, x) + 1LL, std::max(y0, y) + 1LL))
     return;
-  shapes_ += "<line class=\"line\" x1=\"" + std::to_string(x0) + ".5\" y1=\"" + std::to_string(y0) +
-             ".5\" x2=\"" + std::to_string(x) + ".5\" y2=\"" + std::to_string(y) +
-             ".5\" stroke=\"" + Hex(pen_) + "\"/>\n";
+  const auto near = [this](int px, int py) {
+    return px >= -Margin && py >= -Margin && px < width_ + Margin && py < height_ + Margin;
+  };
+  if (near(x0, y0) && near(x, y)) {
+    shapes_ += "<line class=\"line\" x1=\"" + std::to_string(x0) + ".5\" y1=\"" +
+               std::to_string(y0) + ".5\" x2=\"" + std::to_string(x) + ".5\" y2=\"" +
+               std::to_string(y) + ".5\" stroke=\"" + Hex(pen_) + "\"/>\n";
+    return;
+  }
+  // Readers that draw in fixed point (cairo's librsvg among them) lose a line whose end lies
+  // millions of pixels away; only the part over the picture, and a little beyond, is written.
+  double ax = x0 + 0.5, ay = y0 + 0.5, bx = x + 0.5, by = y + 0.5;
+  if (!ClipLine(ax, ay, bx, by, -Margin, -Margin, width_ + Margin, height_ + Margin)) return;
+  shapes_ += "<line class=\"line\" x1=\"" + Decimal(ax) + "\" y1=\"" + Decimal(ay) + "\" x2=\"" +
+             Decimal(bx) + "\" y2=\"" + Decimal(by) + "\" stroke=\"" + Hex(pen_) + "\"/>\n";
 }
 
 void SvgCanvas::SetBrush(Rgb color) {

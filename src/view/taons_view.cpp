@@ -40,6 +40,9 @@ constexpr auto IsContourEnd = [] {
 
 // The midpoint and the two quarter points; the halves stay real until each point is rounded.
 void DrawDottedSegment(Canvas& c, int xi, int yi, int xj, int yj, Rgb color) {
+  // A clamped end has lost its place, and points taken from it are not on the segment: the
+  // halves of two ends clamped on opposite sides meet at 0, on the area's edge.
+  if (Clamped(xi) || Clamped(yi) || Clamped(xj) || Clamped(yj)) return;
   const long double mx = (static_cast<long double>(xi) + xj) / 2;
   const long double my = (static_cast<long double>(yi) + yj) / 2;
   c.SetPixel(RoundToScreen(mx), RoundToScreen(my), color);

@@ -14,6 +14,10 @@ inline constexpr int ScreenLimit = 1 << 28;
 // Nearest integer, halves to even; NaN and values beyond ScreenLimit clamp to -/+ScreenLimit,
 // so an exploding simulation never turns into an undefined conversion.
 int RoundToScreen(long double v);
+// Whether RoundToScreen clamped v: the point is not where it belongs, only off the area.
+inline bool Clamped(int v) {
+  return v <= -ScreenLimit || v >= ScreenLimit;
+}
 
 // A point turned by the matrix, and where it lands on the screen before rounding: the first
 // turned coordinate goes right, the third down; the second is depth and is not drawn.

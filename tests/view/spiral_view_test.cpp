@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,72 @@ TEST_F(SpiralView, SpiralCommandRebuildsAndTurnsOnceByTheCurrentTurn) {
   EXPECT_EQ(m.FileName, "kept");
   EXPECT_TRUE(m.DaoPresent[30]);
   EXPECT_GT(canvas.CountOf(Colors::Red), 0);
+}
+
+// All 19 points at the origin's pixel (100, 100) but point 2, far out: its edges must leave the
+// origin in point 2's direction. Clamped to the corner of the screen range, a far point pulled
+// its edges towards that corner, and a point that is no number drew edges to the top-left one.
+struct FarPoint {
+  long double x, z;
+  bool steep;            // probe a row, not a column
+  int probe;             // the column (or row) looked at
+  std::vector<int> lit;  // the rows (or columns) lit there
+};
+
+class SpiralFarPoint : public testing::TestWithParam<FarPoint> {};
+
+TEST_P(SpiralFarPoint, EdgesKeepTheirDirectionToAPointBeyondTheClamp) {
+  const FarPoint& far = GetParam();
+  Model m = FirstViewModel();
+  m.SpiralMode = true;
+  m.Scale = 2;
+  m.CenterX = 100;
+  m.CenterY = 100;
+  m.ViewX[2] = far.x;
+  m.ViewZ[2] = far.z;
+  MemoryCanvas canvas{604, 196, Colors::White};
+  DrawSpiral(m, canvas, FirstViewState());
+  std::vector<int> lit;
+  for (int k = 0; k < (far.steep ? 604 : 196); ++k) {
+    const Rgb color = far.steep ? canvas.Pixel(k, far.probe) : canvas.Pixel(far.probe, k);
+    if (color != Colors::Black) lit.push_back(k);
+  }
+  EXPECT_EQ(lit, far.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, SpiralFarPoint,
+    testing::Values(FarPoint{3e9L, 1e9L, false, 130, {110}},  // not (130, 130)
+                    FarPoint{-3e9L, -1e9L, false, 40, {80}},  // not (40, 40)
+                    FarPoint{1e9L, 3e9L, true, 190, {130}},   // not (190, 190)
+                    FarPoint{3e9L, 0, false, 500, {100}},     // along the row
+                    FarPoint{std::numeric_limits<long double>::quiet_NaN(), 0, false, 50, {}}));
+
+// Point 1 lies at the origin and, from scale 1E6 on, every other point beyond the screen: the
+// picture is the edges that leave point 1, the same at every greater scale. Clamped to the
+// corners of the screen range, the far points turned those edges towards the corners.
+TEST(SpiralZoomedIn, LooksTheSameAtEveryScaleBeyondTheScreen) {
+  auto draw = [](long double scale) {
+    Model m = FirstViewModel();
+    m.SpiralMode = true;
+    MakeFigure(m);
+    m.Teta = 0.3L;
+    m.Psi = 0.1L;
+    m.Phi = 0.2L;
+    m.Scale = scale;
+    auto canvas = std::make_unique<MemoryCanvas>(604, 196, Colors::White);
+    DrawSpiral(m, *canvas, FirstViewState());
+    return canvas;
+  };
+  const auto near = draw(1e6L);
+  ASSERT_GT(near->CountOf(Colors::Red), 500);
+  for (long double scale : {3e8L, 1e12L, 1e100L, 1e4000L}) {
+    const auto far = draw(scale);
+    EXPECT_TRUE(far->PixelsNot(Colors::Black) == near->PixelsNot(Colors::Black))
+        << static_cast<double>(scale);
+    for (Rgb color : {Colors::Red, Colors::White})
+      EXPECT_EQ(far->CountOf(color), near->CountOf(color)) << static_cast<double>(scale);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "memory_canvas.h"
 #include "view/shown_view.h"
 #include "view/spiral_view.h"
@@ -51,6 +54,44 @@ TEST(SvgCanvas, WhatLiesOffThePictureOrDrawsNothingLeavesNoShape) {
   EXPECT_EQ(Count(svg, "<rect"), 0);
   EXPECT_EQ(Count(svg, "<text"), 0);
 }
+
+// A line from pixel (x0, y0) to pixel (x1, y1), one end or both far away, and the ends its
+// written part must have.
+struct FarLine {
+  int x0, y0, x1, y1;
+  double fromX, fromY, toX, toY;
+};
+
+class SvgFarLine : public testing::TestWithParam<FarLine> {};
+
+// librsvg drew such lines wrongly or not at all once an end lay a few million pixels away.
+TEST_P(SvgFarLine, IsCutToThePictureAlongItsOwnLine) {
+  const FarLine& l = GetParam();
+  SvgCanvas c(100, 50);
+  c.SetPen(Colors::Red);
+  c.MoveTo(l.x0, l.y0);
+  c.LineTo(l.x1, l.y1);
+  const std::string svg = c.Document();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  const auto at = svg.find("<line");
+  ASSERT_NE(at, std::string::npos) << svg;
+  ASSERT_EQ(std::sscanf(svg.c_str() + at,
+                        "<line class=\"line\" x1=\"%lf\" y1=\"%lf\" x2=\"%lf\" y2=\"%lf\"", &x1,
+                        &y1, &x2, &y2),
+            4)
+      << svg;
+  EXPECT_NEAR(x1, l.fromX, 1e-3);
+  EXPECT_NEAR(y1, l.fromY, 1e-3);
+  EXPECT_NEAR(x2, l.toX, 1e-3);
+  EXPECT_NEAR(y2, l.toY, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SvgFarLine,
+    testing::Values(FarLine{10, 20, 100000010, 200000020, 10.5, 20.5, 26.25, 52},
+                    FarLine{-100000000, 25, 100000000, 25, -2, 25.5, 102, 25.5},
+                    FarLine{50, -268435456, 50, 268435456, 50.5, -2, 50.5, 52},
+                    FarLine{268435456, 268435456, 20, 10, 62, 52, 20.5, 10.5}));
 
 TEST(SvgCanvas, TextsSitOnTheirCellInTheBrushColour) {
   SvgCanvas c(100, 50, [](std::string_view t) {

@@ -316,4 +316,33 @@ TEST_F(TaonsView, NonFiniteAndHugePositionsAreClampedOffTheArea) {
   EXPECT_EQ(canvas.CountOf(Colors::Lime), 0);
 }
 
+// Two contour ends clamped on opposite sides of the area: the halves of their clamped points
+// met at 0, so a stray pixel lit the area's left column or top row, where no part of the
+// segment lies.
+struct ClampedEnds {
+  long double x7, z7, x8, z8;
+};
+
+class ContourClamped : public TaonsView, public testing::WithParamInterface<ClampedEnds> {};
+
+TEST_P(ContourClamped, LightsNoPixelOnTheAreaForASegmentBeyondTheClamp) {
+  UsePixelUnits();
+  m.CenterX = 300;
+  m.CenterY = 100;
+  const ClampedEnds e = GetParam();
+  Place(7, e.x7, 0, e.z7);
+  Place(8, e.x8, 0, e.z8);
+  DrawTaons(m, canvas, v);
+  EXPECT_EQ(canvas.CountOf(Colors::Yellow), 0);
+}
+
+constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(FarApart, ContourClamped,
+                         testing::Values(ClampedEnds{5e8L, -50, -3e8L, -50},  // would light (0, 50)
+                                         ClampedEnds{-50, 5e8L, -50,
+                                                     -3e8L},  // would light (250, 0)
+                                         ClampedEnds{1e4000L, -50, -1e4000L, -50},
+                                         ClampedEnds{NaN, 0, 5e8L, 5e8L}));  // would light (0, 0)
+
 }  // namespace
