@@ -59,7 +59,14 @@ void TMainForm::connectRunMenu() {
 
 void TMainForm::Step1Click() {
   if (!ui_.Step1->isEnabled()) return;
-  session_.StepOnce();
+  try {
+    session_.StepOnce();
+  } catch (...) {
+    // The plot ends on the state the fault left, as after a run's: with Blockade the first
+    // taons have moved by then.
+    samplePlot(true);
+    throw;
+  }
   samplePlot(true);
 }
 
