@@ -62,7 +62,7 @@ void Session::RunLoop() {
           used = screen_.CurrentRunControls();
           return used;
         },
-        [this, run, &used] {
+        [this, run, &used, &count] {
           StepMade(used);
           const bool stepsDone = CountRunStep();
           // Undrawn steps still move the contour's screen points: a taon the pair rule removes
@@ -78,7 +78,7 @@ void Session::RunLoop() {
           // again on a faulted state, under another step's number, or write that count back.
           if (runsStarted_ != run) return false;
           // After the events, so that no press of Go can start a run inside this one.
-          if (StopsItselfNow(used, stepsDone)) {
+          if (StopsItselfNow(used, stepsDone, count)) {
             screen_.ShowRunning(false);
             m_.Stopped = true;
           }
@@ -179,11 +179,15 @@ bool Session::CountRunStep() {
   return stepsLeft_ > 0 && --stepsLeft_ == 0;
 }
 
-bool Session::StopsItselfNow(const RunControls& controls, bool stepsDone) {
+bool Session::StopsItselfNow(const RunControls& controls, bool stepsDone, int count) {
   if (m_.Stopped) return false;  // the person stopped it meanwhile
-  if (m_.Time == LastStep) {
-    screen_.ShowStoppedItself("Stopped at step " + std::to_string(LastStep) +
-                              ", the most the step count holds" + GoOnFromZero);
+  // The loop's own count, which a load in the events has not set back with Time: the next step
+  // would take it past the largest int.
+  if (count == LastStep) {
+    screen_.ShowStoppedItself(
+        "Stopped at step " + std::to_string(LastStep) + ", the most the step count holds" +
+        (m_.Time == count ? GoOnFromZero
+                          : "; the structure loaded since then goes on from step 0 at Go."));
     return true;
   }
   // Unless the person armed it afresh in the events after the last step.

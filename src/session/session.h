@@ -184,9 +184,9 @@ class Session {
   // steps count on from it; true when it was the last one asked for.
   bool CountRunStep();
   // After each run step and its events: whether the run has to stop now since it has made the
-  // steps asked for (`stepsDone`), has settled or has filled the step count; if so, disarms
-  // what stopped it and says so.
-  bool StopsItselfNow(const RunControls& controls, bool stepsDone);
+  // steps asked for (`stepsDone`), has settled or has filled the loop's step count `count`; if
+  // so, disarms what stopped it and says so.
+  bool StopsItselfNow(const RunControls& controls, bool stepsDone, int count);
   // No step fits in the step count any more: the person is told how to go on.
   bool StepCountFull();
 

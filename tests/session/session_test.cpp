@@ -719,6 +719,35 @@ TEST_F(SessionTest, ARunStopsAtTheLargestStepCountAndNoStepGoesBeyondIt) {
   EXPECT_EQ(m.Time, 1);
 }
 
+// An Open in the events after the largest step sets Time back to 0, but the run's own count is
+// full: the run stops there, where its next step took that count below zero.
+TEST_F(SessionTest, ARunThatFillsTheStepCountStopsThoughAnOpenSetTimeBack) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  const int last = std::numeric_limits<int>::max();
+  m.Time = last - 1;
+  screen.duringStep = [&] {
+    if (m.Time == last) {
+      person.openAnswers = {folder / "ring.gwo"};
+      session.OpenStructure();
+    }
+    if (m.Time < 0 || screen.steps == 10) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(screen.steps, 1);
+  EXPECT_EQ(m.Time, 0);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_FALSE(screen.running);
+  EXPECT_EQ(screen.stoppedItself,
+            std::vector<std::string>{"Stopped at step 2147483647, the most the step count holds; "
+                                     "the structure loaded since then goes on from step 0 at Go."});
+  screen.duringStep = [&] { session.PressGo(); };
+  session.PressGo();
+  EXPECT_EQ(m.Time, 1);
+}
+
 TEST_F(SessionTest, StopAfterStepsTakesOnlyAWholeNumberFromOne) {
   person.textAnswers = {std::nullopt, "abc", "0", "-3", "2.5", "+4", "99999999999", "12"};
   session.ToggleStopAfterSteps();  // cancelled
