@@ -90,7 +90,8 @@ void TMainForm::StopAfterSteps1Click() {
 
 void TMainForm::ShowStoppedItself(const std::string& message) {
   showStopsArmed();
-  ShowNotice(message);
+  // The notice takes the keys, so that the Enter that answers it does not press Go again.
+  Seams().ShowNotice(this, ToQt(message), false, true);
 }
 
 void TMainForm::updateRunCommands() {
