@@ -1,5 +1,6 @@
 // A user's session: the run and its time step, and closing while Go has not returned.
 #include <exception>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -92,6 +93,7 @@ void Session::RunLoop() {
     ShowStateStoppedAt();
     throw;
   }
+  RecordRunsEnd(used);
   ShowStateStoppedAt();
 }
 
@@ -239,9 +241,17 @@ void Session::StartRecording(const std::string& name, int every) {
 
 void Session::StepMade(const RunControls& controls) {
   clock_.AfterStep(m_);
+  Record([this, &controls] { recorder_->AfterStep(m_, controls); });
+}
+
+void Session::RecordRunsEnd(const RunControls& controls) {
+  Record([this, &controls] { recorder_->Finish(m_, controls); });
+}
+
+void Session::Record(const std::function<void()>& write) {
   if (!recorder_) return;
   try {
-    recorder_->AfterStep(m_, controls);
+    write();
   } catch (const FileError& e) {
     recorder_.reset();
     screen_.ShowRecordingStopped(RecordingEnded + e.what(), true);

@@ -1000,6 +1000,36 @@ TEST_F(SessionTest, RecordTrajectoryAsksForAFileThenEndsTheRecordingWithoutAskin
   EXPECT_EQ(xyz.find(" step=26 "), std::string::npos);
 }
 
+// Recorded every 10th step, a run stopped at step 15 leaves its last state in the file, once, and
+// so does a run stopped inside another (Stop, then Go) at step 27; one stopped at step 40 was
+// written with its interval; a single step keeps to the interval.
+TEST_F(SessionTest, TheRecordingHasTheStateEachRunEndedAt) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  session.StartRecording(folder / "t.xyz", 10);
+  screen.duringStep = [&] {
+    if (m.Time == 15 || m.Time == 27 || m.Time == 40) session.PressGo();
+    if (m.Time == 22) {
+      session.PressGo();
+      session.PressGo();
+    }
+  };
+  session.PressGo();
+  session.PressGo();
+  session.StepOnce();  // 28
+  session.PressGo();
+  session.StepOnce();  // 41
+  session.StopRecording();
+  std::vector<std::string> steps;
+  const std::string xyz = ReadBytes(folder / "t.xyz");
+  for (std::size_t at = xyz.find(" step="); at != std::string::npos;
+       at = xyz.find(" step=", at + 1))
+    steps.push_back(xyz.substr(at + 6, xyz.find(' ', at + 1) - at - 6));
+  EXPECT_EQ(steps, (std::vector<std::string>{"0", "10", "15", "20", "27", "30", "40"}));
+}
+
 TEST_F(SessionTest, RecordTrajectoryOffersTheFileChosenLastUntilAnotherStructureLoads) {
   WriteStructure("ring.gwo");
   WriteStructure("other.gwo");
