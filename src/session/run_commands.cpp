@@ -115,7 +115,8 @@ void Session::StepOnce() {
     RunStep(m_, count, controls);
   } catch (const FloatingPointFault& fault) {
     // A single step is over when it faults: nothing runs on, so nothing may look as if it did.
-    DrawTaons(m_, canvas_, View());
+    // With Blockade the first taons have moved before the fault.
+    ShowStateStoppedAt();
     screen_.ShowRunning(false);
     m_.Stopped = true;
     throw Told(fault, m_, controls.formula, count, separator_);

@@ -436,6 +436,27 @@ TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {
   EXPECT_EQ(m.Time, 0);
 }
 
+// With Blockade the first taons have moved and committed when the x pass of taons 41 to 44
+// faults: the listing shows that state, after a single step as after a run. A single step left
+// the listing of the state before it.
+TEST_F(SessionTest, TheListingShowsTheStateAFaultLeft) {
+  Model blocked = ThreeTaons();
+  PlaceTaon(blocked, 42, 5, 5, 5);
+  PlaceTaon(blocked, 46, 5, 5, 5);
+  WriteStructure("blocked.gwo", blocked);
+  StartFileNames(folder / "blocked.gwo");
+  StartUp();
+  for (const bool single : {true, false}) {
+    SCOPED_TRACE(single ? "StepOnce" : "PressGo");
+    person.openAnswers = {folder / "blocked.gwo"};
+    session.OpenStructure();
+    const int refills = screen.listingRefills;
+    EXPECT_THROW(single ? session.StepOnce() : session.PressGo(), FloatingPointFault);
+    EXPECT_NE(m.DaoX[1], blocked.DaoX[1]) << "taon 1 moved";
+    EXPECT_EQ(screen.listingRefills, refills + 1);
+  }
+}
+
 // Told whole for the window, a fault still says where it was met: in the motion along which
 // axis, or in the pair rule rather than a pull.
 TEST_F(SessionTest, AFaultToldWholeKeepsWhereItWasMet) {
