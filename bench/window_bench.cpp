@@ -191,7 +191,7 @@ int Soak(int steps, const std::string& structure) {
   QTemporaryDir recordings;
   const QString trajectory = QDir(recordings.path()).filePath("soak.xyz");
   Seams().ChooseSaveFile = [&](QWidget*, const FileChoice&) { return trajectory; };
-  Seams().ShowNotice = [](QWidget*, const QString& message, bool) {
+  Seams().ShowNotice = [](QWidget*, const QString& message, bool, bool) {
     std::fprintf(stderr, "notice: %s\n", message.toLocal8Bit().constData());
   };
   rig.Ui().RecordEvery1000->trigger();

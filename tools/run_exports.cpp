@@ -98,6 +98,16 @@ bool RunExports::AfterStep(const Model& m, const RunControls& controls, std::ost
   return true;
 }
 
+bool RunExports::Finish(const Model& m, const RunControls& controls, std::ostream& err) {
+  try {
+    if (trajectory_) trajectory_->Finish(m, controls);
+  } catch (const FileError& e) {
+    err << "orvendel-sim: " << e.what() << '\n';
+    return false;
+  }
+  return true;
+}
+
 bool RunExports::WritePicture(const Model& m, std::ostream& err) {
   Model shown = m;
   shown.ScreenX = screen_.ScreenX;

@@ -38,6 +38,9 @@ class RunExports {
   bool Start(const Model& m, const RunControls& controls, std::ostream& err);
   // After each step; false as Start.
   bool AfterStep(const Model& m, const RunControls& controls, std::ostream& err);
+  // The run ended without a fault on the state now: the trajectory's last frame, unless it has
+  // it already; false as Start. The film keeps its even pace.
+  bool Finish(const Model& m, const RunControls& controls, std::ostream& err);
 
  private:
   bool WritePicture(const Model& m, std::ostream& err);

@@ -97,6 +97,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
           },
           &known);
     if (!failed && report) report->Finish(m, o->controls);
+    if (!failed && !exports.Finish(m, o->controls, failure)) failed = ExitOutputError;
   } catch (const FloatingPointFault& e) {
     failure << FaultLine(e, m, o->controls.formula, count, '.') << '\n';
     failed = ExitFault;

@@ -1,5 +1,6 @@
 // A user's session: the run and its time step, and closing while Go has not returned.
 #include <exception>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -62,7 +63,7 @@ void Session::RunLoop() {
           used = screen_.CurrentRunControls();
           return used;
         },
-        [this, run, &used] {
+        [this, run, &used, &count] {
           StepMade(used);
           const bool stepsDone = CountRunStep();
           // Undrawn steps still move the contour's screen points: a taon the pair rule removes
@@ -78,7 +79,7 @@ void Session::RunLoop() {
           // again on a faulted state, under another step's number, or write that count back.
           if (runsStarted_ != run) return false;
           // After the events, so that no press of Go can start a run inside this one.
-          if (StopsItselfNow(used, stepsDone)) {
+          if (StopsItselfNow(used, stepsDone, count)) {
             screen_.ShowRunning(false);
             m_.Stopped = true;
           }
@@ -92,6 +93,7 @@ void Session::RunLoop() {
     ShowStateStoppedAt();
     throw;
   }
+  RecordRunsEnd(used);
   ShowStateStoppedAt();
 }
 
@@ -113,7 +115,8 @@ void Session::StepOnce() {
     RunStep(m_, count, controls);
   } catch (const FloatingPointFault& fault) {
     // A single step is over when it faults: nothing runs on, so nothing may look as if it did.
-    DrawTaons(m_, canvas_, View());
+    // With Blockade the first taons have moved before the fault.
+    ShowStateStoppedAt();
     screen_.ShowRunning(false);
     m_.Stopped = true;
     throw Told(fault, m_, controls.formula, count, separator_);
@@ -179,11 +182,15 @@ bool Session::CountRunStep() {
   return stepsLeft_ > 0 && --stepsLeft_ == 0;
 }
 
-bool Session::StopsItselfNow(const RunControls& controls, bool stepsDone) {
+bool Session::StopsItselfNow(const RunControls& controls, bool stepsDone, int count) {
   if (m_.Stopped) return false;  // the person stopped it meanwhile
-  if (m_.Time == LastStep) {
-    screen_.ShowStoppedItself("Stopped at step " + std::to_string(LastStep) +
-                              ", the most the step count holds" + GoOnFromZero);
+  // The loop's own count, which a load in the events has not set back with Time: the next step
+  // would take it past the largest int.
+  if (count == LastStep) {
+    screen_.ShowStoppedItself(
+        "Stopped at step " + std::to_string(LastStep) + ", the most the step count holds" +
+        (m_.Time == count ? GoOnFromZero
+                          : "; the structure loaded since then goes on from step 0 at Go."));
     return true;
   }
   // Unless the person armed it afresh in the events after the last step.
@@ -235,9 +242,17 @@ void Session::StartRecording(const std::string& name, int every) {
 
 void Session::StepMade(const RunControls& controls) {
   clock_.AfterStep(m_);
+  Record([this, &controls] { recorder_->AfterStep(m_, controls); });
+}
+
+void Session::RecordRunsEnd(const RunControls& controls) {
+  Record([this, &controls] { recorder_->Finish(m_, controls); });
+}
+
+void Session::Record(const std::function<void()>& write) {
   if (!recorder_) return;
   try {
-    recorder_->AfterStep(m_, controls);
+    write();
   } catch (const FileError& e) {
     recorder_.reset();
     screen_.ShowRecordingStopped(RecordingEnded + e.what(), true);

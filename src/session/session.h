@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,8 +129,9 @@ class Session {
   // structure loads, and the recording starts in it with every `every`-th step. Throws
   // FileError, recording nothing.
   void ToggleRecording(int every);
-  // Records the state now and after every `every`-th step of the runs and single steps that
-  // follow into `name`, as extended XYZ, replacing a recording in progress. Throws FileError.
+  // Records the state now, after every `every`-th step of the runs and single steps that
+  // follow and the state each run ends at without a fault into `name`, as extended XYZ,
+  // replacing a recording in progress. Throws FileError.
   void StartRecording(const std::string& name, int every = 1);
   void StopRecording() { recorder_.reset(); }
   bool Recording() const { return recorder_ != nullptr; }
@@ -178,15 +180,20 @@ class Session {
   // After every step: the clock, and the recording; a failed write ends the recording, never
   // the run, and the screen says why.
   void StepMade(const RunControls& controls);
+  // A run ended on the state now without a fault, after a step with these controls: the
+  // recording has that state, whatever its interval.
+  void RecordRunsEnd(const RunControls& controls);
+  // `write` to the recording, if one goes on; a failed write ends it and the screen says why.
+  void Record(const std::function<void()>& write);
   // A recording is of one structure: its step numbers would begin again in the same file.
   void EndRecordingOnLoad();
   // Counts a run step made, before the events that may start another run inside this one, whose
   // steps count on from it; true when it was the last one asked for.
   bool CountRunStep();
   // After each run step and its events: whether the run has to stop now since it has made the
-  // steps asked for (`stepsDone`), has settled or has filled the step count; if so, disarms
-  // what stopped it and says so.
-  bool StopsItselfNow(const RunControls& controls, bool stepsDone);
+  // steps asked for (`stepsDone`), has settled or has filled the loop's step count `count`; if
+  // so, disarms what stopped it and says so.
+  bool StopsItselfNow(const RunControls& controls, bool stepsDone, int count);
   // No step fits in the step count any more: the person is told how to go on.
   bool StepCountFull();
 

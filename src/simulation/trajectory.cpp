@@ -1,5 +1,5 @@
-// A trajectory being recorded: the state at its start and after every K-th step, as frames of
-// extended XYZ appended to a file.
+// A trajectory being recorded: the state at its start, after every K-th step and where a run
+// ended, as frames of extended XYZ appended to a file.
 #include "simulation/trajectory.h"
 
 #include "model/xyz_file.h"
@@ -28,7 +28,12 @@ void TrajectoryRecorder::Start(const Model& m, const RunControls& controls, cons
 void TrajectoryRecorder::AfterStep(const Model& m, const RunControls& controls) {
   ++stepsSinceStart_;
   const long double time = clock_.AfterStep(m);
+  lastWritten_ = false;
   if (stepsSinceStart_ % every_ == 0) Write(m, controls, time);
+}
+
+void TrajectoryRecorder::Finish(const Model& m, const RunControls& controls) {
+  if (!lastWritten_) Write(m, controls, clock_.Now(m));
 }
 
 void TrajectoryRecorder::Write(const Model& m, const RunControls& controls, long double time) {
@@ -36,4 +41,5 @@ void TrajectoryRecorder::Write(const Model& m, const RunControls& controls, long
       m.Time, time, m.Dt, FormulaName(controls.formula), controls.Cool, controls.Blockade};
   file_.Append(XyzFrame(m, info));
   ++frames_;
+  lastWritten_ = true;
 }

@@ -1,5 +1,5 @@
-// A trajectory being recorded: the state at its start and after every K-th step, as frames of
-// extended XYZ appended to a file.
+// A trajectory being recorded: the state at its start, after every K-th step and where a run
+// ended, as frames of extended XYZ appended to a file.
 #pragma once
 
 #include <string>
@@ -23,6 +23,9 @@ class TrajectoryRecorder {
   // After a step with these controls: the frame of every `every`-th step since Start. Throws
   // FileError; the file then holds the frames before it.
   void AfterStep(const Model& m, const RunControls& controls);
+  // A run ended, after a step with these controls, on the state now: its frame, unless it is
+  // written already. Throws FileError.
+  void Finish(const Model& m, const RunControls& controls);
 
   const std::string& Name() const { return file_.Name(); }
   int Frames() const { return frames_; }
@@ -34,5 +37,7 @@ class TrajectoryRecorder {
   int every_;
   long long stepsSinceStart_ = 0;
   int frames_ = 0;
+  // Whether the last frame is of the state after the last step, or of the start.
+  bool lastWritten_ = false;
   RunClock clock_;
 };

@@ -58,5 +58,5 @@ void TMainForm::RecordTrajectory1Click() {
 
 void TMainForm::ShowRecordingStopped(const std::string& message, bool failed) {
   ui_.RecordTrajectory1->setChecked(false);
-  Seams().ShowNotice(this, MessageToQt(message), failed);
+  Seams().ShowNotice(this, MessageToQt(message), failed, true);
 }

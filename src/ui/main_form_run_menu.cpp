@@ -59,7 +59,14 @@ void TMainForm::connectRunMenu() {
 
 void TMainForm::Step1Click() {
   if (!ui_.Step1->isEnabled()) return;
-  session_.StepOnce();
+  try {
+    session_.StepOnce();
+  } catch (...) {
+    // The plot ends on the state the fault left, as after a run's: with Blockade the first
+    // taons have moved by then.
+    samplePlot(true);
+    throw;
+  }
   samplePlot(true);
 }
 
@@ -83,7 +90,8 @@ void TMainForm::StopAfterSteps1Click() {
 
 void TMainForm::ShowStoppedItself(const std::string& message) {
   showStopsArmed();
-  ShowNotice(message);
+  // The notice takes the keys, so that the Enter that answers it does not press Go again.
+  Seams().ShowNotice(this, ToQt(message), false, true);
 }
 
 void TMainForm::updateRunCommands() {

@@ -63,7 +63,9 @@ void TMainForm::AfterStep() {
 }
 
 void TMainForm::ShowNotice(const std::string& message) {
-  Seams().ShowNotice(this, ToQt(message), false);
+  // The run goes on under it: the Escape that stops the run, and so closes the window, would
+  // only have closed the notice.
+  Seams().ShowNotice(this, ToQt(message), false, false);
 }
 
 void TMainForm::SyncView(ViewState& view) {

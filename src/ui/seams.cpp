@@ -1,6 +1,7 @@
 // The real dialogs behind the window layer's seams.
 #include "ui/seams.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -121,14 +122,19 @@ UiSeams RealSeams() {
     return QMessageBox::question(p, "Orvendel", question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   };
-  s.ShowNotice = [](QWidget* p, const QString& message, bool warning) {
+  s.ShowNotice = [](QWidget* p, const QString& message, bool warning, bool takeKeys) {
     auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
                                 "Orvendel", message, QMessageBox::Ok, p);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating, !takeKeys);
     box->setModal(false);
+    QWidget* hadKeys = QApplication::activeWindow();
     box->show();
-    // The notice takes the keys, so that the Enter that answers it does not press Go again.
-    box->activateWindow();
+    // Some platforms activate every window shown, whatever it asks.
+    if (takeKeys)
+      box->activateWindow();
+    else if (hadKeys)
+      hadKeys->activateWindow();
   };
   s.OpenHelpFile = [](const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

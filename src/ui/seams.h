@@ -32,8 +32,10 @@ struct UiSeams {
   // A confirmation with Yes and No; true for Yes.
   std::function<bool(QWidget* parent, const QString& question)> Confirm;
   // A message that leaves the window working: a run goes on under it. A warning says that
-  // something failed; otherwise it tells how something ended.
-  std::function<void(QWidget* parent, const QString& message, bool warning)> ShowNotice;
+  // something failed; otherwise it tells how something ended. With `takeKeys` it has the keys,
+  // else they stay where they were.
+  std::function<void(QWidget* parent, const QString& message, bool warning, bool takeKeys)>
+      ShowNotice;
   // Shows a help file; false when it could not be shown.
   std::function<bool(const QString& path)> OpenHelpFile;
 };

@@ -436,6 +436,27 @@ TEST_F(SessionTest, AFaultEndsTheRunAtItsStep) {
   EXPECT_EQ(m.Time, 0);
 }
 
+// With Blockade the first taons have moved and committed when the x pass of taons 41 to 44
+// faults: the listing shows that state, after a single step as after a run. A single step left
+// the listing of the state before it.
+TEST_F(SessionTest, TheListingShowsTheStateAFaultLeft) {
+  Model blocked = ThreeTaons();
+  PlaceTaon(blocked, 42, 5, 5, 5);
+  PlaceTaon(blocked, 46, 5, 5, 5);
+  WriteStructure("blocked.gwo", blocked);
+  StartFileNames(folder / "blocked.gwo");
+  StartUp();
+  for (const bool single : {true, false}) {
+    SCOPED_TRACE(single ? "StepOnce" : "PressGo");
+    person.openAnswers = {folder / "blocked.gwo"};
+    session.OpenStructure();
+    const int refills = screen.listingRefills;
+    EXPECT_THROW(single ? session.StepOnce() : session.PressGo(), FloatingPointFault);
+    EXPECT_NE(m.DaoX[1], blocked.DaoX[1]) << "taon 1 moved";
+    EXPECT_EQ(screen.listingRefills, refills + 1);
+  }
+}
+
 // Told whole for the window, a fault still says where it was met: in the motion along which
 // axis, or in the pair rule rather than a pull.
 TEST_F(SessionTest, AFaultToldWholeKeepsWhereItWasMet) {
@@ -719,6 +740,35 @@ TEST_F(SessionTest, ARunStopsAtTheLargestStepCountAndNoStepGoesBeyondIt) {
   EXPECT_EQ(m.Time, 1);
 }
 
+// An Open in the events after the largest step sets Time back to 0, but the run's own count is
+// full: the run stops there, where its next step took that count below zero.
+TEST_F(SessionTest, ARunThatFillsTheStepCountStopsThoughAnOpenSetTimeBack) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  const int last = std::numeric_limits<int>::max();
+  m.Time = last - 1;
+  screen.duringStep = [&] {
+    if (m.Time == last) {
+      person.openAnswers = {folder / "ring.gwo"};
+      session.OpenStructure();
+    }
+    if (m.Time < 0 || screen.steps == 10) session.PressGo();
+  };
+  session.PressGo();
+  EXPECT_EQ(screen.steps, 1);
+  EXPECT_EQ(m.Time, 0);
+  EXPECT_TRUE(m.Stopped);
+  EXPECT_FALSE(screen.running);
+  EXPECT_EQ(screen.stoppedItself,
+            std::vector<std::string>{"Stopped at step 2147483647, the most the step count holds; "
+                                     "the structure loaded since then goes on from step 0 at Go."});
+  screen.duringStep = [&] { session.PressGo(); };
+  session.PressGo();
+  EXPECT_EQ(m.Time, 1);
+}
+
 TEST_F(SessionTest, StopAfterStepsTakesOnlyAWholeNumberFromOne) {
   person.textAnswers = {std::nullopt, "abc", "0", "-3", "2.5", "+4", "99999999999", "12"};
   session.ToggleStopAfterSteps();  // cancelled
@@ -969,6 +1019,36 @@ TEST_F(SessionTest, RecordTrajectoryAsksForAFileThenEndsTheRecordingWithoutAskin
     EXPECT_NE(xyz.find(step), std::string::npos) << step;
   EXPECT_EQ(xyz.find(" step=25 "), std::string::npos);
   EXPECT_EQ(xyz.find(" step=26 "), std::string::npos);
+}
+
+// Recorded every 10th step, a run stopped at step 15 leaves its last state in the file, once, and
+// so does a run stopped inside another (Stop, then Go) at step 27; one stopped at step 40 was
+// written with its interval; a single step keeps to the interval.
+TEST_F(SessionTest, TheRecordingHasTheStateEachRunEndedAt) {
+  WriteStructure("ring.gwo");
+  StartFileNames(folder / "ring.gwo");
+  StartUp();
+  screen.controls.Blockade = false;
+  session.StartRecording(folder / "t.xyz", 10);
+  screen.duringStep = [&] {
+    if (m.Time == 15 || m.Time == 27 || m.Time == 40) session.PressGo();
+    if (m.Time == 22) {
+      session.PressGo();
+      session.PressGo();
+    }
+  };
+  session.PressGo();
+  session.PressGo();
+  session.StepOnce();  // 28
+  session.PressGo();
+  session.StepOnce();  // 41
+  session.StopRecording();
+  std::vector<std::string> steps;
+  const std::string xyz = ReadBytes(folder / "t.xyz");
+  for (std::size_t at = xyz.find(" step="); at != std::string::npos;
+       at = xyz.find(" step=", at + 1))
+    steps.push_back(xyz.substr(at + 6, xyz.find(' ', at + 1) - at - 6));
+  EXPECT_EQ(steps, (std::vector<std::string>{"0", "10", "15", "20", "27", "30", "40"}));
 }
 
 TEST_F(SessionTest, RecordTrajectoryOffersTheFileChosenLastUntilAnotherStructureLoads) {

@@ -56,6 +56,29 @@ TEST(TrajectoryRecorder, WritesTheStartAndEveryKthStepSinceIt) {
   EXPECT_EQ(r.Frames(), 3);
 }
 
+// Runs of 7, 2 and 3 steps recorded every 3rd: each run's last state is there once, under the
+// controls of its last step, whether or not it fell on the interval.
+TEST(TrajectoryRecorder, WritesTheStateARunEndedAtOnce) {
+  TempFolder dir;
+  Model m = OneTaon(0.5L);
+  TrajectoryRecorder r(dir / "t.xyz", 3);
+  r.Start(m, {});
+  const RunControls cool{Formula::E, true, true};
+  for (int run : {7, 2, 3}) {
+    for (int s = 0; s < run; ++s) Step(m, r, cool);
+    r.Finish(m, cool);
+  }
+  r.Finish(m, cool);  // a run inside another ends with it
+  const auto comments = Comments(ReadBytes(dir / "t.xyz"));
+  std::vector<std::string> steps;
+  for (const std::string& c : comments) steps.push_back(StepAndTime(c));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"step=0 time=0", "step=3 time=1.5", "step=6 time=3",
+                                      "step=7 time=3.5", "step=9 time=4.5", "step=12 time=6"}));
+  EXPECT_NE(comments[3].find("formula=E-Gravons cool=T"), std::string::npos) << comments[3];
+  EXPECT_EQ(r.Frames(), 6);
+}
+
 TEST(TrajectoryRecorder, TheClockRunsOnAtANewTimeStepAndRestartsAfterALoad) {
   TempFolder dir;
   Model m = OneTaon(0.5L);

@@ -53,7 +53,7 @@ void WindowTest::SetUp() {
   };
   Seams().ShowError = [this](QWidget*, const QString& s) { errors_ << s; };
   Seams().ShowInformation = [this](QWidget*, const QString& s) { infos_ << s; };
-  Seams().ShowNotice = [this](QWidget*, const QString& s, bool warning) {
+  Seams().ShowNotice = [this](QWidget*, const QString& s, bool warning, bool) {
     notices_ << s;
     noticeWarnings_ << warning;
   };

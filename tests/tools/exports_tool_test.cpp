@@ -13,6 +13,7 @@
 
 #include "image/picture_files.h"
 #include "model/structure_file.h"
+#include "model/xyz_file.h"
 #include "run_tool.h"
 #include "simulation/run_step.h"
 #include "structures.h"
@@ -66,6 +67,37 @@ TEST(RunExports, FramesAreNumberedPicturesOfTheStartAndEveryKthStep) {
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xc8", 8));
+}
+
+// The steps of a trajectory's frames, from their comment lines.
+std::vector<int> FrameSteps(const std::string& text) {
+  std::vector<int> steps;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (const auto at = line.find(" step="); line.rfind("Properties=", 0) == 0 && at != line.npos)
+      steps.push_back(std::stoi(line.substr(at + 6)));
+  return steps;
+}
+
+// As --report ends with the last row: the state written out is the last frame, whether or not
+// the run ended on the interval, and never twice.
+TEST(RunExports, TheTrajectoryEndsWithTheLastStateOnce) {
+  const std::pair<const char*, std::vector<int>> cases[] = {{"7", {0, 3, 6, 7}}, {"6", {0, 3, 6}}};
+  for (const auto& [steps, frames] : cases) {
+    SCOPED_TRACE(steps);
+    TempFolder dir;
+    const std::string file = WriteThree(dir), xyz = dir / "t.xyz";
+    const ToolResult r = RunTool(dir, {"run", file, "--steps", steps, "--every", "3",
+                                       "--trajectory", xyz, "--out", dir / "out.gwo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = ReadBytes(xyz);
+    EXPECT_EQ(FrameSteps(text), frames);
+    Model last = LoadStructure(dir / "out.gwo");
+    last.Time = frames.back();
+    const std::string tail = text.substr(text.rfind("3\nProperties="));
+    EXPECT_EQ(tail.substr(tail.find('\n', 2) + 1),
+              XyzFrame(last, {}).substr(XyzFrame(last, {}).find('\n', 2) + 1));
+  }
 }
 
 // Taon 8 runs into taon 7 and the pair rule removes both at step 39. In the frame of step 45

@@ -597,6 +597,32 @@ INSTANTIATE_TEST_SUITE_P(RunLoopTest, ClosingDuringARun,
                                                     [](TMainForm& f) { f.Ui().Exit1->trigger(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The notice that the window waits for the run leaves the keys with the window: the Escape that
+// stops the run closes the window. The notice took the keys, and that Escape only closed it.
+TEST_F(RunLoopTest, EscapeAfterTheCloseNoticeStopsTheRunAndTheWindowCloses) {
+  const UiSeams scripted = Seams();
+  ResetSeams();
+  const auto shown = Seams().ShowNotice;
+  Seams() = scripted;
+  Seams().ShowNotice = [&](QWidget* p, const QString& s, bool warning, bool takeKeys) {
+    notices_ << s;
+    shown(p, s, warning, takeKeys);
+  };
+  Open();
+  Activate();
+  StepWatch watch(m_);
+  watch.At(2, [&] { form_->close(); });
+  watch.At(4, [&] {
+    QWidget* keys = QApplication::focusWidget();
+    QTest::keyClick(keys ? keys : QApplication::activeWindow(), Qt::Key_Escape);
+  });
+  watch.At(8, [&] { ClickGo(); });  // the run goes on: stopped, to end the test
+  ClickGo();
+  EXPECT_EQ(notices_, QStringList{"The window closes once the run is stopped."});
+  EXPECT_EQ(m_.Time, 4);
+  EXPECT_FALSE(form_->isVisible());
+}
+
 // Closed during a run started inside another, which then faults: the fault is shown once, and
 // the window closes once both have ended.
 TEST_F(RunLoopTest, ClosingDuringARunInsideAnotherThatFaultsClosesAfterOneErrorBox) {

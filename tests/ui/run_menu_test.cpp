@@ -228,6 +228,38 @@ TEST_F(RunMenuTest, AFaultingStepSaysWhyAndLeavesTheWindowIdle) {
   EXPECT_EQ(errors_.size(), 2) << "and the next step is tried again";
 }
 
+// With Blockade a fault in the x pass of taons 41 to 44 comes after the first taons have moved:
+// the plot's last sample is that state, whether a run or a single step met the fault. A single
+// step's plot kept the sample from before it.
+TEST_F(RunMenuTest, ThePlotEndsOnTheStateAFaultLeft) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Go", [&] { Ui().Go->click(); }},
+      {"F9", [&] { Press(QKeySequence(Qt::Key_F9)); }},
+  };
+  for (const auto& [way, meetFault] : ways) {
+    SCOPED_TRACE(way);
+    Model start = TwoTaons();
+    PlaceTaon(start, 42, 5, 5, 5);
+    PlaceTaon(start, 46, 5, 5, 5);
+    ShowWindowOnRing(start);
+    Press(QKeySequence(Qt::Key_F10));
+    ASSERT_NE(form_->Plot(), nullptr);
+    meetFault();
+    ASSERT_EQ(errors_.size(), 1);
+    ASSERT_NE(m_.DaoV[1], 0) << "the first taons moved before the fault";
+    const std::vector<Diagnostics>& samples = form_->Plot()->Samples();
+    ASSERT_FALSE(samples.empty());
+    EXPECT_EQ(samples.back().step, 0);
+    EXPECT_EQ(samples.back().kinetic, Diagnose(m_, Formula::PE, true).kinetic);
+    EXPECT_EQ(samples.back().centreX, Diagnose(m_, Formula::PE, true).centreX);
+    form_.reset();
+    errors_.clear();
+    const std::string startFile = m_.StartFilePath;
+    m_ = Model{};
+    m_.StartFilePath = startFile;
+  }
+}
+
 TEST_F(RunMenuTest, ThePlotFollowsARunAndIsClearedByOpen) {
   ShowWindowOnRing(TwoTaons());
   Press(QKeySequence(Qt::Key_F10));
