@@ -6,8 +6,10 @@ JOBS ?= $(shell nproc)
 deps:
 	@scripts/install-deps.sh
 
+# Configured once: the build itself configures again when a CMakeLists.txt changes. Configuring
+# each time rewrote some 350 files of the build, so that a `sudo make install` left them root's.
 build: deps
-	cmake --preset default >/dev/null
+	test -f build/default/CMakeCache.txt || cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 run: build
