@@ -2,10 +2,13 @@
 # installed, so that the menu starts it when the prefix's bin is not on the session's PATH
 # (~/.local/bin is put there only if it existed at login; /opt/... never is). The prefix is
 # known only now: `--prefix` may differ from the one configured.
+# A relative prefix (--prefix local) is taken from the folder the install runs in, as the
+# install's own copies take it.
+get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 if(IS_ABSOLUTE "${ORVENDEL_BINDIR}")
   set(program "${ORVENDEL_BINDIR}/orvendel")
 else()
-  set(program "${CMAKE_INSTALL_PREFIX}/${ORVENDEL_BINDIR}/orvendel")
+  set(program "${prefix}/${ORVENDEL_BINDIR}/orvendel")
 endif()
 
 # The Exec key's own quoting: a path with a blank or a shell character goes in double quotes,

@@ -5,12 +5,15 @@
 # A folder that was there before keeps its permissions.
 if(ORVENDEL_FOLDER_STEP STREQUAL "note")
   set(ORVENDEL_MADE_FOLDERS "")
+  # A relative prefix is taken from the folder the install runs in, as the copies take it.
+  get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
   foreach(folder IN LISTS ORVENDEL_INSTALL_FOLDERS)
     if(NOT IS_ABSOLUTE "${folder}")
-      set(folder "${CMAKE_INSTALL_PREFIX}/${folder}")
+      set(folder "${prefix}/${folder}")
     endif()
     set(folder "$ENV{DESTDIR}${folder}")
-    while(NOT EXISTS "${folder}")
+    # Up to the first folder that is there (a relative DESTDIR ends in "", not in "/").
+    while(NOT folder STREQUAL "" AND NOT EXISTS "${folder}")
       list(APPEND ORVENDEL_MADE_FOLDERS "${folder}")
       get_filename_component(folder "${folder}" DIRECTORY)
     endwhile()

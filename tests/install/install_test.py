@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-CMAKE, BUILD = sys.argv[1], sys.argv[2]
+CMAKE, BUILD = sys.argv[1], os.path.abspath(sys.argv[2])
 
 
 def exec_words(value):
@@ -41,27 +41,31 @@ def exec_words(value):
 
 
 with tempfile.TemporaryDirectory() as scratch:
-    prefix = os.path.join(scratch, "my $prefix")
-    umask = os.umask(0o077)
-    try:
-        subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix], check=True,
-                       stdout=subprocess.DEVNULL)
-    finally:
-        os.umask(umask)
-    for folder, folders, files in os.walk(prefix):
-        mode = stat.S_IMODE(os.stat(folder).st_mode)
-        assert mode == 0o755, (folder, oct(mode))
-        for name in files:
-            mode = stat.S_IMODE(os.stat(os.path.join(folder, name)).st_mode)
-            assert mode & 0o444 == 0o444, (name, oct(mode))
+    # The prefix as given, and the folder the install runs in: a relative one is taken from it.
+    for given, prefix in [(os.path.join(scratch, "my $prefix"), None),
+                          ("relative", os.path.join(scratch, "relative"))]:
+        prefix = prefix or given
+        umask = os.umask(0o077)
+        try:
+            subprocess.run([CMAKE, "--install", BUILD, "--prefix", given], check=True,
+                           stdout=subprocess.DEVNULL, cwd=scratch, timeout=60)
+        finally:
+            os.umask(umask)
+        for folder, folders, files in os.walk(prefix):
+            mode = stat.S_IMODE(os.stat(folder).st_mode)
+            assert mode == 0o755, (folder, oct(mode))
+            for name in files:
+                mode = stat.S_IMODE(os.stat(os.path.join(folder, name)).st_mode)
+                assert mode & 0o444 == 0o444, (name, oct(mode))
 
-    entry = open(os.path.join(prefix, "share/applications/orvendel.desktop")).read().splitlines()
-    execs = [line[len("Exec="):] for line in entry if line.startswith("Exec=")]
-    assert len(execs) == 1, entry
-    command = exec_words(execs[0])
-    assert command == [os.path.join(prefix, "bin", "orvendel")], command
-    assert os.access(command[0], os.X_OK), command
-    assert "Icon=orvendel" in entry, entry
+        entry = open(os.path.join(prefix, "share/applications/orvendel.desktop")).read()
+        entry = entry.splitlines()
+        execs = [line[len("Exec="):] for line in entry if line.startswith("Exec=")]
+        assert len(execs) == 1, entry
+        command = exec_words(execs[0])
+        assert command == [os.path.join(prefix, "bin", "orvendel")], command
+        assert os.access(command[0], os.X_OK), command
+        assert "Icon=orvendel" in entry, entry
     assert os.path.isfile(os.path.join(prefix, "share/icons/hicolor/scalable/apps/orvendel.svg"))
     # The paths src/ui takes from the program's own folder, bin.
     for installed in ["share/orvendel/examples/pair.gwo", "share/orvendel/examples/pair.txt",
