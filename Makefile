@@ -1,5 +1,7 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# A bare `make` builds, as in most projects; it used to install the packages and stop, silently.
+.DEFAULT_GOAL := build
 
 .PHONY: deps build run test test-long bench asan-test fuzz install clean
 
