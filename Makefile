@@ -37,7 +37,10 @@ fuzz: deps
 	scripts/fuzz.sh
 
 # Into /usr/local unless PREFIX says where; DESTDIR stages it for a package.
+# The manifest of an earlier sudo make install is root's, and CMake, which writes it in place,
+# would fail the user's own install at its end; removed first, it is made anew.
 install: build
+	rm -f build/default/install_manifest.txt
 	cmake --install build/default $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
