@@ -3,7 +3,7 @@ folder (the examples that the first Open offers, the manual of Tools > Manual), 
 orvendel-sim works on the installed examples from another folder. Made under a strict umask, the
 install can still be read and run by everyone, and its desktop entry starts the installed
 program by its path, a prefix with a blank and a shell character in its name too.
-Usage: install_test.py CMAKE BUILD_DIR"""
+Usage: install_test.py CMAKE BUILD_DIR window|no-window (whether the build has the window)"""
 import os
 import stat
 import subprocess
@@ -11,6 +11,7 @@ import sys
 import tempfile
 
 CMAKE, BUILD = sys.argv[1], os.path.abspath(sys.argv[2])
+WINDOW = sys.argv[3] == "window"
 
 
 def exec_words(value):
@@ -58,6 +59,8 @@ with tempfile.TemporaryDirectory() as scratch:
                 mode = stat.S_IMODE(os.stat(os.path.join(folder, name)).st_mode)
                 assert mode & 0o444 == 0o444, (name, oct(mode))
 
+        if not WINDOW:
+            continue
         entry = open(os.path.join(prefix, "share/applications/orvendel.desktop")).read()
         entry = entry.splitlines()
         execs = [line[len("Exec="):] for line in entry if line.startswith("Exec=")]
@@ -66,7 +69,8 @@ with tempfile.TemporaryDirectory() as scratch:
         assert command == [os.path.join(prefix, "bin", "orvendel")], command
         assert os.access(command[0], os.X_OK), command
         assert "Icon=orvendel" in entry, entry
-    assert os.path.isfile(os.path.join(prefix, "share/icons/hicolor/scalable/apps/orvendel.svg"))
+        assert os.path.isfile(os.path.join(prefix,
+                                           "share/icons/hicolor/scalable/apps/orvendel.svg"))
     # The paths src/ui takes from the program's own folder, bin.
     for installed in ["share/orvendel/examples/pair.gwo", "share/orvendel/examples/pair.txt",
                       "share/orvendel/examples/anchored.gwo", "share/orvendel/examples/lattice.gwo",
