@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -32,10 +33,13 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
     return;
   }
   // Qt's warnings above name the display and the plugin; its fatal text would only add advice
-  // to reinstall.
+  // to reinstall. Ours names the display, and the platform Qt was told to use, if any.
   const char* display = std::getenv("DISPLAY");
-  std::fprintf(stderr, "orvendel: no display could be opened (DISPLAY=%s): %s\n",
-               display ? display : "", kWhatToDo);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string told =
+      platform && *platform ? std::string(", QT_QPA_PLATFORM=") + platform : std::string();
+  std::fprintf(stderr, "orvendel: no display could be opened (DISPLAY=%s%s): %s\n",
+               display ? display : "", told.c_str(), kWhatToDo);
   std::fflush(stderr);
   std::_Exit(1);
 }
