@@ -8,10 +8,11 @@ JOBS ?= $(shell nproc)
 deps:
 	@scripts/install-deps.sh
 
-# Configured once: the build itself configures again when a CMakeLists.txt changes. Configuring
-# each time rewrote some 350 files of the build, so that a `sudo make install` left them root's.
+# Configured when new or when the presets change: the build itself configures again when a
+# CMakeLists.txt changes. Configuring each time rewrote some 350 files of the build, so that a
+# `sudo make install` left them root's.
 build: deps
-	test -f build/default/CMakeCache.txt || cmake --preset default >/dev/null
+	[ build/default/CMakeCache.txt -nt CMakePresets.json ] || cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 run: build
