@@ -8,11 +8,13 @@ JOBS ?= $(shell nproc)
 deps:
 	@scripts/install-deps.sh
 
-# Configured when new or when the presets change: the build itself configures again when a
-# CMakeLists.txt changes. Configuring each time rewrote some 350 files of the build, so that a
-# `sudo make install` left them root's.
+# Configured when new or when the presets change (CMake leaves an unchanged cache as it was, so
+# a stamp of our own tells); the build itself configures again when a CMakeLists.txt changes.
+# Configuring each time rewrote some 350 files of the build, so that a `sudo make install` left
+# them root's.
 build: deps
-	[ build/default/CMakeCache.txt -nt CMakePresets.json ] || cmake --preset default >/dev/null
+	[ build/default/configured -nt CMakePresets.json ] || \
+	  { cmake --preset default >/dev/null && touch build/default/configured; }
 	cmake --build --preset default -j $(JOBS)
 
 run: build
