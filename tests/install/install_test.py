@@ -1,8 +1,8 @@
 """An install into a fresh prefix holds what the installed program looks for beside its bin
 folder (the examples that the first Open offers, the manual of Tools > Manual), and the installed
 orvendel-sim works on the installed examples from another folder. Made under a strict umask, the
-install can still be read and run by everyone, and its desktop entry starts the installed
-program by its path, a prefix with a blank and a shell character in its name too.
+install can still be read and run by everyone, and its desktop entry names the installed program
+and icon by their paths, a prefix with a blank and a shell character in its name too.
 Usage: install_test.py CMAKE BUILD_DIR window|no-window (whether the build has the window)"""
 import os
 import stat
@@ -68,9 +68,9 @@ with tempfile.TemporaryDirectory() as scratch:
         command = exec_words(execs[0])
         assert command == [os.path.join(prefix, "bin", "orvendel")], command
         assert os.access(command[0], os.X_OK), command
-        assert "Icon=orvendel" in entry, entry
-        assert os.path.isfile(os.path.join(prefix,
-                                           "share/icons/hicolor/scalable/apps/orvendel.svg"))
+        icon = os.path.join(prefix, "share/icons/hicolor/scalable/apps/orvendel.svg")
+        assert "Icon=" + icon in entry, entry
+        assert os.path.isfile(icon), icon
     # The paths src/ui takes from the program's own folder, bin.
     for installed in ["share/orvendel/examples/pair.gwo", "share/orvendel/examples/pair.txt",
                       "share/orvendel/examples/anchored.gwo", "share/orvendel/examples/lattice.gwo",
