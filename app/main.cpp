@@ -1,9 +1,14 @@
 // The program entry: the application, its three windows and the event loop.
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "model/model.h"
 #include "ui/about_box.h"
+#include "ui/display_check.h"
 #include "ui/edit_dlg.h"
 #include "ui/main_form.h"
 #include "ui/program_icon.h"
@@ -16,7 +21,15 @@ int main(int argc, char** argv) {
   // Under ulimit -f a save past the limit would end the program and take the structure in the
   // window with it; failed, the save says so, as on a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
+  const std::string missing =
+      MissingDisplay(argc, argv, [](const char* name) { return std::getenv(name); });
+  if (!missing.empty()) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 1;
+  }
+  std::optional<DisplayFailureGuard> displayGuard(std::in_place);
   QApplication app(argc, argv);
+  displayGuard.reset();
   QApplication::setApplicationName("Orvendel");
   // No display name: Qt would append it to every dialog's title.
   QApplication::setDesktopFileName("orvendel");

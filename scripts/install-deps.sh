@@ -26,6 +26,14 @@ fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
+  # A Debian installed with a root password has no sudo: say what to run instead of
+  # "sudo: command not found".
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them as root, then run make again:" >&2
+    echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
+    exit 1
+  fi
   sudo="sudo"
 fi
 echo "Installing: ${missing[*]}"

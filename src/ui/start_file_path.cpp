@@ -1,6 +1,9 @@
 // Where the start file lives: the user's configuration folder.
 #include "ui/start_file_path.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <filesystem>
@@ -20,12 +23,21 @@ QString Variable(const char* name) {
 }  // namespace
 
 std::string StartFilePath() {
+  const passwd* account = getpwuid(getuid());
+  return StartFilePath(account && account->pw_dir ? account->pw_dir : "");
+}
+
+std::string StartFilePath(const std::string& accountHome) {
   QString folder = Variable("XDG_CONFIG_HOME");
   // Qt takes a relative XDG_CONFIG_HOME (a quoted "~/.config" among them) as it stands, which
   // would keep one start file in each folder the program is started from; such a path means
   // nothing, and the default folder is used.
   if (folder.isEmpty() || QDir::isRelativePath(folder)) {
-    const QString home = QDir::cleanPath(Variable("HOME"));
+    QString home = Variable("HOME");
+    // Started without HOME (env -i, a service manager), the folder was /.config, one for every
+    // user at the root of the file system; the shell's ~ takes the account's home then, too.
+    if (home.isEmpty()) home = QString::fromLatin1(accountHome.c_str());
+    home = QDir::cleanPath(home);
     folder = (home == "/" ? QString() : home) + "/.config";
   }
   const std::string path =

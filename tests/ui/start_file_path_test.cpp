@@ -38,6 +38,9 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
+// How HOME is given: as the test's home folder, or not at all, when the account's home counts.
+enum class Home { Variable, Unset, Empty };
+
 struct ConfigCase {
   const char* name;
   // XDG_CONFIG_HOME, "@" standing for an absolute folder of the test's; none for unset.
@@ -46,6 +49,7 @@ struct ConfigCase {
   // The folders' names; in an 8-bit code page, as a locale of that code page names them.
   const char* homeLeaf = "home";
   const char* configLeaf = "config";
+  Home given = Home::Variable;
 };
 
 void PrintTo(const ConfigCase& c, std::ostream* os) {
@@ -60,13 +64,19 @@ TEST_P(StartFilePathTest, LiesInAnAbsoluteXdgConfigHomeElseInTheHomesConfigFolde
   const std::string home = dir / c.homeLeaf, config = dir / c.configLeaf, started = dir / "started";
   for (const std::string& folder : {home, config, started})
     std::filesystem::create_directory(folder);
-  const ScopedVariable homeVariable("HOME", home);
+  const ScopedVariable homeVariable(
+      "HOME", c.given == Home::Variable
+                  ? std::optional(home)
+                  : (c.given == Home::Empty ? std::optional<std::string>("") : std::nullopt));
+  // The account's home is the test's own home where HOME is not given, else a folder that
+  // must stay unmade.
+  const std::string accountHome = c.given == Home::Variable ? dir / "account" : home;
   const ScopedVariable xdg("XDG_CONFIG_HOME",
                            c.xdgConfigHome == "@" ? std::optional(config) : c.xdgConfigHome);
   const QString wasCurrent = QDir::currentPath();
   QDir::setCurrent(QString::fromStdString(started));
 
-  const std::string path = StartFilePath();
+  const std::string path = StartFilePath(accountHome);
 
   QDir::setCurrent(wasCurrent);
   EXPECT_EQ(path, (c.inThatFolder ? config : home + "/.config") + "/Orvendel/Start.gwom");
@@ -83,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ConfigCase{"Relative", "settings", false},
                     ConfigCase{"QuotedTilde", "~/.config", false},
                     ConfigCase{"Latin1Home", std::nullopt, false, "h\xF6me"},
-                    ConfigCase{"Cp1251Config", "@", true, "home", "\xEA\xEE\xED\xF4\xE8\xE3"}),
+                    ConfigCase{"Cp1251Config", "@", true, "home", "\xEA\xEE\xED\xF4\xE8\xE3"},
+                    ConfigCase{"HomeUnset", std::nullopt, false, "home", "config", Home::Unset},
+                    ConfigCase{"HomeEmpty", std::nullopt, false, "home", "config", Home::Empty},
+                    ConfigCase{"HomeUnsetAbsolute", "@", true, "home", "config", Home::Unset}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

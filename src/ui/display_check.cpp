@@ -1,0 +1,66 @@
+// Whether the window has a display to go on; see display_check.h.
+#include "ui/display_check.h"
+
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kWhatToDo =
+    "start it in a desktop session or set DISPLAY; orvendel-sim works without a display";
+
+bool IsSet(const EnvironmentLookup& variable, const char* name) {
+  const char* value = variable(name);
+  return value && *value;
+}
+
+// Qt takes "-platform NAME" and "--platform NAME" from the arguments, as QT_QPA_PLATFORM.
+bool NamesPlatform(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+      return true;
+  return false;
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (qtHandler) qtHandler(type, context, message);
+    return;
+  }
+  // Qt's warnings above name the display and the plugin; its fatal text would only add advice
+  // to reinstall. Ours names the display, and the platform Qt was told to use, if any.
+  const char* display = std::getenv("DISPLAY");
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string told =
+      platform && *platform ? std::string(", QT_QPA_PLATFORM=") + platform : std::string();
+  std::fprintf(stderr, "orvendel: no display could be opened (DISPLAY=%s%s): %s\n",
+               display ? display : "", told.c_str(), kWhatToDo);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+std::string MissingDisplay(int argc, char** argv, const EnvironmentLookup& variable) {
+  if (NamesPlatform(argc, argv) || IsSet(variable, "QT_QPA_PLATFORM")) return {};
+  if (IsSet(variable, "DISPLAY") || IsSet(variable, "WAYLAND_DISPLAY") ||
+      IsSet(variable, "WAYLAND_SOCKET"))
+    return {};
+  const char* session = variable("XDG_SESSION_TYPE");
+  if (session && std::strcmp(session, "wayland") == 0) return {};
+  return std::string("orvendel: no display (DISPLAY is not set): ") + kWhatToDo;
+}
+
+DisplayFailureGuard::DisplayFailureGuard() {
+  qtHandler = qInstallMessageHandler(EndOnFatal);
+}
+
+DisplayFailureGuard::~DisplayFailureGuard() {
+  qInstallMessageHandler(qtHandler);
+  qtHandler = nullptr;
+}
