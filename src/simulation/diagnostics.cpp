@@ -82,10 +82,18 @@ __attribute__((noinline)) void AccelerationsAndPotentialOf(const Model& m, Formu
   AccelerationsAndPotentialTerms(m, f, out, threads, terms.get());
   int count = 0;
   for (int j = 1; j <= Model::TaonCount; ++j) count += m.DaoPresent[j] ? 1 : 0;
+  // The term of present[a] from present[b] lies in the row that made the pair.
+  const PotentialTerms& t = *terms;
   long double sum = 0;
-  for (int a = 0; a < count; ++a)
-    for (int b = 0; b < count; ++b)
-      if (b != a) sum += terms->Of(a, b);
+  for (int a = 0; a < count; ++a) {
+    if (t.laterRows) {
+      for (int b = 0; b < a; ++b) sum += t.back[b][a];
+      for (int b = a + 1; b < count; ++b) sum += t.ahead[a][b];
+    } else {
+      for (int b = 0; b < a; ++b) sum += t.ahead[a][b];
+      for (int b = a + 1; b < count; ++b) sum += t.back[b][a];
+    }
+  }
   *potential = -sum / 2;
 }
 

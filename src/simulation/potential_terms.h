@@ -19,9 +19,6 @@ struct alignas(64) PotentialTerms {
   // Whether row a holds the pairs of a with the later taons (the one-thread sweep) or with the
   // earlier ones (the split sweep).
   bool laterRows = true;
-
-  // The term of present[a] from present[b], b ≠ a.
-  long double Of(int a, int b) const { return (b > a) == laterRows ? ahead[a][b] : back[b][a]; }
 };
 
 // ComputeAccelerations of every present taon along every axis (the same bits, the same flags
