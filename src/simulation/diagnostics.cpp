@@ -166,8 +166,12 @@ Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads, Accelerat
   }
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc,
-                       StepThreadCount(m, {f, blockade, false, threads}));
+  // A report's row of this state may have worked them out already; only a clean sweep is kept.
+  if (const Accelerations* found = keep ? keep->Find(m, f) : nullptr)
+    acc = *found;
+  else
+    ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc,
+                         StepThreadCount(m, {f, blockade, false, threads}));
   const bool faulted = FaultFlagsRaised();  // before the lengths, which may square past the range
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (faulted || !moving) return {NaN, u.speed};
