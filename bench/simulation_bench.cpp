@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reference_step.h"
+#include "simulation/acceleration_memo.h"
 #include "simulation/diagnostics.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
@@ -386,6 +387,41 @@ BENCHMARK(BM_SettledCheckCost)
     ->ArgsProduct({{PE, PES}, {0, 1}})
     ->ArgNames({"formula", "blockade"})
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+// A report's row every step (run --report with --every 1): the row's diagnostics take their
+// accelerations and potential from the step's own sweep, each pair's calls made once, and the
+// step takes the row's accelerations. "row" is a row's time over a bare step's, "reported" a
+// step with its row over a bare step.
+void BM_ReportRowCost(benchmark::State& state) {
+  const auto formula = static_cast<Formula>(state.range(0));
+  const RunControls c = Controls(formula, false, static_cast<int>(state.range(1)));
+  Model m = Present(48, state.range(2) != 0);
+  m.Dt = 0.001L;  // a moving state: every row sees the state the step before left
+  int count = 0;
+  AccelerationMemo memo;
+  const auto timed = [&](auto work) {
+    const auto t0 = Clock::now();
+    for (int k = 0; k < 200; ++k) work();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  double bare = 0, row = 0, reported = 0;
+  for (auto _ : state) {
+    bare += timed([&] { RunStep(m, count, c); });
+    row += timed([&] { benchmark::DoNotOptimize(Diagnose(m, c.formula, false, c.Threads)); });
+    reported += timed([&] {
+      benchmark::DoNotOptimize(Diagnose(m, c.formula, false, c.Threads, &memo));
+      RunStep(m, count, c, &memo);
+    });
+  }
+  state.counters["row"] = row / bare;
+  state.counters["reported"] = reported / bare;
+  state.counters["threads"] = StepThreadCount(m, c);
+  state.SetLabel(std::string(NameOf(formula)) + (state.range(2) != 0 ? " distinct B" : ""));
+}
+BENCHMARK(BM_ReportRowCost)
+    ->ArgsProduct({{PE, E, PES}, {1, 4}, {0, 1}})
+    ->ArgNames({"formula", "threads", "distinctB"})
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MachineSpeedup)
     ->ArgsProduct({{PE, PES}, {2, 4, 0}})

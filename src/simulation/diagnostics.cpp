@@ -2,7 +2,6 @@
 #include "simulation/diagnostics.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,12 +9,9 @@
 
 #include "model/real_text.h"
 #include "simulation/fault.h"
-#include "simulation/pair_terms.h"
-#include "simulation/row_factors.h"
+#include "simulation/potential_terms.h"
 #include "simulation/run_step.h"
-#include "simulation/split_run.h"
 #include "simulation/thread_count.h"
-#include "simulation/worker_pool.h"
 
 namespace {
 
@@ -74,84 +70,30 @@ std::optional<MovingAccelerations> OfMovingAxes(const Model& m, const Accelerati
   return moving;
 }
 
-// One diagnosis split among the threads of the shared pool: each taon's acceleration and its
-// terms of the potential, from the same pair factors at no further logarithm or exponential.
-// Each taon is summed on one thread in increasing j, and the potential's terms are added by the
-// caller in the order of one thread, so every thread count gives the same bits.
-struct Diagnosis {
-  const Model* m;
-  Formula f;
-  TaonArray<pair_terms::Source> sources{};
-  int present[MaxTaons];
+// The accelerations of the present taons and the potential, from the sweep of a step on
+// `threads` threads: each pair's calls once, and the potential's terms added in the order of
+// one thread, each taon's in increasing j, so every thread count gives the same bits. Out of
+// line and writing only through pointers, so that the caller's flag calls bracket it.
+__attribute__((noinline)) void AccelerationsAndPotentialOf(const Model& m, Formula f, int threads,
+                                                           Accelerations* out,
+                                                           long double* potential) {
+  // Every term is written before it is read.
+  const auto terms = std::make_unique_for_overwrite<PotentialTerms>();
+  AccelerationsAndPotentialTerms(m, f, out, threads, terms.get());
   int count = 0;
-  Accelerations* out;
-  // terms[a][j]: A_j F_j(r) of taon present[a] from taon j.
-  TaonArray<long double> terms[MaxTaons];
-  alignas(64) std::atomic<int> next{0};
-};
-
-template <Formula F>
-__attribute__((noinline)) void DiagnoseTaon(Diagnosis* w, int a) {
-  using namespace pair_terms;
-  const Model& m = *w->m;
-  const int i = w->present[a];
-  const auto sourceOf = [w](int b) -> const Source& { return w->sources[w->present[b]]; };
-  PairGeometry row[MaxTaons];
-  long double factor[MaxTaons], uPower[MaxTaons] = {};
-  for (int b = 0; b < w->count; ++b) {
-    if (b == a) continue;
-    Distance(m, i, w->present[b], row[b]);
-    row[b].quotient[0] = Quotient<F>(row[b], sourceOf(b));
-  }
-  // The calls in the rounds of the sweeps; taon i itself is not among its partners.
-  const auto none = [](int) { return false; };
-  RowFactors<F>(row, 0, a, w->sources[i], true, sourceOf, none, factor, nullptr, uPower);
-  RowFactors<F>(row, a + 1, w->count, w->sources[i], true, sourceOf, none, factor, nullptr, uPower);
-  long double x = 0, y = 0, z = 0;
-  for (int b = 0; b < w->count; ++b) {
-    if (b == a) continue;
-    const Source& s = sourceOf(b);
-    const PairGeometry& g = row[b];
-    AddTerm<F>(Term<F>(g, s, factor[b], g.nx), x);
-    AddTerm<F>(Term<F>(g, s, factor[b], g.ny), y);
-    AddTerm<F>(Term<F>(g, s, factor[b], g.nz), z);
-    w->terms[a][w->present[b]] = s.A * PairFunctionOf<F>(factor[b], uPower[b]);
-  }
-  w->out->X[i] = x;
-  w->out->Y[i] = y;
-  w->out->Z[i] = z;
-}
-
-// Taons claimed one at a time until none is left.
-void DiagnosisPart(void* context, int) {
-  Diagnosis* w = static_cast<Diagnosis*>(context);
-  pair_terms::WithLaw(w->f, [&]<Formula F> {
-    for (int a; (a = w->next.fetch_add(1, std::memory_order_relaxed)) < w->count;)
-      DiagnoseTaon<F>(w, a);
-  });
-}
-
-// The accelerations of the present taons and the potential, on `threads` threads (fewer when
-// another thread holds the pool); the fault flags of every thread raised on the calling one.
-void AccelerationsAndPotentialOf(const Model& m, Formula f, int threads, Accelerations* out,
-                                 long double* potential) {
-  const auto w = std::make_unique<Diagnosis>();
-  w->m = &m;
-  w->f = f;
-  w->out = out;
-  for (int j = 1; j <= Model::TaonCount; ++j) {
-    if (!m.DaoPresent[j]) continue;
-    w->present[w->count++] = j;
-    w->sources[j] = pair_terms::MakeSource(m, j, f);
-  }
-  WorkerPool& pool = WorkerPool::Shared();
-  const auto hold = pool.TryHold();
-  const int parts = hold.owns_lock() ? std::min(threads, w->count) : 1;
-  RunSplit(pool, parts, DiagnosisPart, w.get());
+  for (int j = 1; j <= Model::TaonCount; ++j) count += m.DaoPresent[j] ? 1 : 0;
+  // The term of present[a] from present[b] lies in the row that made the pair.
+  const PotentialTerms& t = *terms;
   long double sum = 0;
-  for (int a = 0; a < w->count; ++a)
-    for (int b = 0; b < w->count; ++b)
-      if (b != a) sum += w->terms[a][w->present[b]];
+  for (int a = 0; a < count; ++a) {
+    if (t.laterRows) {
+      for (int b = 0; b < a; ++b) sum += t.back[b][a];
+      for (int b = a + 1; b < count; ++b) sum += t.ahead[a][b];
+    } else {
+      for (int b = 0; b < a; ++b) sum += t.ahead[a][b];
+      for (int b = a + 1; b < count; ++b) sum += t.back[b][a];
+    }
+  }
   *potential = -sum / 2;
 }
 
@@ -203,8 +145,7 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads,
   AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f, blockade, false, threads}), &acc,
                               &d.potential);
   if (FaultFlagsRaised()) return Invalid(d);
-  // Each taon's terms in increasing j, each the negated term of the other direction where the
-  // step takes that one: the step's bits.
+  // The step's own sweep made them: the step's bits.
   if (keep) keep->Keep(m, f, acc);
   if (!std::isfinite(d.potential)) return Invalid(d);
   const auto moving = OfMovingAxes(m, acc, blockade);
@@ -225,8 +166,12 @@ Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads, Accelerat
   }
   Accelerations acc;
   ClearFaultFlags();
-  ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc,
-                       StepThreadCount(m, {f, blockade, false, threads}));
+  // A report's row of this state may have worked them out already; only a clean sweep is kept.
+  if (const Accelerations* found = keep ? keep->Find(m, f) : nullptr)
+    acc = *found;
+  else
+    ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc,
+                         StepThreadCount(m, {f, blockade, false, threads}));
   const bool faulted = FaultFlagsRaised();  // before the lengths, which may square past the range
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (faulted || !moving) return {NaN, u.speed};

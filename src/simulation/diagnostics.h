@@ -48,7 +48,8 @@ struct Unrest {
   long double acceleration = 0;
   long double speed = 0;
 };
-// With `keep`, the accelerations worked out are kept there for the next step (RunStep).
+// With `keep`, the accelerations worked out are kept there for the next step (RunStep); those it
+// holds for this state already (a report's row of it) are taken from there.
 Unrest UnrestOf(const Model& m, Formula f, bool blockade = false, int threads = 0,
                 AccelerationMemo* keep = nullptr);
 inline long double LargestAcceleration(const Model& m, Formula f, bool blockade = false) {

@@ -6,6 +6,7 @@
 #include "simulation/fault.h"
 #include "simulation/pair_terms.h"
 #include "simulation/parallel_sweep.h"
+#include "simulation/potential_terms.h"
 #include "simulation/row_factors.h"
 
 namespace {
@@ -54,8 +55,10 @@ inline void AddBoth(const PairGeometry& g, const Source& s, long double factor, 
   AddTerm<F>(Term<F>(g, s, factor, sign * g.nz), out.Z[target]);
 }
 
-template <Formula F>
-void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) {
+// With Potential, also the potential's terms of every pair; only for the whole range.
+template <Formula F, bool Potential = false>
+void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out,
+           PotentialTerms* potential = nullptr) {
   int present[MaxTaons + 1];
   int presentCount = 0;
   TaonArray<Source> sources{};
@@ -72,6 +75,7 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
     // sums stay on the floating-point stack since no call comes between.
     PairGeometry row[MaxTaons];
     long double factor[MaxTaons], back[MaxTaons];
+    long double uPower[Potential ? MaxTaons : 1], backUPower[Potential ? MaxTaons : 1];
     for (int a = 0; a < presentCount && present[a] <= last; ++a) {
       const int i = present[a];
       const Source& si = sources[i];
@@ -84,7 +88,8 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
       RowFactors<F>(
           row, a + 1, presentCount, si, true,
           [&](int b) -> const Source& { return sources[present[b]]; },
-          [&](int b) { return present[b] <= last; }, factor, back);
+          [&](int b) { return present[b] <= last; }, factor, back, Potential ? uPower : nullptr,
+          Potential ? backUPower : nullptr);
       long double x = out.X[i], y = out.Y[i], z = out.Z[i];
       for (int b = a + 1; b < presentCount; ++b) {
         const int j = present[b];
@@ -104,6 +109,12 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out) 
       out.X[i] = x;
       out.Y[i] = y;
       out.Z[i] = z;
+      if constexpr (Potential) {
+        for (int b = a + 1; b < presentCount; ++b) {
+          potential->ahead[a][b] = PotentialTerm<F>(sources[present[b]], factor, uPower, b);
+          potential->back[a][b] = PotentialTerm<F>(si, back, backUPower, b);
+        }
+      }
     }
     return;
   }
@@ -135,4 +146,13 @@ __attribute__((noinline)) void ComputeAccelerations(const Model& m, int first, i
                                                     Formula f, Accelerations* out, int threads) {
   if (threads > 1 && ParallelSweep(m, first, last, xOnly, f, threads, out)) return;
   WithLaw(f, [&]<Formula F> { Sweep<F>(m, first, last, xOnly, *out); });
+}
+
+__attribute__((noinline)) void AccelerationsAndPotentialTerms(const Model& m, Formula f,
+                                                              Accelerations* out, int threads,
+                                                              PotentialTerms* terms) {
+  const int n = Model::TaonCount;
+  if (threads > 1 && ParallelSweep(m, 1, n, false, f, threads, out, terms)) return;
+  terms->laterRows = true;
+  WithLaw(f, [&]<Formula F> { Sweep<F, true>(m, 1, n, false, *out, terms); });
 }

@@ -24,6 +24,7 @@
 
 #include "simulation/fault.h"
 #include "simulation/pair_terms.h"
+#include "simulation/potential_terms.h"
 #include "simulation/row_factors.h"
 #include "simulation/split_run.h"
 #include "simulation/worker_pool.h"
@@ -87,7 +88,8 @@ struct Sweep {
   int targetBegin = 0, targetEnd = 0;  // the range, as indexes into present
   Terms* terms;
   Accelerations* out;
-  bool prefetch;  // CanPrefetchForWrite()
+  PotentialTerms* potential;  // where the potential's terms go, or null
+  bool prefetch;              // CanPrefetchForWrite()
 
   // Each on lines of its own: every thread writes them.
   alignas(64) std::atomic<int> next{0};
@@ -154,13 +156,15 @@ const TaonArray<Source>& SourcesOf(const Sweep& w) {
 
 // One row, in the three rounds of the one-thread sweep: roots and divisions, calls, terms.
 // Out of line and writing only through pointers, so that the caller's flag calls bracket it.
-template <Formula F>
+// With Potential, also the row's terms of the potential.
+template <Formula F, bool Potential>
 __attribute__((noinline)) void DoRow(Sweep* w, const TaonArray<Source>& sources, int a) {
   const Model& m = *w->m;
   Terms& terms = *w->terms;
   const bool xOnly = w->xOnly;
   PairGeometry row[MaxTaons];
   long double factor[MaxTaons], back[MaxTaons];
+  long double uPower[Potential ? MaxTaons : 1], backUPower[Potential ? MaxTaons : 1];
   const int begin = w->RowBegin(a), end = w->RowEnd(a);
   const bool ahead = w->IsTarget(a);  // taon a takes terms from its row, not only gives them
   const int i = w->present[a];
@@ -175,7 +179,8 @@ __attribute__((noinline)) void DoRow(Sweep* w, const TaonArray<Source>& sources,
   RowFactors<F>(
       row, begin, end, si, ahead,
       [w, &sources](int b) -> const Source& { return sources[w->present[b]]; },
-      [w](int b) { return w->IsTarget(b); }, factor, back);
+      [w](int b) { return w->IsTarget(b); }, factor, back, Potential ? uPower : nullptr,
+      Potential ? backUPower : nullptr);
   long double x = 0, y = 0, z = 0;
   for (int b = begin; b < end; ++b) {
     const PairGeometry& g = row[b];
@@ -194,6 +199,13 @@ __attribute__((noinline)) void DoRow(Sweep* w, const TaonArray<Source>& sources,
     partial[0] = x;
     partial[1] = y;
     partial[2] = z;
+  }
+  if constexpr (Potential) {
+    PotentialTerms& p = *w->potential;
+    for (int b = begin; b < end; ++b) {
+      p.ahead[a][b] = PotentialTerm<F>(sources[w->present[b]], factor, uPower, b);
+      p.back[a][b] = PotentialTerm<F>(si, back, backUPower, b);
+    }
   }
   w->rowDone[a].store(true, std::memory_order_release);
 }
@@ -243,7 +255,7 @@ __attribute__((noinline)) void DoSum(Sweep* w, int a) {
   w->out->Z[i] = z;
 }
 
-template <Formula F>
+template <Formula F, bool Potential>
 void DoPart(Sweep* w) {
   int pending[MaxTaons];  // rows done here whose sums wait for later rows, in decreasing order
   int first = 0, last = 0;
@@ -254,7 +266,7 @@ void DoPart(Sweep* w) {
   for (;;) {
     const int a = w->count - 1 - w->next.fetch_add(1, std::memory_order_relaxed);
     if (a < w->FirstRow()) break;
-    DoRow<F>(w, sources, a);
+    DoRow<F, Potential>(w, sources, a);
     if (w->IsTarget(a)) pending[last++] = a;
     while (first < last && RowsDone(w, pending[first], &ready, false))
       DoSum<F>(w, pending[first++]);
@@ -270,7 +282,13 @@ void DoPart(Sweep* w) {
 // A sum only waits for rows claimed before its own, which wait for nothing, so every wait ends.
 void RunPart(void* context, int) {
   Sweep* w = static_cast<Sweep*>(context);
-  WithLaw(w->formula, [&]<Formula F> { DoPart<F>(w); });
+  WithLaw(w->formula, [&]<Formula F> {
+    if (w->potential) {
+      DoPart<F, true>(w);
+    } else {
+      DoPart<F, false>(w);
+    }
+  });
 }
 
 // Only the holder of the pool touches it.
@@ -293,7 +311,7 @@ void Prepare(const Model& m, int first, int last, Sweep& w) {
 }  // namespace
 
 bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, int threads,
-                   Accelerations* out) {
+                   Accelerations* out, PotentialTerms* potential) {
   WorkerPool& pool = WorkerPool::Shared();
   const auto hold = pool.TryHold();
   if (!hold.owns_lock()) return false;
@@ -304,6 +322,8 @@ bool ParallelSweep(const Model& m, int first, int last, bool xOnly, Formula f, i
   w.xOnly = xOnly;
   w.terms = &Scratch();
   w.out = out;
+  w.potential = potential;
+  if (potential) potential->laterRows = false;
   static const bool prefetch = CanPrefetchForWrite();
   w.prefetch = prefetch;
   Prepare(m, first, last, w);

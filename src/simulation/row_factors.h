@@ -15,10 +15,11 @@
 namespace pair_terms {
 
 // PES's factors of the directions d of pairs begin to end, where want(b, d); source(b, d)
-// acts in direction d. `g.inverseSquare` must be done. With `uPower`, also direction 0's u^H.
+// acts in direction d. `g.inverseSquare` must be done. With `uPower`, also direction 0's u^H,
+// with `backUPower` direction 1's.
 template <class SourceOf, class Want>
 inline void PesFactors(PairGeometry* row, int begin, int end, SourceOf source, Want want,
-                       long double* const factor[2], long double* uPower) {
+                       long double* const factor[2], long double* uPower, long double* backUPower) {
   PesDirection p[MaxTaons][2];
   for (int b = begin; b < end; ++b)
     for (int d = 0; d < 2; ++d)
@@ -31,17 +32,20 @@ inline void PesFactors(PairGeometry* row, int begin, int end, SourceOf source, W
       if (want(b, d)) p[b][d].Powers(source(b, d), row[b].inverseSquare);
   for (int b = begin; b < end; ++b)
     for (int d = 0; d < 2; ++d)
-      if (want(b, d)) factor[d][b] = p[b][d].Factor(uPower && d == 0 ? &uPower[b] : nullptr);
+      if (want(b, d)) {
+        long double* power = d == 0 ? uPower : backUPower;
+        factor[d][b] = p[b][d].Factor(power ? &power[b] : nullptr);
+      }
 }
 
 // The calls of pairs begin to end of a row: ln r and r^−2 of each, the factor of the acting
 // taon of each pair where `ahead`, and the factor of the row's taon si where wantBack(b) (the
-// same factor again where the two have one B). With `uPower`, PES also gives the u^H of each
-// pair's acting taon (PairFunctionOf).
+// same factor again where the two have one B). With `uPower` and `backUPower`, PES also gives
+// the u^H of each direction's factor (PairFunctionOf).
 template <Formula F, class SourceOf, class WantBack>
 inline void RowFactors(PairGeometry* row, int begin, int end, const Source& si, bool ahead,
                        SourceOf sourceOf, WantBack wantBack, long double* factor, long double* back,
-                       long double* uPower = nullptr) {
+                       long double* uPower = nullptr, long double* backUPower = nullptr) {
   // Where the way back needs a factor of its own.
   bool ownBack[MaxTaons];
   // r^−2 and, for PE, each direction's B / r · ln r.
@@ -71,10 +75,15 @@ inline void RowFactors(PairGeometry* row, int begin, int end, const Source& si, 
     long double* const factors[2] = {factor, back};
     PesFactors(
         row, begin, end, [&](int b, int d) -> const Source& { return d == 0 ? sourceOf(b) : si; },
-        [&](int b, int d) { return d == 0 ? ahead : ownBack[b]; }, factors, uPower);
+        [&](int b, int d) { return d == 0 ? ahead : ownBack[b]; }, factors, uPower, backUPower);
   }
-  for (int b = begin; b < end; ++b)
-    if (wantBack(b) && !ownBack[b]) back[b] = factor[b];
+  for (int b = begin; b < end; ++b) {
+    if (wantBack(b) && !ownBack[b]) {
+      back[b] = factor[b];
+      if constexpr (F == Formula::PES)
+        if (backUPower) backUPower[b] = uPower[b];
+    }
+  }
 }
 
 }  // namespace pair_terms

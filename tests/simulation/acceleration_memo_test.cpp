@@ -66,14 +66,39 @@ TEST(AccelerationMemo, AStepOfTheKeptStateMovesByTheKeptAccelerations) {
   EXPECT_NE(other.DaoV[1], 1);
 }
 
+// A settled check of the state a report's row has just worked out takes the row's
+// accelerations: a run with a report and the check made each state's sweep twice.
+TEST(AccelerationMemo, TheSettledCheckTakesTheKeptAccelerationsOfItsState) {
+  Model m = EmptyModel();
+  PlaceTaon(m, 1, 0, 0, 0);
+  PlaceTaon(m, 2, 3, 0, 0);
+  Accelerations planted;
+  planted.X[1] = 3;
+  planted.Y[2] = -4;
+  AccelerationMemo memo;
+  memo.Keep(m, Formula::PE, planted);
+  EXPECT_EQ(UnrestOf(m, Formula::PE, false, 1, &memo).acceleration, 4);
+  const long double worked = UnrestOf(m, Formula::PE).acceleration;
+  EXPECT_LT(worked, 1);
+  // Another law, or a state moved on: worked out, and kept for the next step.
+  EXPECT_LT(UnrestOf(m, Formula::E, false, 1, &memo).acceleration, 1);
+  ASSERT_NE(memo.Find(m, Formula::E), nullptr);
+  memo.Keep(m, Formula::PE, planted);
+  m.DaoX[2] = 3.5L;
+  EXPECT_LT(UnrestOf(m, Formula::PE, false, 1, &memo).acceleration, 1);
+  EXPECT_NE(memo.Find(m, Formula::PE), nullptr);
+}
+
 std::optional<std::string> Steps(Model& m, const RunControls& c, int steps,
                                  AccelerationMemo* memo) {
   int count = 0;
   try {
     for (int s = 0; s < steps; ++s) {
-      // The settled check, and every other step a report's row.
+      // The settled check, and every other step a report's row; now and then both, as a run
+      // with a report and the settled check makes them.
       if (memo && s % 2 == 0) UnrestOf(m, c.formula, c.Blockade, c.Threads, memo);
       if (memo && s % 2 == 1) Diagnose(m, c.formula, c.Blockade, c.Threads, memo);
+      if (memo && s % 6 == 3) UnrestOf(m, c.formula, c.Blockade, c.Threads, memo);
       RunStep(m, count, c, memo);
     }
   } catch (const FloatingPointFault& fault) {

@@ -5,8 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
+#include "reference_step.h"
+#include "simulation/acceleration_memo.h"
+#include "simulation/fault.h"
 #include "simulation/run_step.h"
+#include "structures.h"
 
 namespace {
 
@@ -183,6 +188,81 @@ TEST(Diagnostics, AccelerationsWhoseSquaresLeaveTheRangeStillHaveTheirSize) {
     EXPECT_EQ(d.rmsAcceleration, a) << c.label;
     EXPECT_EQ(UnrestOf(m, c.formula).acceleration, a) << c.label;
   }
+}
+
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+// The potential is the literal sum's, term for term in its order, and the accelerations kept
+// for the next step are the literal ones, whatever the thread count, where B is shared by some
+// taons, by none, with gaps among the present taons, and where only the potential overflows
+// (A F(r) beyond the range where A F′(r) is not): then the row is invalid and nothing is kept.
+TEST(Diagnostics, ThePotentialAndAccelerationsAreTheLiteralOnesBitForBit) {
+  Model distinct = Lattice(1.5L, 1, 1.5L, 0.01L);
+  for (int i = 1; i <= MaxTaons; ++i) distinct.DaoB[i] *= 1 + 0.001L * i;
+  Model gaps = distinct;
+  for (int i : {1, 2, 17, 30, 48}) gaps.DaoPresent[i] = false;
+  gaps.DaoB[20] = gaps.DaoB[21];
+  Model lone = EmptyModel();
+  PlaceTaon(lone, 9, 1, 2, 3);
+  Model overflowing = EmptyModel();
+  PlaceTaon(overflowing, 1, 0, 0, 0, 0.9e4932L, 1.5L);
+  PlaceTaon(overflowing, 2, 2.7L, 0.01L, 0, 0.9e4932L, 1.5L);
+  const struct {
+    const char* label;
+    Model m;
+  } structures[] = {{"Lattice", Lattice(1.5L, 1, 1.5L, 0.01L)},
+                    {"DistinctB", distinct},
+                    {"Gaps", gaps},
+                    {"Three", ThreeTaons()},
+                    {"Lone", lone},
+                    {"Overflowing", overflowing}};
+  int faulted = 0;
+  for (const auto& s : structures)
+    for (Formula f : {Formula::PE, Formula::E, Formula::PES})
+      for (int threads : {1, 3, 0}) {
+        const Model& m = s.m;
+        const std::string label = std::string(s.label) + " law " +
+                                  std::to_string(static_cast<int>(f)) + ", " +
+                                  std::to_string(threads) + " threads";
+        long double potential = 0;
+        Accelerations literal;
+        bool fault = false;
+        try {
+          potential = ReferencePotential(m, f);
+          for (int i = 1; i <= MaxTaons; ++i) {
+            if (!m.DaoPresent[i]) continue;
+            literal.X[i] = ReferenceAcceleration(m, i, 0, f);
+            literal.Y[i] = ReferenceAcceleration(m, i, 1, f);
+            literal.Z[i] = ReferenceAcceleration(m, i, 2, f);
+          }
+        } catch (const FloatingPointFault&) {
+          fault = true;
+        }
+        AccelerationMemo memo;
+        const Diagnostics d = Diagnose(m, f, false, threads, &memo);
+        const Accelerations* kept = memo.Find(m, f);
+        if (fault) {
+          ++faulted;
+          EXPECT_FALSE(d.valid) << label;
+          EXPECT_EQ(kept, nullptr) << label;
+          continue;
+        }
+        ASSERT_TRUE(d.valid) << label;
+        EXPECT_TRUE(SameBits(d.potential, potential))
+            << label << ": " << static_cast<double>(d.potential) << " for "
+            << static_cast<double>(potential);
+        ASSERT_NE(kept, nullptr) << label;
+        for (int i = 1; i <= MaxTaons; ++i) {
+          if (!m.DaoPresent[i]) continue;
+          EXPECT_TRUE(SameBits(kept->X[i], literal.X[i])) << label << ", taon " << i;
+          EXPECT_TRUE(SameBits(kept->Y[i], literal.Y[i])) << label << ", taon " << i;
+          EXPECT_TRUE(SameBits(kept->Z[i], literal.Z[i])) << label << ", taon " << i;
+        }
+      }
+  EXPECT_EQ(faulted, 3) << "the overflowing potential under PE, on every thread count";
+  EXPECT_TRUE(std::isfinite(UnrestOf(overflowing, Formula::PE).acceleration));
 }
 
 TEST(Diagnostics, TwoTaonsAtOnePlaceGiveInvalidValuesNotAFault) {

@@ -45,6 +45,33 @@ __attribute__((noinline)) void AddTerm(const Model& m, int i, int j, int axis, F
   }
 }
 
+__attribute__((noinline)) void AddPotentialTerm(const Model& m, int i, int j, Formula f,
+                                                long double* sum) {
+  const long double dx = m.DaoX[i] - m.DaoX[j];
+  const long double dy = m.DaoY[i] - m.DaoY[j];
+  const long double dz = m.DaoZ[i] - m.DaoZ[j];
+  const long double r = sqrtl(dx * dx + dy * dy + dz * dz);
+  const long double A = m.DaoA[j];
+  const long double B = m.DaoB[j];
+  long double F = 0;
+  switch (f) {
+    case Formula::E:
+      F = -expl(-B / r);
+      break;
+    case Formula::PE:
+      F = Pow(r, B / r);
+      break;
+    case Formula::PES: {
+      const long double u = (1.029L / B) * r;
+      const long double G = 2.5L - Pow(u, 20);
+      const long double H = G * Pow((0.1029L / B) * r, -1);
+      F = 0.637L * Pow(u, H);
+      break;
+    }
+  }
+  *sum = *sum + A * F;
+}
+
 __attribute__((noinline)) void Times(long double a, long double b, long double* out) {
   *out = a * b;
 }
@@ -108,6 +135,20 @@ long double ReferenceAcceleration(const Model& m, int i, int axis, Formula f) {
     ThrowOnFault(sum);
   }
   return sum;
+}
+
+long double ReferencePotential(const Model& m, Formula f) {
+  long double sum = 0;
+  for (int i = 1; i <= m.TaonCount; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    for (int j = 1; j <= m.TaonCount; ++j) {
+      if (!m.DaoPresent[j] || j == i) continue;
+      ClearFaultFlags();
+      AddPotentialTerm(m, i, j, f, &sum);
+      ThrowOnFault(sum);
+    }
+  }
+  return -sum / 2;
 }
 
 void ReferenceStep(Model& m, int& count, const RunControls& c) {
