@@ -58,10 +58,22 @@ class AroundTrimmed : public QValidator {
   }
 };
 
+// Ends the box's current edit, so that what comes next is an edit of its own for Ctrl+Z, as
+// Qt's own paste has it: insert() joins the typing before and after it to the paste. A move of
+// the cursor is what ends an edit; replacing a selection ends one by itself.
+void EndEdit(QLineEdit* box) {
+  if (box->hasSelectedText() || box->text().isEmpty()) return;
+  const int at = box->cursorPosition();
+  box->setCursorPosition(at > 0 ? at - 1 : at + 1);
+  box->setCursorPosition(at);
+}
+
 // The text of the clipboard or selection inserted trimmed, as one edit that Ctrl+Z takes back.
 void PasteTrimmed(QLineEdit* box, QClipboard::Mode mode) {
   if (box->isReadOnly() || !ClipboardHoldsText(mode)) return;
+  EndEdit(box);
   box->insert(QGuiApplication::clipboard()->text(mode).trimmed());
+  EndEdit(box);
 }
 
 bool IsPasteOf(const QAction* action) {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "ui/edit_dlg.h"
 #include "window_test.h"
@@ -57,6 +58,28 @@ class PasteGuardTest : public WindowTest, public ::testing::WithParamInterface<E
   static QWidget* ClickTarget(QWidget* w) {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->viewport();
     return w;
+  }
+  // The ways to paste the clipboard into a box: the keys and the box's menu.
+  static std::vector<std::function<void()>> PastesInto(QLineEdit* box) {
+    return {
+        [box] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); },
+        [box] { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); },
+        [box] {
+          QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 box->mapToGlobal(QPoint(5, 5)));
+          QCoreApplication::sendEvent(box, &menu);
+          auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          ASSERT_NE(popup, nullptr);
+          const auto actions = popup->actions();
+          const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+            return a->text().startsWith("&Paste");
+          });
+          ASSERT_NE(paste, actions.end());
+          ASSERT_TRUE((*paste)->isEnabled());
+          (*paste)->trigger();
+          popup->close();
+        },
+    };
   }
   // Both paste sources hold data with no formats at all, as X11 hands over an empty clipboard.
   static void EmptyClipboardAndSelection() {
@@ -108,25 +131,8 @@ TEST_P(PasteGuardTest, CtrlZTakesBackAPasteThatHadBlanksAroundIt) {
   if (name == "Comment" || name == "FName" || name == "EditFileName")
     GTEST_SKIP() << "not a number";
   auto* box = qobject_cast<QLineEdit*>(Widget());
-  const std::function<void()> pastes[] = {
-      [&] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); },
-      [&] { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); },
-      [&] {
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
-                               box->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(box, &menu);
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(popup, nullptr);
-        const auto actions = popup->actions();
-        const auto paste = std::find_if(actions.begin(), actions.end(),
-                                        [](QAction* a) { return a->text().startsWith("&Paste"); });
-        ASSERT_NE(paste, actions.end());
-        ASSERT_TRUE((*paste)->isEnabled());
-        (*paste)->trigger();
-        popup->close();
-      },
-  };
-  for (std::size_t k = 0; k < std::size(pastes); ++k) {
+  const auto pastes = PastesInto(box);
+  for (std::size_t k = 0; k < pastes.size(); ++k) {
     SCOPED_TRACE(k);
     box->setText("1");
     box->setFocus();
@@ -140,6 +146,35 @@ TEST_P(PasteGuardTest, CtrlZTakesBackAPasteThatHadBlanksAroundIt) {
     EXPECT_EQ(box->text(), "12");
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(box->text(), "1");
+  }
+}
+
+// Pasted where the cursor stands, between typing: Ctrl+Z takes back the typing after it, the
+// paste, and the typing before it, one at a time, and Ctrl+Shift+Z brings them back in turn.
+TEST_P(PasteGuardTest, APasteBetweenTypingIsAnEditOfItsOwn) {
+  const std::string name = GetParam().name;
+  if (name == "Comment" || name == "FName" || name == "EditFileName")
+    GTEST_SKIP() << "not a number";
+  auto* box = qobject_cast<QLineEdit*>(Widget());
+  const auto pastes = PastesInto(box);
+  for (std::size_t k = 0; k < pastes.size(); ++k) {
+    SCOPED_TRACE(k);
+    box->setText("1");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, "2");
+    QGuiApplication::clipboard()->setText(" 3\n");
+    pastes[k]();
+    QTest::keyClicks(box, "4");
+    EXPECT_EQ(box->text(), "1234");
+    for (const char* before : {"123", "12", "1"}) {
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(box->text(), before);
+    }
+    for (const char* after : {"12", "123", "1234"}) {
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_EQ(box->text(), after);
+    }
   }
 }
 
