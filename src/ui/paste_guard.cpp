@@ -16,6 +16,15 @@
 
 namespace {
 
+// Ctrl+Shift+Insert pastes the selection where the keys follow X11's scheme, as Qt's own paste
+// takes it; the other paste keys the clipboard.
+QClipboard::Mode PasteSource(const QKeyEvent* key) {
+  const bool selection = key->key() == Qt::Key_Insert &&
+                         key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                         QGuiApplication::clipboard()->supportsSelection();
+  return selection ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
 class PasteFilter : public QObject {
  public:
   using QObject::QObject;
@@ -24,8 +33,8 @@ class PasteFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-          return !ClipboardHoldsText(QClipboard::Clipboard);
+        if (const auto* key = static_cast<QKeyEvent*>(event); key->matches(QKeySequence::Paste))
+          return !ClipboardHoldsText(PasteSource(key));
         break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -91,10 +100,12 @@ class TrimmedPastes : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* box = static_cast<QLineEdit*>(watched);
     switch (event->type()) {
-      case QEvent::KeyPress:
-        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) break;
-        PasteTrimmed(box, QClipboard::Clipboard);
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Paste)) break;
+        PasteTrimmed(box, PasteSource(key));
         return true;
+      }
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
             !QGuiApplication::clipboard()->supportsSelection())

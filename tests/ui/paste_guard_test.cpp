@@ -178,6 +178,24 @@ TEST_P(PasteGuardTest, APasteBetweenTypingIsAnEditOfItsOwn) {
   }
 }
 
+// Where there is a selection to paste (X11), Ctrl+Shift+Insert pastes it, as in every other box.
+TEST_P(PasteGuardTest, CtrlShiftInsertPastesTheSelection) {
+  QClipboard* c = QGuiApplication::clipboard();
+  if (!c->supportsSelection()) GTEST_SKIP() << "no selection to paste here";
+  const std::string name = GetParam().name;
+  if (name == "Comment") GTEST_SKIP() << "a memo";
+  auto* box = qobject_cast<QLineEdit*>(Widget());
+  box->setText("1");
+  QTest::keyClick(box, Qt::Key_End);
+  c->setText("7", QClipboard::Clipboard);
+  c->setText("5", QClipboard::Selection);
+  QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(box->text(), "15");
+  c->setMimeData(new QMimeData, QClipboard::Clipboard);
+  QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(box->text(), "155") << "an empty clipboard is no reason to refuse the selection";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryTextEntry, PasteGuardTest, ::testing::ValuesIn(Entries),
                          [](const auto& info) {
                            return std::string(info.param.window) + "_" + info.param.name;
