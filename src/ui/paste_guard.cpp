@@ -49,8 +49,8 @@ class PasteFilter : public QObject {
   }
 };
 
-// Where nothing else trims a text that lands in a number box (a drop): it sets the trimmed text
-// anew, which forgets what Ctrl+Z could have taken back.
+// Where nothing else trims a text that lands in a number box (a blank typed at its end): it sets
+// the trimmed text anew, which forgets what Ctrl+Z could have taken back.
 class AroundTrimmed : public QValidator {
  public:
   using QValidator::QValidator;
@@ -90,8 +90,8 @@ bool IsPasteOf(const QAction* action) {
          action->text().section('\t', 0, 0) == QLineEdit::tr("&Paste");
 }
 
-// The pastes by key, by middle click and from the box's menu, which would otherwise insert the
-// blanks for the validator to trim.
+// The pastes by key, by middle click and from the box's menu, and the drops, which would
+// otherwise insert the blanks for the validator to trim.
 class TrimmedPastes : public QObject {
  public:
   using QObject::QObject;
@@ -113,6 +113,23 @@ class TrimmedPastes : public QObject {
         if (ClipboardHoldsText(QClipboard::Selection)) box->deselect();
         PasteTrimmed(box, QClipboard::Selection);
         return true;
+      case QEvent::Drop: {
+        // The box's own drop, of the trimmed text: a drop from the box itself moves its text,
+        // which Qt's drop alone knows how to do.
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QMimeData* data = drop->mimeData();
+        if (drop->source() == box || !data || data->hasUrls() || !data->hasText()) break;
+        const QString trimmed = data->text().trimmed();
+        if (trimmed == data->text()) break;
+        QMimeData text;
+        text.setText(trimmed);
+        QDropEvent dropped(drop->position(), drop->possibleActions(), &text, drop->buttons(),
+                           drop->modifiers());
+        QCoreApplication::sendEvent(box, &dropped);
+        drop->setDropAction(dropped.dropAction());
+        drop->setAccepted(dropped.isAccepted());
+        return true;
+      }
       case QEvent::ContextMenu: {
         // The box's own menu, but for where its Paste goes.
         QMenu* menu = box->createStandardContextMenu();

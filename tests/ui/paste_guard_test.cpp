@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -176,6 +177,33 @@ TEST_P(PasteGuardTest, APasteBetweenTypingIsAnEditOfItsOwn) {
       EXPECT_EQ(box->text(), after);
     }
   }
+}
+
+// A text dragged from elsewhere with a line end: dropped trimmed, and Ctrl+Z takes back the drop
+// and then the typing before it.
+TEST_P(PasteGuardTest, CtrlZTakesBackADropThatHadBlanksAroundIt) {
+  const std::string name = GetParam().name;
+  if (name == "Comment" || name == "FName" || name == "EditFileName")
+    GTEST_SKIP() << "not a number";
+  auto* box = qobject_cast<QLineEdit*>(Widget());
+  if (!box->acceptDrops()) GTEST_SKIP() << "takes no drops";
+  box->setText("12");
+  QTest::keyClick(box, Qt::Key_End);
+  QTest::keyClicks(box, "4");
+  QTest::keyClick(box, Qt::Key_Home);
+  QMimeData data;
+  data.setText(" 3\r\n");
+  const QPoint end(box->width() - 5, box->height() / 2);
+  QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &enter);
+  QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(box->text(), "1243");
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "124");
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "12");
 }
 
 // Where there is a selection to paste (X11), Ctrl+Shift+Insert pastes it, as in every other box.
