@@ -40,6 +40,10 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
        ", in the pull of taon 2 on taon 1 at a distance of 1E-4000, too small to square"},
       {"TooFarToSquare", Formula::PE, -3e4000L, 1, 1, 2,
        ", in the pull of taon 2 on taon 1 at a distance of 3E4000, too large to square"},
+      // A B that dwarfs r: the u whose logarithm PES takes is 0, which named no cause.
+      {"UTooSmallUnderPES", Formula::PES, 1e-1000L, 1e4000L, 1, 2,
+       ", in the pull of taon 2 on taon 1 at a distance of 1E-1000, where u = 1.029 r / B is too "
+       "small to tell from 0, and PES-Gravons takes its logarithm"},
       {"Motion", Formula::PE, 2, 1, 2, 0, ", in the motion of taon 2"},
       {"NowhereKnown", Formula::PE, 2, 1, 0, 0, ""},
   };
@@ -78,6 +82,8 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
       // A B near either end of the range: a quotient of it, which named no cause.
       {"BOf205Point8OverBUnderPES", Formula::PES, 2, 1e-4931L,
        "2, where 205.8 / B is beyond the largest number, about 1.19E4932"},
+      {"UBeyondUnderPES", Formula::PES, 1e1000L, 1e-4000L,
+       "1E1000, where u = 1.029 r / B is beyond the largest number, about 1.19E4932"},
       {"HugeBUnderPES", Formula::PES, 2, 1e4932L,
        "2, where (0.1029 / B)^−1 = exp(11358.6236762828) is beyond the largest number, about "
        "1.19E4932"},
