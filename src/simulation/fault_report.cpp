@@ -187,6 +187,31 @@ std::string PesLogarithmOfZero(const Model& m, int j, long double r) {
          " is too small to tell from 0, and PES-Gravons takes its logarithm";
 }
 
+// The sum of the pulls on i along x, y or z that leaves the range as the pull of j is added to
+// it, every pull being within the range, as ", where the sum of the pulls on taon 1 along x is
+// beyond the largest number, about 1.19E4932"; empty with none. In the order the law adds them.
+std::string SumBeyondRange(const Model& m, Formula f, int i, int j, char separator) {
+  const char* const names[] = {"x", "y", "z"};
+  const char* axis = nullptr;
+  pair_terms::WithLaw(f, [&]<Formula F> {
+    long double sums[3] = {0, 0, 0};
+    for (int k = 1; k <= j && !axis; ++k) {
+      if (!m.DaoPresent[k] || k == i) continue;
+      const pair_terms::PairGeometry g = pair_terms::Geometry(m, i, k);
+      const pair_terms::Source s = pair_terms::MakeSource(m, k, F);
+      const long double factor = pair_terms::PairFactor<F>(g, s);
+      const long double n[] = {g.nx, g.ny, g.nz};
+      for (int a = 0; a < 3 && !axis; ++a) {
+        pair_terms::AddTerm<F>(pair_terms::Term<F>(g, s, factor, n[a]), sums[a]);
+        if (k == j && std::isinf(sums[a])) axis = names[a];
+      }
+    }
+  });
+  if (!axis) return "";
+  return ", where the sum of the pulls on " + Taon(i) + " along " + axis + " is " +
+         BeyondTheLargestNumber(separator);
+}
+
 // Why the pull of j on i faulted, where the state shows it; empty where it does not.
 std::string PairCause(const Model& m, Formula f, int i, int j, char separator) {
   if (std::string value = NotFinite(m, i, j, separator); !value.empty()) return value;
@@ -295,6 +320,8 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
     if (fault.kind == FaultKind::Overflow) power = PowerBeyondRange(m, f, j, g.r, separator);
     if (fault.kind == FaultKind::Overflow && power.empty())
       power = TermBeyondRange(m, f, j, g, separator);
+    if (fault.kind == FaultKind::Overflow && power.empty())
+      power = SumBeyondRange(m, f, i, j, separator);
     if (fault.kind == FaultKind::DivisionByZero && f == Formula::PES)
       power = PesLogarithmOfZero(m, j, g.r);
     return pull + "of " + FormatReal(g.r, separator) + power;
