@@ -49,8 +49,7 @@ class PasteFilter : public QObject {
   }
 };
 
-// Where nothing else trims a text that lands in a number box (a blank typed at its end): it sets
-// the trimmed text anew, which forgets what Ctrl+Z could have taken back.
+// Where nothing else trims a text that lands in a number box, as a blank typed at either end.
 class AroundTrimmed : public QValidator {
  public:
   using QValidator::QValidator;
