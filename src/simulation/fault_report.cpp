@@ -115,6 +115,8 @@ std::string PowerBeyondRange(const Model& m, Formula f, int j, long double r, ch
     if (const long double e = -logl(0.1029L / B); e > largest)
       return ", where " + beyond("(0.1029 / B)^−1", e);
     const long double u = (1.029L / B) * r;
+    // u beyond the range itself read "u = INF and u^20 = exp(INF)".
+    if (std::isinf(u)) return ", where u = 1.029 r / B is " + BeyondTheLargestNumber(separator);
     if (20 * logl(u) > largest)
       return ", where u = 1.029 r / B = " + FormatReal(u, separator) + " and " +
              beyond("u^20", 20 * logl(u));
@@ -172,6 +174,42 @@ std::string TermBeyondRange(const Model& m, Formula f, int j, const pair_terms::
     if (!name.empty()) return ", where " + name + " is " + BeyondTheLargestNumber(separator);
   }
   return "";
+}
+
+// Under PES, the quotient of r and B whose logarithm the law takes, where it is too small to tell
+// from 0 (a B that dwarfs r), which divides by zero; empty where none is.
+std::string PesLogarithmOfZero(const Model& m, int j, long double r) {
+  pair_terms::PesDirection d;
+  d.Scale(pair_terms::MakeSource(m, j, Formula::PES), r);
+  const char* quotient = d.u == 0 ? "u = 1.029 r / B" : d.wr == 0 ? "(0.1029 / B) · r" : nullptr;
+  if (!quotient) return "";
+  return std::string(", where ") + quotient +
+         " is too small to tell from 0, and PES-Gravons takes its logarithm";
+}
+
+// The sum of the pulls on i along x, y or z that leaves the range as the pull of j is added to
+// it, every pull being within the range, as ", where the sum of the pulls on taon 1 along x is
+// beyond the largest number, about 1.19E4932"; empty with none. In the order the law adds them.
+std::string SumBeyondRange(const Model& m, Formula f, int i, int j, char separator) {
+  const char* const names[] = {"x", "y", "z"};
+  const char* axis = nullptr;
+  pair_terms::WithLaw(f, [&]<Formula F> {
+    long double sums[3] = {0, 0, 0};
+    for (int k = 1; k <= j && !axis; ++k) {
+      if (!m.DaoPresent[k] || k == i) continue;
+      const pair_terms::PairGeometry g = pair_terms::Geometry(m, i, k);
+      const pair_terms::Source s = pair_terms::MakeSource(m, k, F);
+      const long double factor = pair_terms::PairFactor<F>(g, s);
+      const long double n[] = {g.nx, g.ny, g.nz};
+      for (int a = 0; a < 3 && !axis; ++a) {
+        pair_terms::AddTerm<F>(pair_terms::Term<F>(g, s, factor, n[a]), sums[a]);
+        if (k == j && std::isinf(sums[a])) axis = names[a];
+      }
+    }
+  });
+  if (!axis) return "";
+  return ", where the sum of the pulls on " + Taon(i) + " along " + axis + " is " +
+         BeyondTheLargestNumber(separator);
 }
 
 // Why the pull of j on i faulted, where the state shows it; empty where it does not.
@@ -282,6 +320,10 @@ std::string FaultDetail(const FloatingPointFault& fault, const Model& m, Formula
     if (fault.kind == FaultKind::Overflow) power = PowerBeyondRange(m, f, j, g.r, separator);
     if (fault.kind == FaultKind::Overflow && power.empty())
       power = TermBeyondRange(m, f, j, g, separator);
+    if (fault.kind == FaultKind::Overflow && power.empty())
+      power = SumBeyondRange(m, f, i, j, separator);
+    if (fault.kind == FaultKind::DivisionByZero && f == Formula::PES)
+      power = PesLogarithmOfZero(m, j, g.r);
     return pull + "of " + FormatReal(g.r, separator) + power;
   }
   if (valid(i)) {

@@ -16,6 +16,15 @@
 
 namespace {
 
+// Ctrl+Shift+Insert pastes the selection where the keys follow X11's scheme, as Qt's own paste
+// takes it; the other paste keys the clipboard.
+QClipboard::Mode PasteSource(const QKeyEvent* key) {
+  const bool selection = key->key() == Qt::Key_Insert &&
+                         key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                         QGuiApplication::clipboard()->supportsSelection();
+  return selection ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
 class PasteFilter : public QObject {
  public:
   using QObject::QObject;
@@ -24,8 +33,8 @@ class PasteFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-          return !ClipboardHoldsText(QClipboard::Clipboard);
+        if (const auto* key = static_cast<QKeyEvent*>(event); key->matches(QKeySequence::Paste))
+          return !ClipboardHoldsText(PasteSource(key));
         break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -40,8 +49,7 @@ class PasteFilter : public QObject {
   }
 };
 
-// Where nothing else trims a text that lands in a number box (a drop): it sets the trimmed text
-// anew, which forgets what Ctrl+Z could have taken back.
+// Where nothing else trims a text that lands in a number box, as a blank typed at either end.
 class AroundTrimmed : public QValidator {
  public:
   using QValidator::QValidator;
@@ -58,10 +66,22 @@ class AroundTrimmed : public QValidator {
   }
 };
 
+// Ends the box's current edit, so that what comes next is an edit of its own for Ctrl+Z, as
+// Qt's own paste has it: insert() joins the typing before and after it to the paste. A move of
+// the cursor is what ends an edit; replacing a selection ends one by itself.
+void EndEdit(QLineEdit* box) {
+  if (box->hasSelectedText() || box->text().isEmpty()) return;
+  const int at = box->cursorPosition();
+  box->setCursorPosition(at > 0 ? at - 1 : at + 1);
+  box->setCursorPosition(at);
+}
+
 // The text of the clipboard or selection inserted trimmed, as one edit that Ctrl+Z takes back.
 void PasteTrimmed(QLineEdit* box, QClipboard::Mode mode) {
   if (box->isReadOnly() || !ClipboardHoldsText(mode)) return;
+  EndEdit(box);
   box->insert(QGuiApplication::clipboard()->text(mode).trimmed());
+  EndEdit(box);
 }
 
 bool IsPasteOf(const QAction* action) {
@@ -69,8 +89,8 @@ bool IsPasteOf(const QAction* action) {
          action->text().section('\t', 0, 0) == QLineEdit::tr("&Paste");
 }
 
-// The pastes by key, by middle click and from the box's menu, which would otherwise insert the
-// blanks for the validator to trim.
+// The pastes by key, by middle click and from the box's menu, and the drops, which would
+// otherwise insert the blanks for the validator to trim.
 class TrimmedPastes : public QObject {
  public:
   using QObject::QObject;
@@ -79,10 +99,12 @@ class TrimmedPastes : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* box = static_cast<QLineEdit*>(watched);
     switch (event->type()) {
-      case QEvent::KeyPress:
-        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) break;
-        PasteTrimmed(box, QClipboard::Clipboard);
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Paste)) break;
+        PasteTrimmed(box, PasteSource(key));
         return true;
+      }
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
             !QGuiApplication::clipboard()->supportsSelection())
@@ -90,6 +112,23 @@ class TrimmedPastes : public QObject {
         if (ClipboardHoldsText(QClipboard::Selection)) box->deselect();
         PasteTrimmed(box, QClipboard::Selection);
         return true;
+      case QEvent::Drop: {
+        // The box's own drop, of the trimmed text: a drop from the box itself moves its text,
+        // which Qt's drop alone knows how to do.
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QMimeData* data = drop->mimeData();
+        if (drop->source() == box || !data || data->hasUrls() || !data->hasText()) break;
+        const QString trimmed = data->text().trimmed();
+        if (trimmed == data->text()) break;
+        QMimeData text;
+        text.setText(trimmed);
+        QDropEvent dropped(drop->position(), drop->possibleActions(), &text, drop->buttons(),
+                           drop->modifiers());
+        QCoreApplication::sendEvent(box, &dropped);
+        drop->setDropAction(dropped.dropAction());
+        drop->setAccepted(dropped.isAccepted());
+        return true;
+      }
       case QEvent::ContextMenu: {
         // The box's own menu, but for where its Paste goes.
         QMenu* menu = box->createStandardContextMenu();

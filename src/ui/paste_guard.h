@@ -38,5 +38,5 @@ void GuardPaste(QLineEdit* box);
 // A number box drops the blanks and line ends around a text pasted or dropped into it: a copied
 // spreadsheet cell ends in a line end, which the box would show as a blank and refuse the
 // number for. Typed keys give none, and a blank inside the text is kept, to be refused. A paste
-// by key, middle click or the box's menu stays one edit that Ctrl+Z takes back.
+// by key, middle click or the box's menu, and a drop, stay one edit that Ctrl+Z takes back.
 void TrimAroundPastes(QLineEdit* box);

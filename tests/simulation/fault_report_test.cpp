@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "simulation/fault.h"
+#include "simulation/laws.h"
 #include "simulation/pair_rule.h"
 #include "simulation/run_step.h"
 #include "structures.h"
@@ -40,6 +41,10 @@ TEST(FaultReport, SaysInWhichStepAndWhyAsFarAsTheStateShows) {
        ", in the pull of taon 2 on taon 1 at a distance of 1E-4000, too small to square"},
       {"TooFarToSquare", Formula::PE, -3e4000L, 1, 1, 2,
        ", in the pull of taon 2 on taon 1 at a distance of 3E4000, too large to square"},
+      // A B that dwarfs r: the u whose logarithm PES takes is 0, which named no cause.
+      {"UTooSmallUnderPES", Formula::PES, 1e-1000L, 1e4000L, 1, 2,
+       ", in the pull of taon 2 on taon 1 at a distance of 1E-1000, where u = 1.029 r / B is too "
+       "small to tell from 0, and PES-Gravons takes its logarithm"},
       {"Motion", Formula::PE, 2, 1, 2, 0, ", in the motion of taon 2"},
       {"NowhereKnown", Formula::PE, 2, 1, 0, 0, ""},
   };
@@ -78,6 +83,8 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
       // A B near either end of the range: a quotient of it, which named no cause.
       {"BOf205Point8OverBUnderPES", Formula::PES, 2, 1e-4931L,
        "2, where 205.8 / B is beyond the largest number, about 1.19E4932"},
+      {"UBeyondUnderPES", Formula::PES, 1e1000L, 1e-4000L,
+       "1E1000, where u = 1.029 r / B is beyond the largest number, about 1.19E4932"},
       {"HugeBUnderPES", Formula::PES, 2, 1e4932L,
        "2, where (0.1029 / B)^−1 = exp(11358.6236762828) is beyond the largest number, about "
        "1.19E4932"},
@@ -119,6 +126,36 @@ TEST(FaultReport, AnOverflowNamesThePowerBeyondTheLargestNumber) {
     ASSERT_GE(detail.size(), where.size()) << c.label;
     EXPECT_EQ(detail.substr(detail.size() - where.size()), where) << c.label << ": " << detail;
     EXPECT_EQ(detail.rfind(", in the pull of taon 2 on taon 1 at a distance of ", 0), 0) << c.label;
+  }
+}
+
+// Pulls each within the range whose sum leaves it, which named no cause; a taon that is not
+// present adds nothing.
+TEST(FaultReport, AnOverflowOfTheSumOfThePullsSaysSo) {
+  const struct {
+    Formula formula;
+    long double A;  // of the pulling taons 2, 4 and 5, about a distance of 1 along y
+    int source;     // the pull whose sum overflows
+  } cases[] = {
+      {Formula::E, 1.1e4932L, 5}, {Formula::PE, 0.7e4932L, 4}, {Formula::PES, 0.15e4932L, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.formula));
+    Model m = EmptyModel();
+    PlaceTaon(m, 1, 0, 0, 0);
+    for (int k = 2; k <= 5; ++k) PlaceTaon(m, k, 0, 1 + 0.001L * k, 0, c.A, 1);
+    m.DaoPresent[3] = false;
+    ASSERT_NO_THROW(AccelerationX(m, 1, c.formula));
+    try {
+      AccelerationY(m, 1, c.formula);
+      ADD_FAILURE() << "no fault";
+    } catch (const FloatingPointFault& fault) {
+      ASSERT_EQ(fault.source, c.source);
+      EXPECT_EQ(FaultDetail(fault, m, c.formula, '.'),
+                ", in the pull of taon " + std::to_string(c.source) +
+                    " on taon 1 at a distance of 1.00" + std::to_string(c.source) +
+                    ", where the sum of the pulls on taon 1 along y is beyond the largest number, "
+                    "about 1.19E4932");
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "ui/edit_dlg.h"
 #include "window_test.h"
@@ -57,6 +59,28 @@ class PasteGuardTest : public WindowTest, public ::testing::WithParamInterface<E
   static QWidget* ClickTarget(QWidget* w) {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->viewport();
     return w;
+  }
+  // The ways to paste the clipboard into a box: the keys and the box's menu.
+  static std::vector<std::function<void()>> PastesInto(QLineEdit* box) {
+    return {
+        [box] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); },
+        [box] { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); },
+        [box] {
+          QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 box->mapToGlobal(QPoint(5, 5)));
+          QCoreApplication::sendEvent(box, &menu);
+          auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          ASSERT_NE(popup, nullptr);
+          const auto actions = popup->actions();
+          const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+            return a->text().startsWith("&Paste");
+          });
+          ASSERT_NE(paste, actions.end());
+          ASSERT_TRUE((*paste)->isEnabled());
+          (*paste)->trigger();
+          popup->close();
+        },
+    };
   }
   // Both paste sources hold data with no formats at all, as X11 hands over an empty clipboard.
   static void EmptyClipboardAndSelection() {
@@ -108,25 +132,8 @@ TEST_P(PasteGuardTest, CtrlZTakesBackAPasteThatHadBlanksAroundIt) {
   if (name == "Comment" || name == "FName" || name == "EditFileName")
     GTEST_SKIP() << "not a number";
   auto* box = qobject_cast<QLineEdit*>(Widget());
-  const std::function<void()> pastes[] = {
-      [&] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); },
-      [&] { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); },
-      [&] {
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
-                               box->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(box, &menu);
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(popup, nullptr);
-        const auto actions = popup->actions();
-        const auto paste = std::find_if(actions.begin(), actions.end(),
-                                        [](QAction* a) { return a->text().startsWith("&Paste"); });
-        ASSERT_NE(paste, actions.end());
-        ASSERT_TRUE((*paste)->isEnabled());
-        (*paste)->trigger();
-        popup->close();
-      },
-  };
-  for (std::size_t k = 0; k < std::size(pastes); ++k) {
+  const auto pastes = PastesInto(box);
+  for (std::size_t k = 0; k < pastes.size(); ++k) {
     SCOPED_TRACE(k);
     box->setText("1");
     box->setFocus();
@@ -141,6 +148,80 @@ TEST_P(PasteGuardTest, CtrlZTakesBackAPasteThatHadBlanksAroundIt) {
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(box->text(), "1");
   }
+}
+
+// Pasted where the cursor stands, between typing: Ctrl+Z takes back the typing after it, the
+// paste, and the typing before it, one at a time, and Ctrl+Shift+Z brings them back in turn.
+TEST_P(PasteGuardTest, APasteBetweenTypingIsAnEditOfItsOwn) {
+  const std::string name = GetParam().name;
+  if (name == "Comment" || name == "FName" || name == "EditFileName")
+    GTEST_SKIP() << "not a number";
+  auto* box = qobject_cast<QLineEdit*>(Widget());
+  const auto pastes = PastesInto(box);
+  for (std::size_t k = 0; k < pastes.size(); ++k) {
+    SCOPED_TRACE(k);
+    box->setText("1");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, "2");
+    QGuiApplication::clipboard()->setText(" 3\n");
+    pastes[k]();
+    QTest::keyClicks(box, "4");
+    EXPECT_EQ(box->text(), "1234");
+    for (const char* before : {"123", "12", "1"}) {
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(box->text(), before);
+    }
+    for (const char* after : {"12", "123", "1234"}) {
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_EQ(box->text(), after);
+    }
+  }
+}
+
+// A text dragged from elsewhere with a line end: dropped trimmed, and Ctrl+Z takes back the drop
+// and then the typing before it.
+TEST_P(PasteGuardTest, CtrlZTakesBackADropThatHadBlanksAroundIt) {
+  const std::string name = GetParam().name;
+  if (name == "Comment" || name == "FName" || name == "EditFileName")
+    GTEST_SKIP() << "not a number";
+  auto* box = qobject_cast<QLineEdit*>(Widget());
+  if (!box->acceptDrops()) GTEST_SKIP() << "takes no drops";
+  box->setText("12");
+  QTest::keyClick(box, Qt::Key_End);
+  QTest::keyClicks(box, "4");
+  QTest::keyClick(box, Qt::Key_Home);
+  QMimeData data;
+  data.setText(" 3\r\n");
+  const QPoint end(box->width() - 5, box->height() / 2);
+  QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &enter);
+  QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(box->text(), "1243");
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "124");
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "12");
+}
+
+// Where there is a selection to paste (X11), Ctrl+Shift+Insert pastes it, as in every other box.
+TEST_P(PasteGuardTest, CtrlShiftInsertPastesTheSelection) {
+  QClipboard* c = QGuiApplication::clipboard();
+  if (!c->supportsSelection()) GTEST_SKIP() << "no selection to paste here";
+  const std::string name = GetParam().name;
+  if (name == "Comment") GTEST_SKIP() << "a memo";
+  auto* box = qobject_cast<QLineEdit*>(Widget());
+  box->setText("1");
+  QTest::keyClick(box, Qt::Key_End);
+  c->setText("7", QClipboard::Clipboard);
+  c->setText("5", QClipboard::Selection);
+  QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(box->text(), "15");
+  c->setMimeData(new QMimeData, QClipboard::Clipboard);
+  QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(box->text(), "155") << "an empty clipboard is no reason to refuse the selection";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTextEntry, PasteGuardTest, ::testing::ValuesIn(Entries),
