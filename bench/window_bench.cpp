@@ -182,6 +182,68 @@ BENCHMARK(BM_WindowRunLoop)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// What a person may have on while watching a run, each alone, then all at once.
+enum class Watch { Bare, Listing, Plot, Recording, LiveTime, Numbers, Settle, LargeWindow, All };
+
+const char* ExampleName(int which) {
+  return which == 0 ? "lattice.gwo" : "pair.gwo";
+}
+
+// Runs of the window's loop on an example structure with one thing on (the second argument
+// counts Watch), each followed by as many bare steps on a twin: vs_bare as above.
+void BM_WatchedRun(benchmark::State& state) {
+  const std::string structure =
+      std::string(ORVENDEL_EXAMPLES) + "/" + ExampleName(static_cast<int>(state.range(0)));
+  const auto watch = static_cast<Watch>(state.range(1));
+  const auto on = [watch](Watch w) { return watch == w || watch == Watch::All; };
+  WindowRig rig(structure);
+  TMainForm& form = rig.Form();
+  rig.Ui().ShowList->setChecked(on(Watch::Listing));
+  if (on(Watch::Plot)) form.EnergyPlot1Click();
+  QTemporaryDir recordings;
+  if (on(Watch::Recording)) {
+    const QString trajectory = QDir(recordings.path()).filePath("watched.xyz");
+    Seams().ChooseSaveFile = [trajectory](QWidget*, const FileChoice&) { return trajectory; };
+    rig.Ui().RecordEvery1->trigger();
+    rig.Ui().RecordTrajectory1->trigger();
+  }
+  if (on(Watch::LiveTime)) form.LTimeDblClick();
+  if (on(Watch::Numbers)) form.ShowNumbersOfPointsClick();
+  if (on(Watch::Settle)) {
+    // Armed, but far below anything the run comes to.
+    Seams().AskText = [](QWidget*, const QString&, const QString&) { return QString("1E-4000"); };
+    form.StopWhenSettled1Click();
+  }
+  if (on(Watch::LargeWindow)) {
+    form.resize(1400, 1000);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  }
+  Model twin = LoadStructure(structure);
+  const RunControls controls = BenchControls();
+  int twinCount = 0;
+  long steps = 0;
+  Clock::duration bare{}, window{};
+  for (auto _ : state) {
+    const auto w0 = Clock::now();
+    const int made = rig.RunFor(RunTime);
+    window += Clock::now() - w0;
+    steps += made;
+    state.PauseTiming();
+    const auto b0 = Clock::now();
+    RunSteps(twin, twinCount, controls, made);
+    bare += Clock::now() - b0;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(steps);
+  state.counters["vs_bare"] =
+      std::chrono::duration<double>(bare).count() / std::chrono::duration<double>(window).count();
+}
+BENCHMARK(BM_WatchedRun)
+    ->ArgNames({"Example", "Watch"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // --soak N FILE: the window's loop for N steps of FILE as a long watched run goes, with the
 // energy plot open and a trajectory recorded every 1000 steps; prints the rate over the whole
 // run and over its first and last tenths, which differ when the run slows as it goes on.
