@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -181,6 +183,26 @@ BENCHMARK(BM_WindowRunLoop)
     ->Args({0, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// A step's new text in a label placed as LTime is, and the delivery of events after it: the
+// label free to change its size (Fixed:0) or of a fixed size (Fixed:1), as LTime now is.
+void BM_StepCountLabel(benchmark::State& state) {
+  QFrame panel;
+  panel.resize(233, 182);
+  QLabel label("0", &panel);
+  label.setGeometry(168, 8, 70, 16);
+  if (state.range(0) != 0) label.setFixedSize(label.size());
+  panel.show();
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  label.setUpdatesEnabled(false);
+  int time = 0;
+  for (auto _ : state) {
+    label.setText(QString::number(++time));
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepCountLabel)->ArgName("Fixed")->Arg(0)->Arg(1);
 
 // What a person may have on while watching a run, each alone, then all at once.
 enum class Watch { Bare, Listing, Plot, Recording, LiveTime, Numbers, Settle, LargeWindow, All };
