@@ -63,11 +63,13 @@ void Session::RunLoop() {
           return used;
         },
         [this, run, &used] {
-          StepMade(used);
+          // The trajectory's frames of undrawn steps wait for the next frame of the display.
+          const bool frameDue = screen_.FrameDue();
+          StepMade(used, !frameDue);
           const bool stepsDone = CountRunStep();
           // Undrawn steps still move the contour's screen points: a taon the pair rule removes
           // leaves its contour segments at the point of its last step, not of the last frame.
-          if (screen_.FrameDue())
+          if (frameDue)
             DrawTaons(m_, canvas_, View());
           else
             ProjectContourEnds(m_);
@@ -96,6 +98,7 @@ void Session::RunLoop() {
 }
 
 void Session::ShowStateStoppedAt() {
+  WriteHeldFrames();
   // Whether or not its frame was due; unless the spiral was chosen after the stop, in the last
   // step's events, and is on show. Without Show Listing the listing still showed the state before
   // the run, taons the pair rule had removed among it, for Copy to take.
@@ -233,18 +236,34 @@ void Session::StartRecording(const std::string& name, int every) {
   recorder_ = std::move(recorder);
 }
 
-void Session::StepMade(const RunControls& controls) {
+void Session::StepMade(const RunControls& controls, bool hold) {
   clock_.AfterStep(m_);
   if (!recorder_) return;
   try {
-    recorder_->AfterStep(m_, controls);
+    recorder_->AfterStep(m_, controls, hold);
   } catch (const FileError& e) {
     recorder_.reset();
     screen_.ShowRecordingStopped(RecordingEnded + e.what(), true);
   }
 }
 
+void Session::WriteHeldFrames() {
+  if (!recorder_) return;
+  try {
+    recorder_->WriteHeld();
+  } catch (const FileError& e) {
+    recorder_.reset();
+    screen_.ShowRecordingStopped(RecordingEnded + e.what(), true);
+  }
+}
+
+void Session::StopRecording() {
+  WriteHeldFrames();
+  recorder_.reset();
+}
+
 void Session::EndRecordingOnLoad() {
+  WriteHeldFrames();
   if (!recorder_) return;
   recorder_.reset();
   screen_.ShowRecordingStopped(

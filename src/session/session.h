@@ -131,7 +131,7 @@ class Session {
   // Records the state now and after every `every`-th step of the runs and single steps that
   // follow into `name`, as extended XYZ, replacing a recording in progress. Throws FileError.
   void StartRecording(const std::string& name, int every = 1);
-  void StopRecording() { recorder_.reset(); }
+  void StopRecording();
   bool Recording() const { return recorder_ != nullptr; }
   // The energy plot's Save Data... and Save Picture...: `asker` chooses the file to write its
   // samples as CSV or its charts as PNG to, first offered beside the structure, then the one
@@ -175,9 +175,11 @@ class Session {
   void RunLoop();
   // The picture and the listing of the state a run stopped or faulted at.
   void ShowStateStoppedAt();
-  // After every step: the clock, and the recording; a failed write ends the recording, never
-  // the run, and the screen says why.
-  void StepMade(const RunControls& controls);
+  // After every step: the clock, and the recording, whose frame waits with `hold`; a failed
+  // write ends the recording, never the run, and the screen says why.
+  void StepMade(const RunControls& controls, bool hold = false);
+  // The recording's held frames written, with the same end on a failed write.
+  void WriteHeldFrames();
   // A recording is of one structure: its step numbers would begin again in the same file.
   void EndRecordingOnLoad();
   // Counts a run step made, before the events that may start another run inside this one, whose

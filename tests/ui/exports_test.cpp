@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <map>
+#include <set>
 
 #include "model/file_io.h"
 #include "model/real_text.h"
@@ -236,6 +238,29 @@ TEST_F(ExportsTest, ARecordingTakesTheStateAtItsStartAndAfterEveryStepUntilItEnd
   Trigger("Step1");
   EXPECT_EQ(Frames("t.xyz"), 1 + steps);
   EXPECT_EQ(saveChoices_.size(), 1u);
+}
+
+// A frame written at every step of a small structure cost more than the step: the frames of
+// the steps between two pictures wait and go to the file together, and the last with the stop.
+TEST_F(ExportsTest, ARunWritesItsFramesOnceADisplayFrameAndAllOfThemByTheStop) {
+  ShowWindowOnRing(ContourTaons());
+  saves_.push_back(QPath("t.xyz"));
+  Trigger("RecordTrajectory1");
+  std::set<long long> sizes;
+  QTimer everyStep;
+  everyStep.setInterval(0);
+  QObject::connect(&everyStep, &QTimer::timeout,
+                   [&] { sizes.insert(QFileInfo(QPath("t.xyz")).size()); });
+  everyStep.start();
+  const int steps = 400;
+  StopAfter(steps);
+  QElapsedTimer run;
+  run.start();
+  Ui().Go->click();
+  const qint64 ms = run.elapsed();
+  everyStep.stop();
+  EXPECT_EQ(Frames("t.xyz"), 1 + steps);
+  EXPECT_LE(sizes.size(), 3 + ms / DrawingArea::FrameMs) << "in " << ms << " ms";
 }
 
 // The interval chosen is that of the recordings started after it: a long run need not write a
