@@ -263,6 +263,33 @@ TEST_F(ExportsTest, ARunWritesItsFramesOnceADisplayFrameAndAllOfThemByTheStop) {
   EXPECT_LE(sizes.size(), 3 + ms / DrawingArea::FrameMs) << "in " << ms << " ms";
 }
 
+// Frames held for the next picture belong in the file all the same when the recording ends
+// between two steps, by its command or by a load.
+TEST_F(ExportsTest, ARecordingEndedDuringARunKeepsEveryStepUpToTheEnd) {
+  ShowWindowOnRing(ContourTaons());
+  WriteStructure("other.gwo", ContourTaons());
+  for (const char* end : {"RecordTrajectory1", "Open1"}) {
+    SCOPED_TRACE(end);
+    const std::string leaf = std::string(end) + ".xyz";
+    saves_.push_back(QPath(leaf));
+    Trigger("RecordTrajectory1");
+    const int first = m_.Time;
+    int last = -1;
+    QTimer::singleShot(30, [&] {
+      last = m_.Time;
+      opens_ = {QPath("other.gwo")};
+      Trigger(end);
+      Ui().Go->click();
+    });
+    Ui().Go->click();
+    ASSERT_GT(last, first + 1);
+    EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
+    EXPECT_EQ(Frames(leaf), 1 + last - first);
+    const std::string text = ReadBytes(Path(leaf));
+    EXPECT_NE(text.find(" step=" + std::to_string(last) + " "), std::string::npos);
+  }
+}
+
 // The interval chosen is that of the recordings started after it: a long run need not write a
 // frame for each of its steps.
 TEST_F(ExportsTest, ARecordingKeepsEveryKthStepAsChosenWhenItStarted) {
