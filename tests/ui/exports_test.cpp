@@ -290,6 +290,22 @@ TEST_F(ExportsTest, ARecordingEndedDuringARunKeepsEveryStepUpToTheEnd) {
   }
 }
 
+// Two free taons (A = 0) that meet at one position after four steps: the fifth faults.
+TEST_F(ExportsTest, ARunThatFaultsKeepsTheFrameOfEveryStepBeforeTheFault) {
+  Model s = StructureOf(1, {{1, 0, 1, -1, 0, 0}, {2, 0, 1, 1, 0, 0}});
+  s.DaoV[1] = s.NewV[1] = 0.25L;
+  s.DaoV[2] = s.NewV[2] = -0.25L;
+  ShowWindowOnRing(s);
+  saves_.push_back(QPath("t.xyz"));
+  Trigger("RecordTrajectory1");
+  Ui().Go->click();
+  ASSERT_EQ(m_.Time, 4);
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains("taons 1 and 2 are at one position")) << errors_[0].toStdString();
+  EXPECT_EQ(Frames("t.xyz"), 5);
+  EXPECT_NE(ReadBytes(Path("t.xyz")).find(" step=4 "), std::string::npos);
+}
+
 // The interval chosen is that of the recordings started after it: a long run need not write a
 // frame for each of its steps.
 TEST_F(ExportsTest, ARecordingKeepsEveryKthStepAsChosenWhenItStarted) {
