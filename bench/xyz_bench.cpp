@@ -41,23 +41,26 @@ std::string FrameOfTemporaries(const Model& m, const XyzFrameInfo& info) {
   return frame;
 }
 
-// One frame of the 48-taon lattice: built of temporaries (Kept:0), or into the recorder's
-// kept buffer (Kept:1).
+// One frame of the 48-taon lattice after a step that moved every taon: built of temporaries
+// (Kept:0), or into the recorder's kept buffer (Kept:1).
 void BM_TrajectoryFrame(benchmark::State& state) {
-  const Model m = SoakLattice();
+  Model m = SoakLattice();
   const XyzFrameInfo info{12345, 123.45L, 0.01L, "PE-Gravons", true, false};
-  const bool kept = state.range(0) != 0;
+  const int kept = static_cast<int>(state.range(0));
   std::string buffer;
   AppendXyzFrame(buffer, m, info);
   if (buffer != FrameOfTemporaries(m, info)) std::abort();
   for (auto _ : state) {
-    if (kept) {
+    for (int i = 1; i <= Model::TaonCount; ++i)
+      for (Reals* r : {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW})
+        (*r)[i] += 1.0L / 1024;
+    if (kept == 0) {
+      std::string frame = FrameOfTemporaries(m, info);
+      benchmark::DoNotOptimize(frame.data());
+    } else {
       buffer.clear();
       AppendXyzFrame(buffer, m, info);
       benchmark::DoNotOptimize(buffer.data());
-    } else {
-      std::string frame = FrameOfTemporaries(m, info);
-      benchmark::DoNotOptimize(frame.data());
     }
   }
   state.SetItemsProcessed(state.iterations());
@@ -85,6 +88,9 @@ void BM_RecordEveryStep(benchmark::State& state) {
   auto written = Clock::now();
   for (auto _ : state) {
     ++m.Time;
+    for (int i = 1; i <= Model::TaonCount; ++i)
+      for (Reals* r : {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW})
+        (*r)[i] += 1.0L / 1024;
     const auto now = Clock::now();
     const bool due = !held || now - written >= std::chrono::milliseconds(16);
     if (due) written = now;
