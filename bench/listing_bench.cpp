@@ -25,6 +25,23 @@ void BM_FillListing(benchmark::State& state) {
 }
 BENCHMARK(BM_FillListing);
 
+// The run loop's refill after a step, of `Taons` present taons: the layout of the last fill
+// (SameLayout:1, the values alone), or another one, the velocities instead of the positions,
+// which rewrites every cell as each fill did before a grid knew its layout.
+void BM_RefillListing(benchmark::State& state) {
+  Model m = FullModel();
+  for (int i = static_cast<int>(state.range(0)) + 1; i <= MaxTaons; ++i) m.DaoPresent[i] = false;
+  const bool same = state.range(1) != 0;
+  ListingGrid grid;
+  bool velocities = false;
+  for (auto _ : state) {
+    if (!same) velocities = !velocities;
+    FillListing(m, velocities, grid);
+    benchmark::DoNotOptimize(grid);
+  }
+}
+BENCHMARK(BM_RefillListing)->ArgNames({"Taons", "SameLayout"})->ArgsProduct({{2, 48}, {0, 1}});
+
 // What painting the twenty visible rows costs on top: only painted cells are formatted.
 void BM_ListingTextOfVisibleRows(benchmark::State& state) {
   const Model m = FullModel();

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -179,6 +181,88 @@ BENCHMARK(BM_WindowRunLoop)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A step's new text in a label placed as LTime is, and the delivery of events after it: the
+// label free to change its size (Fixed:0) or of a fixed size (Fixed:1), as LTime now is.
+void BM_StepCountLabel(benchmark::State& state) {
+  QFrame panel;
+  panel.resize(233, 182);
+  QLabel label("0", &panel);
+  label.setGeometry(168, 8, 70, 16);
+  if (state.range(0) != 0) label.setFixedSize(label.size());
+  panel.show();
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  label.setUpdatesEnabled(false);
+  int time = 0;
+  for (auto _ : state) {
+    label.setText(QString::number(++time));
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepCountLabel)->ArgName("Fixed")->Arg(0)->Arg(1);
+
+// What a person may have on while watching a run, each alone, then all at once.
+enum class Watch { Bare, Listing, Plot, Recording, LiveTime, Numbers, Settle, LargeWindow, All };
+
+const char* ExampleName(int which) {
+  return which == 0 ? "lattice.gwo" : "pair.gwo";
+}
+
+// Runs of the window's loop on an example structure with one thing on (the second argument
+// counts Watch), each followed by as many bare steps on a twin: vs_bare as above.
+void BM_WatchedRun(benchmark::State& state) {
+  const std::string structure =
+      std::string(ORVENDEL_EXAMPLES) + "/" + ExampleName(static_cast<int>(state.range(0)));
+  const auto watch = static_cast<Watch>(state.range(1));
+  const auto on = [watch](Watch w) { return watch == w || watch == Watch::All; };
+  WindowRig rig(structure);
+  TMainForm& form = rig.Form();
+  rig.Ui().ShowList->setChecked(on(Watch::Listing));
+  if (on(Watch::Plot)) form.EnergyPlot1Click();
+  QTemporaryDir recordings;
+  if (on(Watch::Recording)) {
+    const QString trajectory = QDir(recordings.path()).filePath("watched.xyz");
+    Seams().ChooseSaveFile = [trajectory](QWidget*, const FileChoice&) { return trajectory; };
+    rig.Ui().RecordEvery1->trigger();
+    rig.Ui().RecordTrajectory1->trigger();
+  }
+  if (on(Watch::LiveTime)) form.LTimeDblClick();
+  if (on(Watch::Numbers)) form.ShowNumbersOfPointsClick();
+  if (on(Watch::Settle)) {
+    // Armed, but far below anything the run comes to.
+    Seams().AskText = [](QWidget*, const QString&, const QString&) { return QString("1E-4000"); };
+    form.StopWhenSettled1Click();
+  }
+  if (on(Watch::LargeWindow)) {
+    form.resize(1400, 1000);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  }
+  Model twin = LoadStructure(structure);
+  const RunControls controls = BenchControls();
+  int twinCount = 0;
+  long steps = 0;
+  Clock::duration bare{}, window{};
+  for (auto _ : state) {
+    const auto w0 = Clock::now();
+    const int made = rig.RunFor(RunTime);
+    window += Clock::now() - w0;
+    steps += made;
+    state.PauseTiming();
+    const auto b0 = Clock::now();
+    RunSteps(twin, twinCount, controls, made);
+    bare += Clock::now() - b0;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(steps);
+  state.counters["vs_bare"] =
+      std::chrono::duration<double>(bare).count() / std::chrono::duration<double>(window).count();
+}
+BENCHMARK(BM_WatchedRun)
+    ->ArgNames({"Example", "Watch"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -50,13 +50,36 @@ std::array<Reals*, ListedValueCount> ListedValues(Model& m, bool velocities) {
   return {&m.DaoA, &m.DaoB, &m.DaoX, &m.DaoY, &m.DaoZ};
 }
 
+namespace {
+
+ListingGrid::Layout LayoutOf(const Model& m, bool showVelocities) {
+  ListingGrid::Layout layout;
+  layout.filled = true;
+  layout.pairRemoval = m.PairRemoval;
+  layout.velocities = showVelocities;
+  for (int r = 1; r <= Model::TaonCount; ++r) layout.present[r] = m.DaoPresent[r];
+  return layout;
+}
+
+}  // namespace
+
 void FillListing(const Model& m, bool showVelocities, ListingGrid& grid) {
+  const auto values = ListedValues(m, showVelocities);
+  const ListingGrid::Layout layout = LayoutOf(m, showVelocities);
+  if (grid.layout == layout) {
+    for (int r = 1; r <= Model::TaonCount; ++r) {
+      if (!layout.present[r]) continue;
+      for (int c = 1; c < ListingColumns; ++c) grid.cells[c][r].value = (*values[c - 1])[r];
+    }
+    return;
+  }
+  grid.layout = layout;
+
   const auto& numbers = RowNumbers();
   const char* const* headers = showVelocities ? VelocityHeaders : PositionHeaders;
   SetText(grid.cells[0][0], m.PairRemoval ? "=A= true" : "=A= false");
   for (int c = 1; c < ListingColumns; ++c) SetText(grid.cells[c][0], headers[c]);
 
-  const auto values = ListedValues(m, showVelocities);
   static_assert(ListingRows - 1 == Model::TaonCount, "one row per taon");
   static_assert(ListingColumns - 1 == ListedValueCount, "one column per value");
   for (int r = 1; r <= Model::TaonCount; ++r) {

@@ -26,14 +26,27 @@ std::array<const Reals*, ListedValueCount> ListedValues(const Model& m, bool vel
 std::array<Reals*, ListedValueCount> ListedValues(Model& m, bool velocities);
 
 struct ListingGrid {
+  // Written by FillListing alone.
   std::array<std::array<ListingCell, ListingRows>, ListingColumns> cells{};
+
+  // What the last fill laid out besides the values, which a fill of the same layout leaves.
+  struct Layout {
+    bool filled = false;
+    bool pairRemoval = false;
+    bool velocities = false;
+    std::array<bool, ListingRows> present{};
+    friend bool operator==(const Layout&, const Layout&) = default;
+  };
+  Layout layout;
 
   const ListingCell& at(int col, int row) const { return cells[col][row]; }
 };
 
 // Rewrites every cell from the model: corner "=A= true"/"=A= false" by PairRemoval, the headers
 // "A", "B" and "X", "Y", "Z" or "u(x)", "u(y)", "u(z)", the row numbers, and the values of present
-// taons; an absent taon's value cells are empty. Allocates nothing.
+// taons; an absent taon's value cells are empty. Allocates nothing. When the corner, the mode and
+// the present taons are those of the last fill, only the values are written again: the run loop
+// refills after every step, and rewriting the 294 cells cost as much as a step of two taons.
 void FillListing(const Model& m, bool showVelocities, ListingGrid& grid);
 
 // The text of one cell as the grid shows it.

@@ -4,44 +4,69 @@
 #include <charconv>
 #include <cmath>
 
-std::string DoubleText(long double x) {
-  const double d = static_cast<double>(x);
-  // to_chars spells these "inf" and "nan" with a sign for negative ones; readers agree.
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, d);
-  return std::string(text, result.ptr);
-}
-
 namespace {
 
-void AddReal(std::string& line, long double x) {
-  line += ' ';
-  line += DoubleText(x);
+// Long enough for the shortest text of any double and for any int.
+constexpr int TextRoom = 32;
+
+// The shortest text of the double nearest x, written into text; returns its end.
+char* WriteDouble(char* text, long double x) {
+  const double d = static_cast<double>(x);
+  // to_chars spells these "inf" and "nan" with a sign for negative ones; readers agree.
+  return std::to_chars(text, text + TextRoom, d).ptr;
+}
+
+void AddDouble(std::string& out, long double x) {
+  char text[TextRoom];
+  out.append(text, WriteDouble(text, x));
+}
+
+void AddInt(std::string& out, int n) {
+  char text[TextRoom];
+  out.append(text, std::to_chars(text, text + TextRoom, n).ptr);
 }
 
 }  // namespace
 
+std::string DoubleText(long double x) {
+  char text[TextRoom];
+  return std::string(text, WriteDouble(text, x));
+}
+
 std::string XyzFrame(const Model& m, const XyzFrameInfo& info) {
+  std::string frame;
+  AppendXyzFrame(frame, m, info);
+  return frame;
+}
+
+void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info) {
   int present = 0;
   for (int i = 1; i <= Model::TaonCount; ++i) present += m.DaoPresent[i] ? 1 : 0;
 
-  std::string frame = std::to_string(present) + '\n';
-  frame += "Properties=";
-  frame += XyzProperties;
-  frame += " step=" + std::to_string(info.step);
-  frame += " time=" + DoubleText(info.time);
-  frame += " dt=" + DoubleText(info.dt);
-  frame += " formula=" + info.formula;
-  frame += info.cool ? " cool=T" : " cool=F";
-  frame += info.blockade ? " blockade=T" : " blockade=F";
-  frame += " pbc=\"F F F\"\n";
+  AddInt(out, present);
+  out += "\nProperties=";
+  out += XyzProperties;
+  out += " step=";
+  AddInt(out, info.step);
+  out += " time=";
+  AddDouble(out, info.time);
+  out += " dt=";
+  AddDouble(out, info.dt);
+  out += " formula=";
+  out += info.formula;
+  out += info.cool ? " cool=T" : " cool=F";
+  out += info.blockade ? " blockade=T" : " blockade=F";
+  out += " pbc=\"F F F\"\n";
   for (int i = 1; i <= Model::TaonCount; ++i) {
     if (!m.DaoPresent[i]) continue;
-    frame += 'X';
+    out += 'X';
     for (long double x :
-         {m.DaoX[i], m.DaoY[i], m.DaoZ[i], m.DaoV[i], m.DaoU[i], m.DaoW[i], m.DaoA[i], m.DaoB[i]})
-      AddReal(frame, x);
-    frame += ' ' + std::to_string(i) + '\n';
+         {m.DaoX[i], m.DaoY[i], m.DaoZ[i], m.DaoV[i], m.DaoU[i], m.DaoW[i], m.DaoA[i], m.DaoB[i]}) {
+      out += ' ';
+      AddDouble(out, x);
+    }
+    out += ' ';
+    AddInt(out, i);
+    out += '\n';
   }
-  return frame;
 }

@@ -22,6 +22,9 @@ inline constexpr const char* XyzProperties = "species:S:1:pos:R:3:velo:R:3:A:R:1
 // increasing number, species "X" (no element), position, velocity (V, U, W), A, B, number.
 // Every real is the double nearest the extended value, written by DoubleText.
 std::string XyzFrame(const Model& m, const XyzFrameInfo& info);
+// The same frame added to the end of `out`: a recorder that keeps one buffer for its frames
+// allocates nothing for the next frame of a size it has had.
+void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info);
 
 // The shortest text that a reader of doubles (strtod, Python's float) turns into exactly the
 // double nearest x: "0.1", "1e+15", "inf", "nan".

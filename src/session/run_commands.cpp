@@ -64,11 +64,13 @@ void Session::RunLoop() {
           return used;
         },
         [this, run, &used, &count] {
-          StepMade(used);
+          // The trajectory's frames of undrawn steps wait for the next frame of the display.
+          const bool frameDue = screen_.FrameDue();
+          StepMade(used, !frameDue);
           const bool stepsDone = CountRunStep();
           // Undrawn steps still move the contour's screen points: a taon the pair rule removes
           // leaves its contour segments at the point of its last step, not of the last frame.
-          if (screen_.FrameDue())
+          if (frameDue)
             DrawTaons(m_, canvas_, View());
           else
             ProjectContourEnds(m_);
@@ -98,6 +100,7 @@ void Session::RunLoop() {
 }
 
 void Session::ShowStateStoppedAt() {
+  WriteHeldFrames();
   // Whether or not its frame was due; unless the spiral was chosen after the stop, in the last
   // step's events, and is on show. Without Show Listing the listing still showed the state before
   // the run, taons the pair rule had removed among it, for Copy to take.
@@ -240,9 +243,9 @@ void Session::StartRecording(const std::string& name, int every) {
   recorder_ = std::move(recorder);
 }
 
-void Session::StepMade(const RunControls& controls) {
+void Session::StepMade(const RunControls& controls, bool hold) {
   clock_.AfterStep(m_);
-  Record([this, &controls] { recorder_->AfterStep(m_, controls); });
+  Record([this, &controls, hold] { recorder_->AfterStep(m_, controls, hold); });
 }
 
 void Session::RecordRunsEnd(const RunControls& controls) {
@@ -259,7 +262,17 @@ void Session::Record(const std::function<void()>& write) {
   }
 }
 
+void Session::WriteHeldFrames() {
+  Record([this] { recorder_->WriteHeld(); });
+}
+
+void Session::StopRecording() {
+  WriteHeldFrames();
+  recorder_.reset();
+}
+
 void Session::EndRecordingOnLoad() {
+  WriteHeldFrames();
   if (!recorder_) return;
   recorder_.reset();
   screen_.ShowRecordingStopped(

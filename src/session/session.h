@@ -133,7 +133,7 @@ class Session {
   // follow and the state each run ends at without a fault into `name`, as extended XYZ,
   // replacing a recording in progress. Throws FileError.
   void StartRecording(const std::string& name, int every = 1);
-  void StopRecording() { recorder_.reset(); }
+  void StopRecording();
   bool Recording() const { return recorder_ != nullptr; }
   // The energy plot's Save Data... and Save Picture...: `asker` chooses the file to write its
   // samples as CSV or its charts as PNG to, first offered beside the structure, then the one
@@ -177,12 +177,14 @@ class Session {
   void RunLoop();
   // The picture and the listing of the state a run stopped or faulted at.
   void ShowStateStoppedAt();
-  // After every step: the clock, and the recording; a failed write ends the recording, never
-  // the run, and the screen says why.
-  void StepMade(const RunControls& controls);
+  // After every step: the clock, and the recording, whose frame waits with `hold`; a failed
+  // write ends the recording, never the run, and the screen says why.
+  void StepMade(const RunControls& controls, bool hold = false);
   // A run ended on the state now without a fault, after a step with these controls: the
-  // recording has that state, whatever its interval.
+  // recording has that state, whatever its interval, and every frame held is written.
   void RecordRunsEnd(const RunControls& controls);
+  // The recording's held frames written, with the same end on a failed write.
+  void WriteHeldFrames();
   // `write` to the recording, if one goes on; a failed write ends it and the screen says why.
   void Record(const std::function<void()>& write);
   // A recording is of one structure: its step numbers would begin again in the same file.

@@ -2,7 +2,9 @@
 // ended, as frames of extended XYZ appended to a file.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "model/growing_file.h"
 #include "model/model.h"
@@ -20,20 +22,32 @@ class TrajectoryRecorder {
   // The state now is the first frame, its time that of `clock`, which the recording's clock
   // then goes on from. Throws FileError.
   void Start(const Model& m, const RunControls& controls, const RunClock& clock = {});
-  // After a step with these controls: the frame of every `every`-th step since Start. Throws
-  // FileError; the file then holds the frames before it.
-  void AfterStep(const Model& m, const RunControls& controls);
+  // After a step with these controls: the frame of every `every`-th step since Start. With
+  // `hold` it waits in memory with the others held, to be written with the next frame that is
+  // not held, or by WriteHeld: a run in the window writes once a display frame, not at every
+  // step. Throws FileError; the file then holds the frames before the one that failed.
+  void AfterStep(const Model& m, const RunControls& controls, bool hold = false);
   // A run ended, after a step with these controls, on the state now: its frame, unless it is
-  // written already. Throws FileError.
+  // made already, and every frame held, written. Throws FileError.
   void Finish(const Model& m, const RunControls& controls);
+  // The frames held, written now. Throws FileError as AfterStep does; none is held after.
+  void WriteHeld();
+  // Writes what is held; a failure then goes unsaid: whoever ends a recording calls WriteHeld
+  // first to hear of it.
+  ~TrajectoryRecorder();
+  TrajectoryRecorder(const TrajectoryRecorder&) = delete;
+  TrajectoryRecorder& operator=(const TrajectoryRecorder&) = delete;
 
   const std::string& Name() const { return file_.Name(); }
+  // The frames written, not those held.
   int Frames() const { return frames_; }
 
  private:
-  void Write(const Model& m, const RunControls& controls, long double time);
+  void Write(const Model& m, const RunControls& controls, long double time, bool hold);
 
   GrowingFile file_;
+  std::string held_;               // frames made and not yet written; its room kept
+  std::vector<std::size_t> ends_;  // where each frame in held_ ends
   int every_;
   long long stepsSinceStart_ = 0;
   int frames_ = 0;

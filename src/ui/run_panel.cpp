@@ -106,6 +106,9 @@ void RunPanel::CreateControls() {
   ui_.LTime = Named(new QLabel("0", p), "LTime");
   ui_.LTime->setFont(BoldFont(13));
   ui_.LTime->setGeometry(168, 8, 70, 16);
+  // A label free to change its size asks its panel to lay out again at every new text: one
+  // event posted and delivered at each step of a run whose count is followed.
+  ui_.LTime->setFixedSize(ui_.LTime->size());
   ui_.LTime->setAccessibleName("Time: 0 steps");
   ui_.Label1 = Named(new QLabel("Time:", p), "Label1");
   ui_.Label1->setFont(BoldFont(13));

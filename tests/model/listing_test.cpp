@@ -103,6 +103,47 @@ TEST(Listing, EveryFillRewritesTheHeadersOfTheChosenMode) {
   EXPECT_EQ(ListingText(grid, 3, 2, '.'), "0.333333333333333");
 }
 
+// A refill of the same grid writes only the values when nothing else changed: every change
+// between two fills must still show as a fresh grid shows it.
+struct RefillCase {
+  const char* change;
+  void (*apply)(Model& m, bool& velocities);
+};
+
+class ListingRefill : public ::testing::TestWithParam<RefillCase> {};
+
+TEST_P(ListingRefill, ShowsTheModelAsAFreshGridDoes) {
+  Model m = TwoTaonModel();
+  m.DaoPresent[7] = true;
+  bool velocities = false;
+  ListingGrid grid;
+  FillListing(m, velocities, grid);
+  GetParam().apply(m, velocities);
+  FillListing(m, velocities, grid);
+  ListingGrid fresh;
+  FillListing(m, velocities, fresh);
+  for (int r = 0; r < ListingRows; ++r) {
+    EXPECT_EQ(Row(grid, r), Row(fresh, r)) << "row " << r;
+    for (int c = 0; c < ListingColumns; ++c) {
+      EXPECT_EQ(grid.at(c, r).kind, fresh.at(c, r).kind) << c << ", " << r;
+      EXPECT_TRUE(SameBits(grid.at(c, r).value, fresh.at(c, r).value)) << c << ", " << r;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ListingRefill,
+    ::testing::Values(
+        RefillCase{"Nothing", [](Model&, bool&) {}},
+        RefillCase{"Values", [](Model& m, bool&) { m.DaoX[2] = -7.25L, m.DaoB[7] = 1e-300L; }},
+        RefillCase{"ATaonLeaves", [](Model& m, bool&) { m.DaoPresent[2] = false; }},
+        RefillCase{"ATaonComes", [](Model& m, bool&) { m.DaoPresent[48] = true; }},
+        RefillCase{"OneLeavesAnotherComes",
+                   [](Model& m, bool&) { m.DaoPresent[2] = false, m.DaoPresent[3] = true; }},
+        RefillCase{"PairRemoval", [](Model& m, bool&) { m.PairRemoval = true; }},
+        RefillCase{"Velocities", [](Model&, bool& v) { v = true; }}),
+    [](const auto& info) { return std::string(info.param.change); });
+
 TEST(Listing, WithNoTaonPresentHoldsOnlyHeadersAndRowNumbers) {
   ListingGrid grid;
   FillListing(FreshModel(), false, grid);

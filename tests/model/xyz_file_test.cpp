@@ -63,6 +63,22 @@ TEST(XyzFrame, CountsPresentTaonsAndNamesEachByItsNumber) {
             "X 0 0 0 0 0 0 0 0 48\n");
 }
 
+TEST(XyzFrame, AppendedAfterOtherTextIsTheSameFrame) {
+  Model m;
+  for (int i : {1, 17, 48}) {
+    m.DaoPresent[i] = true;
+    m.DaoX[i] = 1.0L / i;
+    m.DaoW[i] = -1e-300L * i;
+    m.DaoB[i] = 1e4000L;
+  }
+  const XyzFrameInfo info{2147483647, 1e300L, -0.125L, "PES-Gravons", false, true};
+  std::string out = "earlier frame\n";
+  AppendXyzFrame(out, m, info);
+  EXPECT_EQ(out, "earlier frame\n" + XyzFrame(m, info));
+  EXPECT_NE(out.find(" step=2147483647 time=1e+300 dt=-0.125 "), std::string::npos) << out;
+  EXPECT_NE(out.find("X 1 0 0 0 0 -1e-300 0 inf 1\n"), std::string::npos) << out;
+}
+
 TEST(XyzFrame, NoTaonIsAnEmptyFrame) {
   const std::string frame = XyzFrame(Model{}, XyzFrameInfo{});
   EXPECT_EQ(frame.substr(0, 2), "0\n");

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "model/file_error.h"
+#include "model/file_io.h"
+#include "model/xyz_file.h"
 #include "temp_folder.h"
 
 namespace {
@@ -34,6 +36,12 @@ void Step(Model& m, TrajectoryRecorder& r, const RunControls& c = {}) {
   int count = m.Time;
   RunStep(m, count, c);
   r.AfterStep(m, c);
+}
+
+// A step that moves nothing, as the recorder sees it.
+void StepCountOnly(Model& m, TrajectoryRecorder& r) {
+  ++m.Time;
+  r.AfterStep(m, {});
 }
 
 std::string StepAndTime(const std::string& comment) {
@@ -99,6 +107,95 @@ TEST(TrajectoryRecorder, TheClockRunsOnAtANewTimeStepAndRestartsAfterALoad) {
   EXPECT_NE(comments[4].find("dt=0.25 formula=PES-Gravons cool=T blockade=F"), std::string::npos)
       << comments[4];
   EXPECT_EQ(StepAndTime(comments[5]), "step=1 time=2");
+}
+
+// The recorder writes every frame from one buffer: a frame shorter than the one before must
+// leave nothing of it behind.
+TEST(TrajectoryRecorder, EachFrameIsTheStateAsItIsWhenTaonsComeAndGo) {
+  TempFolder dir;
+  Model m = OneTaon(0.5L);
+  for (int i = 10; i <= 20; ++i) {
+    m.DaoPresent[i] = true;
+    m.DaoX[i] = 1.0L / 3 + i;
+  }
+  TrajectoryRecorder r(dir / "t.xyz", 1);
+  std::string want;
+  const auto frame = [&] {
+    return XyzFrame(m, {m.Time, m.Time * m.Dt, m.Dt, "PE-Gravons", false, true});
+  };
+  r.Start(m, {});
+  want += frame();
+  for (int i = 20; i >= 12; i -= 4) {
+    m.DaoPresent[i] = false;
+    StepCountOnly(m, r);
+    want += frame();
+  }
+  m.DaoPresent[20] = true;
+  StepCountOnly(m, r);
+  want += frame();
+  EXPECT_EQ(ReadBytes(dir / "t.xyz"), want);
+}
+
+TEST(TrajectoryRecorder, HeldFramesWaitForTheNextFrameNotHeldOrForWriteHeld) {
+  TempFolder dir;
+  Model m = OneTaon(0.5L);
+  std::string start;
+  {
+    TrajectoryRecorder r(dir / "t.xyz", 1);
+    r.Start(m, {});
+    start = ReadBytes(dir / "t.xyz");
+    for (int s = 0; s < 3; ++s) {
+      ++m.Time;
+      r.AfterStep(m, {}, true);
+    }
+    EXPECT_EQ(ReadBytes(dir / "t.xyz"), start);
+    EXPECT_EQ(r.Frames(), 1);
+    StepCountOnly(m, r);
+    EXPECT_EQ(Comments(ReadBytes(dir / "t.xyz")).size(), 5u);
+    EXPECT_EQ(r.Frames(), 5);
+    ++m.Time;
+    r.AfterStep(m, {}, true);
+    r.WriteHeld();
+    EXPECT_EQ(Comments(ReadBytes(dir / "t.xyz")).size(), 6u);
+    ++m.Time;
+    r.AfterStep(m, {}, true);
+  }
+  // The end of the recording writes what it held.
+  const auto comments = Comments(ReadBytes(dir / "t.xyz"));
+  ASSERT_EQ(comments.size(), 7u);
+  for (int k = 0; k < 7; ++k)
+    EXPECT_NE(comments[k].find(" step=" + std::to_string(k) + " "), std::string::npos) << k;
+}
+
+// Held frames go in one write; where that fails, the file keeps each frame that a write of its
+// own would have put there.
+TEST(TrajectoryRecorder, AFailedWriteOfHeldFramesKeepsWhatFrameByFrameWritesWould) {
+  TempFolder dir;
+  Model m = OneTaon(0.5L);
+  TrajectoryRecorder r(dir / "t.xyz", 1);
+  r.Start(m, {});
+  const std::size_t frame = ReadBytes(dir / "t.xyz").size();
+  for (int s = 0; s < 3; ++s) {
+    ++m.Time;
+    r.AfterStep(m, {}, true);
+  }
+  SetWriteFaultAfter(frame + 10);  // room for one frame a write, not for three
+  EXPECT_NO_THROW(r.WriteHeld());
+  SetWriteFaultAfter(std::nullopt);
+  EXPECT_EQ(Comments(ReadBytes(dir / "t.xyz")).size(), 4u);
+  EXPECT_EQ(r.Frames(), 4);
+
+  const std::string before = ReadBytes(dir / "t.xyz");
+  for (int s = 0; s < 2; ++s) {
+    ++m.Time;
+    r.AfterStep(m, {}, true);
+  }
+  SetWriteFaultAfter(10);
+  EXPECT_THROW(r.WriteHeld(), FileError);
+  SetWriteFaultAfter(std::nullopt);
+  EXPECT_EQ(ReadBytes(dir / "t.xyz"), before);
+  r.WriteHeld();  // nothing held after a failure
+  EXPECT_EQ(ReadBytes(dir / "t.xyz"), before);
 }
 
 TEST(TrajectoryRecorder, AFileThatCannotBeMadeIsAnError) {

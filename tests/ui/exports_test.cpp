@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <map>
+#include <set>
 
 #include "model/file_io.h"
 #include "model/real_text.h"
@@ -236,6 +238,72 @@ TEST_F(ExportsTest, ARecordingTakesTheStateAtItsStartAndAfterEveryStepUntilItEnd
   Trigger("Step1");
   EXPECT_EQ(Frames("t.xyz"), 1 + steps);
   EXPECT_EQ(saveChoices_.size(), 1u);
+}
+
+// A frame written at every step of a small structure cost more than the step: the frames of
+// the steps between two pictures wait and go to the file together, and the last with the stop.
+TEST_F(ExportsTest, ARunWritesItsFramesOnceADisplayFrameAndAllOfThemByTheStop) {
+  ShowWindowOnRing(ContourTaons());
+  saves_.push_back(QPath("t.xyz"));
+  Trigger("RecordTrajectory1");
+  std::set<long long> sizes;
+  QTimer everyStep;
+  everyStep.setInterval(0);
+  QObject::connect(&everyStep, &QTimer::timeout,
+                   [&] { sizes.insert(QFileInfo(QPath("t.xyz")).size()); });
+  everyStep.start();
+  const int steps = 400;
+  StopAfter(steps);
+  QElapsedTimer run;
+  run.start();
+  Ui().Go->click();
+  const qint64 ms = run.elapsed();
+  everyStep.stop();
+  EXPECT_EQ(Frames("t.xyz"), 1 + steps);
+  EXPECT_LE(sizes.size(), 3 + ms / DrawingArea::FrameMs) << "in " << ms << " ms";
+}
+
+// Frames held for the next picture belong in the file all the same when the recording ends
+// between two steps, by its command or by a load.
+TEST_F(ExportsTest, ARecordingEndedDuringARunKeepsEveryStepUpToTheEnd) {
+  ShowWindowOnRing(ContourTaons());
+  WriteStructure("other.gwo", ContourTaons());
+  for (const char* end : {"RecordTrajectory1", "Open1"}) {
+    SCOPED_TRACE(end);
+    const std::string leaf = std::string(end) + ".xyz";
+    saves_.push_back(QPath(leaf));
+    Trigger("RecordTrajectory1");
+    const int first = m_.Time;
+    int last = -1;
+    QTimer::singleShot(30, [&] {
+      last = m_.Time;
+      opens_ = {QPath("other.gwo")};
+      Trigger(end);
+      Ui().Go->click();
+    });
+    Ui().Go->click();
+    ASSERT_GT(last, first + 1);
+    EXPECT_FALSE(Ui().RecordTrajectory1->isChecked());
+    EXPECT_EQ(Frames(leaf), 1 + last - first);
+    const std::string text = ReadBytes(Path(leaf));
+    EXPECT_NE(text.find(" step=" + std::to_string(last) + " "), std::string::npos);
+  }
+}
+
+// Two free taons (A = 0) that meet at one position after four steps: the fifth faults.
+TEST_F(ExportsTest, ARunThatFaultsKeepsTheFrameOfEveryStepBeforeTheFault) {
+  Model s = StructureOf(1, {{1, 0, 1, -1, 0, 0}, {2, 0, 1, 1, 0, 0}});
+  s.DaoV[1] = s.NewV[1] = 0.25L;
+  s.DaoV[2] = s.NewV[2] = -0.25L;
+  ShowWindowOnRing(s);
+  saves_.push_back(QPath("t.xyz"));
+  Trigger("RecordTrajectory1");
+  Ui().Go->click();
+  ASSERT_EQ(m_.Time, 4);
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains("taons 1 and 2 are at one position")) << errors_[0].toStdString();
+  EXPECT_EQ(Frames("t.xyz"), 5);
+  EXPECT_NE(ReadBytes(Path("t.xyz")).find(" step=4 "), std::string::npos);
 }
 
 // The interval chosen is that of the recordings started after it: a long run need not write a

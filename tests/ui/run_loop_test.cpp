@@ -486,6 +486,21 @@ TEST_F(RunLoopTest, AFollowedStepCountIsPaintedOnceADisplayFrameAndLastWithTheLa
   EXPECT_EQ(painted.back(), QString::number(steps));
 }
 
+// Each new text of the count asked the panel to lay itself out again, an event to post and
+// deliver at every step: a run of two taons went at half its pace while the count was followed.
+TEST_F(RunLoopTest, AFollowedStepCountAsksNoLayoutOfItsPanelAtEveryStep) {
+  Open();
+  QTest::mouseDClick(Ui().LTime, Qt::LeftButton);
+  ASSERT_TRUE(form_->LiveTimeLabel());
+  int layouts = 0;
+  EventWatch requests(Ui().Panel1, QEvent::LayoutRequest, [&] { ++layouts; });
+  const int steps = 400;
+  StopAfter(steps);
+  ClickGo();
+  EXPECT_EQ(Ui().LTime->text(), QString::number(steps));
+  EXPECT_LT(layouts, steps / 10);
+}
+
 // --- The time step box ---------------------------------------------------------------------
 
 TEST_F(RunLoopTest, TheTimeStepBoxTakesOnlyDigitsSignsAndSeparatorsFromTheKeyboard) {

@@ -1,0 +1,106 @@
+// A trajectory recorded at every step makes a frame after every step: building and writing it
+// must stay well below a step of the same structure.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "model/xyz_file.h"
+#include "simulation/trajectory.h"
+#include "structures.h"
+
+namespace {
+
+// The frame as the recorder built it while every frame was a new string of concatenated
+// temporaries, each real's text a string of its own; kept to show what one kept buffer saves.
+std::string FrameOfTemporaries(const Model& m, const XyzFrameInfo& info) {
+  int present = 0;
+  for (int i = 1; i <= Model::TaonCount; ++i) present += m.DaoPresent[i] ? 1 : 0;
+  std::string frame = std::to_string(present) + '\n';
+  frame += "Properties=";
+  frame += XyzProperties;
+  frame += " step=" + std::to_string(info.step);
+  frame += " time=" + DoubleText(info.time);
+  frame += " dt=" + DoubleText(info.dt);
+  frame += " formula=" + info.formula;
+  frame += info.cool ? " cool=T" : " cool=F";
+  frame += info.blockade ? " blockade=T" : " blockade=F";
+  frame += " pbc=\"F F F\"\n";
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    frame += 'X';
+    for (long double x :
+         {m.DaoX[i], m.DaoY[i], m.DaoZ[i], m.DaoV[i], m.DaoU[i], m.DaoW[i], m.DaoA[i], m.DaoB[i]})
+      frame += ' ' + DoubleText(x);
+    frame += ' ' + std::to_string(i) + '\n';
+  }
+  return frame;
+}
+
+// One frame of the 48-taon lattice after a step that moved every taon: built of temporaries
+// (Kept:0), or into the recorder's kept buffer (Kept:1).
+void BM_TrajectoryFrame(benchmark::State& state) {
+  Model m = SoakLattice();
+  const XyzFrameInfo info{12345, 123.45L, 0.01L, "PE-Gravons", true, false};
+  const int kept = static_cast<int>(state.range(0));
+  std::string buffer;
+  AppendXyzFrame(buffer, m, info);
+  if (buffer != FrameOfTemporaries(m, info)) std::abort();
+  for (auto _ : state) {
+    for (int i = 1; i <= Model::TaonCount; ++i)
+      for (Reals* r : {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW})
+        (*r)[i] += 1.0L / 1024;
+    if (kept == 0) {
+      std::string frame = FrameOfTemporaries(m, info);
+      benchmark::DoNotOptimize(frame.data());
+    } else {
+      buffer.clear();
+      AppendXyzFrame(buffer, m, info);
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TrajectoryFrame)->ArgName("Kept")->Arg(0)->Arg(1);
+
+// Two taons of the lattice, as pair.gwo has: the recording's cost beside a step's is largest.
+Model TwoTaons() {
+  Model m = SoakLattice();
+  for (int i = 3; i <= Model::TaonCount; ++i) m.DaoPresent[i] = false;
+  return m;
+}
+
+// A recording of every step into a file: each frame written at its step (Held:0), or held and
+// written together once a display frame, 16 ms, as a run in the window now writes them.
+void BM_RecordEveryStep(benchmark::State& state) {
+  Model m = state.range(0) == 48 ? SoakLattice() : TwoTaons();
+  const bool held = state.range(1) != 0;
+  char dir[] = "/tmp/orvendel-xyz-bench-XXXXXX";
+  if (!mkdtemp(dir)) std::abort();
+  const std::string name = std::string(dir) + "/t.xyz";
+  auto r = std::make_unique<TrajectoryRecorder>(name, 1);
+  r->Start(m, {});
+  using Clock = std::chrono::steady_clock;
+  auto written = Clock::now();
+  for (auto _ : state) {
+    ++m.Time;
+    for (int i = 1; i <= Model::TaonCount; ++i)
+      for (Reals* r : {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW})
+        (*r)[i] += 1.0L / 1024;
+    const auto now = Clock::now();
+    const bool due = !held || now - written >= std::chrono::milliseconds(16);
+    if (due) written = now;
+    r->AfterStep(m, {}, !due);
+  }
+  state.SetItemsProcessed(state.iterations());
+  r.reset();
+  std::remove(name.c_str());
+  rmdir(dir);
+}
+BENCHMARK(BM_RecordEveryStep)->ArgNames({"Taons", "Held"})->ArgsProduct({{2, 48}, {0, 1}});
+
+}  // namespace
