@@ -97,7 +97,9 @@ class TrimmedPastes : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* box = static_cast<QLineEdit*>(watched);
+    // A box being destroyed is a QWidget by then, and its focus-out still comes through here.
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return QObject::eventFilter(watched, event);
     switch (event->type()) {
       case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -229,6 +229,20 @@ INSTANTIATE_TEST_SUITE_P(EveryTextEntry, PasteGuardTest, ::testing::ValuesIn(Ent
                            return std::string(info.param.window) + "_" + info.param.name;
                          });
 
+// A box that has the focus as it is destroyed sends its focus-out through the filters while it
+// is no longer a line edit; the sanitizers catch a filter that takes it for one.
+TEST(PasteGuard, ABoxDestroyedWithTheFocusPassesItsLastEventsSafely) {
+  QWidget window;
+  auto* box = new QLineEdit(&window);
+  TrimAroundPastes(box);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  box->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  delete box;
+  EXPECT_EQ(window.findChildren<QLineEdit*>().size(), 0);
+}
+
 TEST(PasteGuard, OnlyNonEmptyTextIsPastable) {
   EXPECT_FALSE(HoldsPastableText(nullptr));
   QMimeData empty;
