@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/real_text.h"
+
 std::string DoubleText(long double x) {
   const double d = static_cast<double>(x);
   // to_chars spells these "inf" and "nan" with a sign for negative ones; readers agree.
@@ -14,9 +16,12 @@ std::string DoubleText(long double x) {
 
 namespace {
 
+// The very extended value, so that a frame can be a structure again. A reader of doubles reads
+// the double nearest the text: the one nearest the value, or for a value half-way between two
+// doubles possibly the other.
 void AddReal(std::string& line, long double x) {
   line += ' ';
-  line += DoubleText(x);
+  line += ShortestText(x);
 }
 
 }  // namespace
@@ -29,11 +34,12 @@ std::string XyzFrame(const Model& m, const XyzFrameInfo& info) {
   frame += "Properties=";
   frame += XyzProperties;
   frame += " step=" + std::to_string(info.step);
-  frame += " time=" + DoubleText(info.time);
-  frame += " dt=" + DoubleText(info.dt);
+  frame += " time=" + ShortestText(info.time);
+  frame += " dt=" + ShortestText(info.dt);
   frame += " formula=" + info.formula;
   frame += info.cool ? " cool=T" : " cool=F";
   frame += info.blockade ? " blockade=T" : " blockade=F";
+  frame += " exact=T";
   frame += " pbc=\"F F F\"\n";
   for (int i = 1; i <= Model::TaonCount; ++i) {
     if (!m.DaoPresent[i]) continue;

@@ -20,7 +20,8 @@ inline constexpr const char* XyzProperties = "species:S:1:pos:R:3:velo:R:3:A:R:1
 
 // One frame: the count of present taons, the comment line, and one line per present taon in
 // increasing number, species "X" (no element), position, velocity (V, U, W), A, B, number.
-// Every real is the double nearest the extended value, written by DoubleText.
+// Every real, time and dt too, is the extended value itself in ShortestText, which the comment
+// line says with "exact=T": frames written before held doubles (DoubleText) and lack it.
 std::string XyzFrame(const Model& m, const XyzFrameInfo& info);
 
 // The shortest text that a reader of doubles (strtod, Python's float) turns into exactly the

@@ -58,9 +58,36 @@ TEST(XyzFrame, CountsPresentTaonsAndNamesEachByItsNumber) {
   EXPECT_EQ(XyzFrame(m, info),
             "2\n"
             "Properties=species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1 step=40 time=0.4 "
-            "dt=0.01 formula=E-Gravons cool=T blockade=F pbc=\"F F F\"\n"
+            "dt=0.01 formula=E-Gravons cool=T blockade=F exact=T pbc=\"F F F\"\n"
             "X 0.1 -1 1e+15 0.25 -0.5 3 2 0.5 2\n"
             "X 0 0 0 0 0 0 0 0 48\n");
+}
+
+// A frame of doubles could not be the state again: each text reads back to the very value.
+TEST(XyzFrame, WritesTheExtendedValuesThemselves) {
+  Model m;
+  m.DaoPresent[1] = true;
+  const long double values[] = {1.0L / 3,
+                                -2.0L / 3 * 1e-4000L,
+                                0.1L,
+                                1e4000L,
+                                std::numeric_limits<long double>::denorm_min(),
+                                -std::numeric_limits<long double>::max(),
+                                7.0L / 9,
+                                10.0L / 3};
+  Reals* const columns[] = {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW, &m.DaoA, &m.DaoB};
+  for (int v = 0; v < 8; ++v) (*columns[v])[1] = values[v];
+  const std::string frame = XyzFrame(m, {3, 7.0L / 3, 1.0L / 7, "PE-Gravons", false, true});
+  const char* at = frame.c_str() + frame.find("time=") + 5;
+  EXPECT_EQ(std::strtold(at, nullptr), 7.0L / 3);
+  at = frame.c_str() + frame.find("dt=") + 3;
+  EXPECT_EQ(std::strtold(at, nullptr), 1.0L / 7);
+  at = frame.c_str() + frame.rfind("\nX ") + 3;
+  for (const long double want : values) {
+    char* end = nullptr;
+    EXPECT_EQ(std::strtold(at, &end), want) << at;
+    at = end;
+  }
 }
 
 TEST(XyzFrame, NoTaonIsAnEmptyFrame) {
