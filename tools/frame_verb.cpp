@@ -139,8 +139,8 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
         const int step = frame->info.step;
         if (found.frames++ == 0) found.firstStep = step;
         found.lastStep = step;
-        // A window's recording writes a state again where the next run starts, under that
-        // run's time step: the later frame is the one the recording went on from.
+        // One recording counts up, but files joined one after the other may hold a step twice;
+        // the later is the state the last of them went on from.
         if (o->last || step == *o->step) found.frame = std::move(frame);
       }
     } catch (const XyzCutOffError& e) {
