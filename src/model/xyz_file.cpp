@@ -77,8 +77,21 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
+// The start of a line as a message shows it: a binary file's bytes as \xNN, not raw on a terminal.
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text.substr(0, 60)) + (text.size() > 60 ? "...'" : "'");
+  std::string shown = "'";
+  for (const char c : text.substr(0, 60)) {
+    if (c >= ' ' && c <= '~') {
+      shown += c;
+      continue;
+    }
+    static const char hex[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    shown += "\\x";
+    shown += hex[byte >> 4];
+    shown += hex[byte & 15];
+  }
+  return shown + (text.size() > 60 ? "...'" : "'");
 }
 
 }  // namespace

@@ -203,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrajectory{"taons out of order", "2\n" + Head + Taon + Taon,
                       "line 7: taon 9 comes after taon 9"},
         BadTrajectory{"lines with Windows line ends", "1\r\n", "is not the count"},
-        BadTrajectory{"a structure file", std::string(3912, '\x01'), "is not the count"},
+        BadTrajectory{"a structure file", std::string(3912, '\x01'), "line 4: '\\x01\\x01\\x01"},
+        BadTrajectory{"a gzipped trajectory", "\x1f\x8b\x08\x08\n",
+                      "line 4: '\\x1f\\x8b\\x08\\x08' is"},
         BadTrajectory{"a long file without line ends", std::string(100000, '1'),
                       "line 4: a line longer than any"}));
 
