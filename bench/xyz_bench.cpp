@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "model/real_text.h"
 #include "model/xyz_file.h"
 #include "simulation/trajectory.h"
 #include "structures.h"
@@ -24,18 +25,18 @@ std::string FrameOfTemporaries(const Model& m, const XyzFrameInfo& info) {
   frame += "Properties=";
   frame += XyzProperties;
   frame += " step=" + std::to_string(info.step);
-  frame += " time=" + DoubleText(info.time);
-  frame += " dt=" + DoubleText(info.dt);
+  frame += " time=" + ShortestText(info.time);
+  frame += " dt=" + ShortestText(info.dt);
   frame += " formula=" + info.formula;
   frame += info.cool ? " cool=T" : " cool=F";
   frame += info.blockade ? " blockade=T" : " blockade=F";
-  frame += " pbc=\"F F F\"\n";
+  frame += " exact=T pbc=\"F F F\"\n";
   for (int i = 1; i <= Model::TaonCount; ++i) {
     if (!m.DaoPresent[i]) continue;
     frame += 'X';
     for (long double x :
          {m.DaoX[i], m.DaoY[i], m.DaoZ[i], m.DaoV[i], m.DaoU[i], m.DaoW[i], m.DaoA[i], m.DaoB[i]})
-      frame += ' ' + DoubleText(x);
+      frame += ' ' + ShortestText(x);
     frame += ' ' + std::to_string(i) + '\n';
   }
   return frame;

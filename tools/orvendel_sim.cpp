@@ -33,6 +33,8 @@ constexpr Verb Verbs[] = {
      PictureVerb, "draws a structure, or the spiral, as the window shows it, into a PNG or SVG"},
     {"set", "FILE NAME=VALUE... --out OUT.gwo", SetVerb,
      "writes a copy of a structure file with values changed (dt=0.005, 3.x=1.5, 7.present=no)"},
+    {"frame", "TRAJ.xyz --step K|--last --base FILE.gwo --out OUT.gwo", FrameVerb,
+     "writes the structure at one frame of a trajectory, to run on from there"},
 };
 
 void PrintVerbUsage(std::ostream& out, const char* lead, const Verb& v) {

@@ -53,3 +53,6 @@ int PictureVerb(const Words& args, std::ostream& out, std::ostream& err);
 // set FILE NAME=VALUE... --out OUT.gwo: the structure file with values changed, such as 5.B=1.6,
 // all.V=0, 7.present=no, dt=0.02 or pair-rule=yes.
 int SetVerb(const Words& args, std::ostream& out, std::ostream& err);
+// frame TRAJ.xyz --step K|--last --base FILE.gwo --out OUT.gwo: the structure at one frame of a
+// trajectory, the frame's taons, A, B and time step in the base structure's other bytes.
+int FrameVerb(const Words& args, std::ostream& out, std::ostream& err);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "model/extended.h"
 
@@ -128,6 +129,17 @@ std::string ShortestText(long double x) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, x);
   return std::string(text, result.ptr);
+}
+
+long double ParseShortestText(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view word = text.substr(negative ? 1 : 0);
+  if (word == "inf" || word == "nan") {
+    const long double value = word == "inf" ? std::numeric_limits<long double>::infinity()
+                                            : std::numeric_limits<long double>::quiet_NaN();
+    return negative ? -value : value;
+  }
+  return ParseReal(text, '.');
 }
 
 std::optional<int> ParseWholeNumber(std::string_view text) {

@@ -40,3 +40,7 @@ std::optional<int> ParseWholeNumber(std::string_view text);
 // The shortest text that reads back (strtold, from_chars) to exactly x, with "." whatever the
 // locale: "0.1", "120", "1e-4000", "nan", "-inf". For files other programs read.
 std::string ShortestText(long double x);
+
+// The extended real that ShortestText wrote: a number as ParseReal reads it with ".", or "inf",
+// "-inf", "nan", "-nan". Anything else throws ConversionError as ParseReal does.
+long double ParseShortestText(std::string_view text);

@@ -1,8 +1,19 @@
 // Frames of extended XYZ, the trajectory format that ASE, OVITO, VMD and Avogadro read.
 #include "model/xyz_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <string_view>
+
+#include "model/file_error.h"
+#include "model/file_io.h"
+#include "model/file_names.h"
+#include "model/real_text.h"
 
 namespace {
 
@@ -16,14 +27,16 @@ char* WriteDouble(char* text, long double x) {
   return std::to_chars(text, text + TextRoom, d).ptr;
 }
 
-void AddDouble(std::string& out, long double x) {
-  char text[TextRoom];
-  out.append(text, WriteDouble(text, x));
-}
-
 void AddInt(std::string& out, int n) {
   char text[TextRoom];
   out.append(text, std::to_chars(text, text + TextRoom, n).ptr);
+}
+
+// The very extended value, so that a frame can be a structure again. A reader of doubles reads
+// the double nearest the text: the one nearest the value, or for a value half-way between two
+// doubles possibly the other.
+void AddReal(std::string& out, long double x) {
+  out += ShortestText(x);
 }
 
 }  // namespace
@@ -49,13 +62,14 @@ void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info) 
   out += " step=";
   AddInt(out, info.step);
   out += " time=";
-  AddDouble(out, info.time);
+  AddReal(out, info.time);
   out += " dt=";
-  AddDouble(out, info.dt);
+  AddReal(out, info.dt);
   out += " formula=";
   out += info.formula;
   out += info.cool ? " cool=T" : " cool=F";
   out += info.blockade ? " blockade=T" : " blockade=F";
+  out += " exact=T";
   out += " pbc=\"F F F\"\n";
   for (int i = 1; i <= Model::TaonCount; ++i) {
     if (!m.DaoPresent[i]) continue;
@@ -63,10 +77,186 @@ void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info) 
     for (long double x :
          {m.DaoX[i], m.DaoY[i], m.DaoZ[i], m.DaoV[i], m.DaoU[i], m.DaoW[i], m.DaoA[i], m.DaoB[i]}) {
       out += ' ';
-      AddDouble(out, x);
+      AddReal(out, x);
     }
     out += ' ';
     AddInt(out, i);
     out += '\n';
   }
+}
+
+namespace {
+
+// Longer than any line XyzFrame writes by far: a file without line ends is not one of ours, and
+// is not read whole into memory to find that out.
+constexpr std::size_t LongestLine = 4096;
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t space = line.find(' ', start);
+    fields.push_back(line.substr(start, space - start));
+    if (space == std::string_view::npos) return fields;
+    start = space + 1;
+  }
+}
+
+// The start of a line as a message shows it: a binary file's bytes as \xNN, not raw on a terminal.
+std::string Quoted(std::string_view text) {
+  std::string shown = "'";
+  for (const char c : text.substr(0, 60)) {
+    if (c >= ' ' && c <= '~') {
+      shown += c;
+      continue;
+    }
+    static const char hex[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    shown += "\\x";
+    shown += hex[byte >> 4];
+    shown += hex[byte & 15];
+  }
+  return shown + (text.size() > 60 ? "...'" : "'");
+}
+
+}  // namespace
+
+XyzReader::XyzReader(const std::string& name) : name_(name) {
+  if (NamesNoFile(name)) ThrowFileError("Cannot open file", name, ENOENT, true);
+  fd_ = OpenWithoutWaiting(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) ThrowFileError("Cannot open file", name, errno, true);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd_);
+    ThrowFileError("Cannot open file", name, error, true);
+  }
+}
+
+XyzReader::~XyzReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void XyzReader::Refuse(const std::string& why) const {
+  throw XyzFormatError("\"" + name_ + "\" line " + std::to_string(line_) + ": " + why);
+}
+
+std::optional<std::string> XyzReader::Line(bool& whole) {
+  for (;;) {
+    const std::size_t end = buffer_.find('\n', at_);
+    if (end != std::string::npos || ended_) {
+      if (end == std::string::npos && at_ == buffer_.size()) return std::nullopt;
+      whole = end != std::string::npos;
+      const std::size_t stop = whole ? end : buffer_.size();
+      std::string line = buffer_.substr(at_, stop - at_);
+      at_ = whole ? end + 1 : stop;
+      ++line_;
+      return line;
+    }
+    if (buffer_.size() - at_ > LongestLine) {
+      ++line_;
+      Refuse("a line longer than any of a trajectory that orvendel wrote");
+    }
+    buffer_.erase(0, at_);
+    at_ = 0;
+    char chunk[65536];
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError("Cannot read file", name_, errno, false);
+    }
+    if (n == 0)
+      ended_ = true;
+    else
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+std::optional<XyzFrameRead> XyzReader::Next() {
+  bool whole = true;
+  const std::optional<std::string> count = Line(whole);
+  if (!count) return std::nullopt;
+  XyzFrameRead frame;
+  frame.line = line_;
+  const auto cutOff = [&] {
+    throw XyzCutOffError("\"" + name_ + "\" ends inside the frame that begins on line " +
+                         std::to_string(frame.line) +
+                         ": the recording was cut off there (a killed run, a full disk)");
+  };
+  const std::optional<int> taons = ParseWholeNumber(*count);
+  if (!taons || *taons < 0 || *taons > Model::TaonCount)
+    Refuse(Quoted(*count) + " is not the count of taons that begins a frame of a trajectory " +
+           "that orvendel wrote");
+  if (!whole) cutOff();
+
+  std::optional<std::string> comment = Line(whole);
+  if (!comment || !whole) cutOff();
+  const std::string head = std::string("Properties=") + XyzProperties + ' ';
+  const std::string tail = " pbc=\"F F F\"";
+  const auto notOurs = [&](const std::string& what) {
+    Refuse(what + " of a trajectory that orvendel wrote (Properties=" + XyzProperties +
+           " step=... time=... dt=... formula=... cool=... blockade=... pbc=\"F F F\")");
+  };
+  if (comment->size() < head.size() + tail.size() || comment->rfind(head, 0) != 0 ||
+      comment->compare(comment->size() - tail.size(), tail.size(), tail) != 0)
+    notOurs("not the comment line");
+  const std::string_view keys =
+      std::string_view(*comment).substr(head.size(), comment->size() - head.size() - tail.size());
+  const std::vector<std::string_view> pairs = Fields(keys);
+  static constexpr const char* Names[] = {"step", "time",     "dt",   "formula",
+                                          "cool", "blockade", "exact"};
+  if (pairs.size() != 6 && pairs.size() != 7) notOurs("not the comment line");
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    const std::string name = std::string(Names[k]) + '=';
+    if (pairs[k].substr(0, name.size()) != name) notOurs("not the comment line");
+    const std::string_view value = pairs[k].substr(name.size());
+    const auto truth = [&](bool& flag) {
+      if (value != "T" && value != "F") notOurs(Quoted(pairs[k]) + " is not " + name + "T or F");
+      flag = value == "T";
+    };
+    try {
+      if (k == 0) {
+        const std::optional<int> step = ParseWholeNumber(value);
+        if (!step || *step < 0) notOurs(Quoted(pairs[k]) + " is not the step");
+        frame.info.step = *step;
+      } else if (k == 1 || k == 2) {
+        (k == 1 ? frame.info.time : frame.info.dt) = ParseShortestText(value);
+      } else if (k == 3) {
+        if (value.empty()) notOurs("an empty formula= is not the law");
+        frame.info.formula = std::string(value);
+      } else if (k == 4) {
+        truth(frame.info.cool);
+      } else if (k == 5) {
+        truth(frame.info.blockade);
+      } else if (value != "T") {
+        notOurs(Quoted(pairs[k]) + " is not exact=T");
+      }
+    } catch (const ConversionError&) {
+      notOurs(Quoted(pairs[k]) + " is not the " + Names[k]);
+    }
+  }
+  frame.exact = pairs.size() == 7;
+
+  for (int k = 0; k < *taons; ++k) {
+    const std::optional<std::string> line = Line(whole);
+    if (!line || !whole) cutOff();
+    const std::vector<std::string_view> fields = Fields(*line);
+    const auto notATaon = [&] {
+      Refuse(Quoted(*line) + " is not a taon's line, X then X Y Z V U W A B and its number");
+    };
+    if (fields.size() != 10 || fields[0] != "X") notATaon();
+    XyzTaon taon;
+    try {
+      for (int v = 0; v < 8; ++v) taon.values[v] = ParseShortestText(fields[1 + v]);
+    } catch (const ConversionError&) {
+      notATaon();
+    }
+    const std::optional<int> id = ParseWholeNumber(fields[9]);
+    if (!id || *id < 1 || *id > Model::TaonCount) notATaon();
+    if (!frame.taons.empty() && *id <= frame.taons.back().id)
+      Refuse("taon " + std::to_string(*id) + " comes after taon " +
+             std::to_string(frame.taons.back().id) + ": the taons go in increasing number");
+    taon.id = *id;
+    frame.taons.push_back(taon);
+  }
+  return frame;
 }

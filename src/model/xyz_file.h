@@ -1,7 +1,11 @@
 // Frames of extended XYZ, the trajectory format that ASE, OVITO, VMD and Avogadro read.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/model.h"
 
@@ -20,7 +24,8 @@ inline constexpr const char* XyzProperties = "species:S:1:pos:R:3:velo:R:3:A:R:1
 
 // One frame: the count of present taons, the comment line, and one line per present taon in
 // increasing number, species "X" (no element), position, velocity (V, U, W), A, B, number.
-// Every real is the double nearest the extended value, written by DoubleText.
+// Every real, time and dt too, is the extended value itself in ShortestText, which the comment
+// line says with "exact=T": frames written before held doubles (DoubleText) and lack it.
 std::string XyzFrame(const Model& m, const XyzFrameInfo& info);
 // The same frame added to the end of `out`: a recorder that keeps one buffer for its frames
 // allocates nothing for the next frame of a size it has had.
@@ -29,3 +34,54 @@ void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info);
 // The shortest text that a reader of doubles (strtod, Python's float) turns into exactly the
 // double nearest x: "0.1", "1e+15", "inf", "nan".
 std::string DoubleText(long double x);
+
+// A trajectory's frame read back: its comment line, whether its reals are exact (see XyzFrame),
+// and its taons in increasing number, each with X, Y, Z, V, U, W, A, B.
+struct XyzTaon {
+  int id = 0;
+  long double values[8] = {};
+};
+struct XyzFrameRead {
+  XyzFrameInfo info;
+  bool exact = false;
+  std::vector<XyzTaon> taons;
+  long long line = 0;  // of its count, from 1
+};
+
+// A file that is not a trajectory XyzFrame wrote, or one that ends inside a frame (a recording
+// cut off by SIGKILL or a crash): the message names the file and the line.
+class XyzFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// The file ends inside a frame: the frames before it are whole.
+class XyzCutOffError : public XyzFormatError {
+ public:
+  using XyzFormatError::XyzFormatError;
+};
+
+// The frames of a trajectory file, one by one, however long the file is.
+class XyzReader {
+ public:
+  // Throws FileError "Cannot open file ...".
+  explicit XyzReader(const std::string& name);
+  XyzReader(const XyzReader&) = delete;
+  XyzReader& operator=(const XyzReader&) = delete;
+  ~XyzReader();
+
+  // The next frame, or nothing at the end of the file. Throws XyzFormatError, FileError.
+  std::optional<XyzFrameRead> Next();
+
+ private:
+  // The next line without its line end; nothing at the end of the file. `whole` is false for a
+  // last line without one.
+  std::optional<std::string> Line(bool& whole);
+  [[noreturn]] void Refuse(const std::string& why) const;
+
+  std::string name_;
+  int fd_ = -1;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  long long line_ = 0;
+};

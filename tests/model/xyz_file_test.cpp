@@ -5,11 +5,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "model/file_error.h"
 #include "model/file_io.h"
 #include "model/growing_file.h"
+#include "model/real_text.h"
 #include "temp_folder.h"
 
 namespace {
@@ -58,7 +61,7 @@ TEST(XyzFrame, CountsPresentTaonsAndNamesEachByItsNumber) {
   EXPECT_EQ(XyzFrame(m, info),
             "2\n"
             "Properties=species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1 step=40 time=0.4 "
-            "dt=0.01 formula=E-Gravons cool=T blockade=F pbc=\"F F F\"\n"
+            "dt=0.01 formula=E-Gravons cool=T blockade=F exact=T pbc=\"F F F\"\n"
             "X 0.1 -1 1e+15 0.25 -0.5 3 2 0.5 2\n"
             "X 0 0 0 0 0 0 0 0 48\n");
 }
@@ -76,13 +79,163 @@ TEST(XyzFrame, AppendedAfterOtherTextIsTheSameFrame) {
   AppendXyzFrame(out, m, info);
   EXPECT_EQ(out, "earlier frame\n" + XyzFrame(m, info));
   EXPECT_NE(out.find(" step=2147483647 time=1e+300 dt=-0.125 "), std::string::npos) << out;
-  EXPECT_NE(out.find("X 1 0 0 0 0 -1e-300 0 inf 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("X 1 0 0 0 0 -1e-300 0 1e+4000 1\n"), std::string::npos) << out;
+}
+
+// A frame of doubles could not be the state again: each text reads back to the very value.
+TEST(XyzFrame, WritesTheExtendedValuesThemselves) {
+  Model m;
+  m.DaoPresent[1] = true;
+  const long double values[] = {1.0L / 3,
+                                -2.0L / 3 * 1e-4000L,
+                                0.1L,
+                                1e4000L,
+                                std::numeric_limits<long double>::denorm_min(),
+                                -std::numeric_limits<long double>::max(),
+                                7.0L / 9,
+                                10.0L / 3};
+  Reals* const columns[] = {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW, &m.DaoA, &m.DaoB};
+  for (int v = 0; v < 8; ++v) (*columns[v])[1] = values[v];
+  const std::string frame = XyzFrame(m, {3, 7.0L / 3, 1.0L / 7, "PE-Gravons", false, true});
+  const char* at = frame.c_str() + frame.find("time=") + 5;
+  EXPECT_EQ(std::strtold(at, nullptr), 7.0L / 3);
+  at = frame.c_str() + frame.find("dt=") + 3;
+  EXPECT_EQ(std::strtold(at, nullptr), 1.0L / 7);
+  at = frame.c_str() + frame.rfind("\nX ") + 3;
+  for (const long double want : values) {
+    char* end = nullptr;
+    EXPECT_EQ(std::strtold(at, &end), want) << at;
+    at = end;
+  }
 }
 
 TEST(XyzFrame, NoTaonIsAnEmptyFrame) {
   const std::string frame = XyzFrame(Model{}, XyzFrameInfo{});
   EXPECT_EQ(frame.substr(0, 2), "0\n");
   EXPECT_EQ(std::count(frame.begin(), frame.end(), '\n'), 2);
+}
+
+bool SameBits(long double a, long double b) {
+  // The 80 bits of the value, not the padding after them.
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+// Values that no double holds, at the ends of the extended range and of both signs: a frame read
+// back is the state it was written from, bit for bit, which a structure made of it needs.
+TEST(XyzReader, ReadsBackTheVeryExtendedValuesOfEveryFrame) {
+  TempFolder dir;
+  const long double values[] = {1.0L / 3,
+                                -0.0L,
+                                0.1L,
+                                1e-4000L,
+                                std::numeric_limits<long double>::denorm_min(),
+                                -std::numeric_limits<long double>::max(),
+                                std::numeric_limits<long double>::infinity(),
+                                -std::numeric_limits<long double>::quiet_NaN(),
+                                2.0L / 3 * 1e300L};
+  Model m;
+  m.DaoPresent[3] = m.DaoPresent[47] = true;
+  Reals* const columns[] = {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW, &m.DaoA, &m.DaoB};
+  for (int v = 0; v < 8; ++v) {
+    (*columns[v])[3] = values[v];
+    (*columns[v])[47] = values[8 - v];
+  }
+  {
+    GrowingFile file(dir / "t.xyz");
+    file.Append(XyzFrame(m, {0, 0, 1.0L / 3, "PE-Gravons", false, true}));
+    file.Append(XyzFrame(m, {7, 7.0L / 3, 0.1L, "PES-Gravons", true, false}));
+  }
+  XyzReader reader(dir / "t.xyz");
+  std::vector<XyzFrameRead> frames;
+  while (auto frame = reader.Next()) frames.push_back(*frame);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1].info.step, 7);
+  EXPECT_TRUE(SameBits(frames[0].info.dt, 1.0L / 3));
+  EXPECT_TRUE(SameBits(frames[1].info.time, 7.0L / 3));
+  EXPECT_EQ(frames[1].info.formula, "PES-Gravons");
+  EXPECT_TRUE(frames[1].info.cool);
+  EXPECT_FALSE(frames[1].info.blockade);
+  EXPECT_EQ(frames[1].line, 5);
+  for (const XyzFrameRead& frame : frames) {
+    EXPECT_TRUE(frame.exact);
+    ASSERT_EQ(frame.taons.size(), 2u);
+    EXPECT_EQ(frame.taons[0].id, 3);
+    EXPECT_EQ(frame.taons[1].id, 47);
+    for (int v = 0; v < 8; ++v) {
+      EXPECT_TRUE(SameBits(frame.taons[0].values[v], values[v])) << v;
+      EXPECT_TRUE(SameBits(frame.taons[1].values[v], values[8 - v])) << v;
+    }
+  }
+}
+
+struct BadTrajectory {
+  const char* what;
+  std::string text;
+  const char* said;  // part of the message
+};
+
+const std::string Head =
+    "Properties=species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1 step=4 time=0.4 dt=0.1 "
+    "formula=PE-Gravons cool=F blockade=T exact=T pbc=\"F F F\"\n";
+const std::string Taon = "X 1 2 3 4 5 6 7 8 9\n";
+
+class XyzReaderRefuses : public ::testing::TestWithParam<BadTrajectory> {};
+
+TEST_P(XyzReaderRefuses, SayingTheLine) {
+  TempFolder dir;
+  WriteBytes(dir / "t.xyz", "1\n" + Head + Taon + GetParam().text);
+  XyzReader reader(dir / "t.xyz");
+  ASSERT_TRUE(reader.Next());
+  try {
+    reader.Next();
+    FAIL() << "read " << GetParam().what;
+  } catch (const XyzFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().said), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("\"" + (dir / "t.xyz") + "\"", 0), 0u) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, XyzReaderRefuses,
+    ::testing::Values(
+        BadTrajectory{"a frame cut in its taons", "2\n" + Head + Taon + "X 1 2",
+                      "ends inside the frame that begins on line 4"},
+        BadTrajectory{"a frame cut after a whole line", "2\n" + Head + Taon,
+                      "ends inside the frame that begins on line 4"},
+        BadTrajectory{"a count without its line end", "1", "ends inside the frame"},
+        BadTrajectory{"a comment line cut off", "1\nProperties=spec", "ends inside the frame"},
+        BadTrajectory{"a count beyond 48", "49\n" + Head, "line 4: '49' is not the count"},
+        BadTrajectory{"a blank line", "\n", "line 4: '' is not the count"},
+        BadTrajectory{"another program's columns",
+                      "1\nProperties=species:S:1:pos:R:3 pbc=\"F F F\"\nH 0 0 0\n",
+                      "line 5: not the comment line"},
+        BadTrajectory{"a step that is no number",
+                      "1\n" + std::string(Head).replace(Head.find("step=4"), 6, "step=x") + Taon,
+                      "'step=x' is not the step"},
+        BadTrajectory{"a real that is no number", "1\n" + Head + "X 1 2 3 4 5 6 7 0x8 9\n",
+                      "line 6: 'X 1 2 3 4 5 6 7 0x8 9' is not a taon's line"},
+        BadTrajectory{"a taon's number 0", "1\n" + Head + "X 1 2 3 4 5 6 7 8 0\n",
+                      "is not a taon's line"},
+        BadTrajectory{"taons out of order", "2\n" + Head + Taon + Taon,
+                      "line 7: taon 9 comes after taon 9"},
+        BadTrajectory{"lines with Windows line ends", "1\r\n", "is not the count"},
+        BadTrajectory{"a structure file", std::string(3912, '\x01'), "line 4: '\\x01\\x01\\x01"},
+        BadTrajectory{"a gzipped trajectory", "\x1f\x8b\x08\x08\n",
+                      "line 4: '\\x1f\\x8b\\x08\\x08' is"},
+        BadTrajectory{"a long file without line ends", std::string(100000, '1'),
+                      "line 4: a line longer than any"}));
+
+TEST(XyzReader, FramesOfDoublesSayTheyAreNotExact) {
+  TempFolder dir;
+  std::string head = Head;
+  head.erase(head.find(" exact=T"), 8);
+  WriteBytes(dir / "t.xyz", "1\n" + head + Taon);
+  XyzReader reader(dir / "t.xyz");
+  const auto frame = reader.Next();
+  ASSERT_TRUE(frame);
+  EXPECT_FALSE(frame->exact);
+  EXPECT_EQ(frame->taons.at(0).values[7], 8);
+  EXPECT_FALSE(reader.Next());
 }
 
 TEST(GrowingFile, AFailedPieceIsTakenBackAndTheNextGoesAfterTheLastWholeOne) {

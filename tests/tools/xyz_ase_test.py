@@ -70,6 +70,8 @@ with tempfile.TemporaryDirectory() as work:
     assert len(frames) == STEPS // EVERY + 1, len(frames)
     assert [f.info["step"] for f in frames] == list(range(0, STEPS + 1, EVERY))
     assert frames[-1].info["formula"] == "PES-Gravons" and frames[-1].info["cool"] is True
+    # The values are the extended ones; the key that says so is one more of ASE's info.
+    assert all(f.info["exact"] is True for f in frames)
     assert math.isclose(frames[-1].info["time"], STEPS * 0.01, rel_tol=1e-15)
     check(frames[0], start, "start")
     check(frames[-1], out, "end")
