@@ -17,10 +17,15 @@ bool IsSet(const EnvironmentLookup& variable, const char* name) {
   return value && *value;
 }
 
-// Qt takes "-platform NAME" and "--platform NAME" from the arguments, as QT_QPA_PLATFORM.
-bool NamesPlatform(int argc, char** argv) {
+bool IsOption(const char* word, const char* name) {
+  return std::strcmp(word, name) == 0 || (word[0] == '-' && std::strcmp(word + 1, name) == 0);
+}
+
+// Qt takes "-platform NAME" from the arguments, as QT_QPA_PLATFORM, and its X11 plugin
+// "-display NAME", as DISPLAY; each also with two dashes.
+bool NamesPlatformOrDisplay(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+    if (IsOption(argv[i], "-platform") || (IsOption(argv[i], "-display") && i + 1 < argc))
       return true;
   return false;
 }
@@ -47,7 +52,7 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
 }  // namespace
 
 std::string MissingDisplay(int argc, char** argv, const EnvironmentLookup& variable) {
-  if (NamesPlatform(argc, argv) || IsSet(variable, "QT_QPA_PLATFORM")) return {};
+  if (NamesPlatformOrDisplay(argc, argv) || IsSet(variable, "QT_QPA_PLATFORM")) return {};
   if (IsSet(variable, "DISPLAY") || IsSet(variable, "WAYLAND_DISPLAY") ||
       IsSet(variable, "WAYLAND_SOCKET"))
     return {};

@@ -8,8 +8,9 @@
 // A variable of the environment, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
-// Empty when Qt may try to start: a display (DISPLAY), a Wayland session, or a platform chosen
-// by QT_QPA_PLATFORM or by Qt's -platform argument. Otherwise the one line that says what to do.
+// Empty when Qt may try to start: a display (DISPLAY or Qt's -display argument), a Wayland
+// session, or a platform chosen by QT_QPA_PLATFORM or by Qt's -platform argument. Otherwise the
+// one line that says what to do.
 std::string MissingDisplay(int argc, char** argv, const EnvironmentLookup& variable);
 
 // While one lives, a fatal message of Qt's (a display that was named but could not be opened:
