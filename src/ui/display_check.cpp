@@ -21,16 +21,24 @@ bool IsOption(const char* word, const char* name) {
   return std::strcmp(word, name) == 0 || (word[0] == '-' && std::strcmp(word + 1, name) == 0);
 }
 
-// Qt takes "-platform NAME" from the arguments, as QT_QPA_PLATFORM, and its X11 plugin
-// "-display NAME", as DISPLAY; each also with two dashes.
+// The display Qt's X11 plugin takes from "-display NAME" (or "--display NAME"), or null.
+const char* NamedDisplay(int argc, char** argv) {
+  const char* named = nullptr;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (IsOption(argv[i], "-display")) named = argv[++i];
+  return named;
+}
+
+// Qt takes "-platform NAME" from the arguments, as QT_QPA_PLATFORM, and its X11 plugin a
+// display, as DISPLAY.
 bool NamesPlatformOrDisplay(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (IsOption(argv[i], "-platform") || (IsOption(argv[i], "-display") && i + 1 < argc))
-      return true;
-  return false;
+    if (IsOption(argv[i], "-platform")) return true;
+  return NamedDisplay(argc, argv) != nullptr;
 }
 
 QtMessageHandler qtHandler = nullptr;
+std::string displayArgument;  // ", -display NAME" when the arguments name one
 
 void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
@@ -43,8 +51,8 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const std::string told =
       platform && *platform ? std::string(", QT_QPA_PLATFORM=") + platform : std::string();
-  std::fprintf(stderr, "orvendel: no display could be opened (DISPLAY=%s%s): %s\n",
-               display ? display : "", told.c_str(), kWhatToDo);
+  std::fprintf(stderr, "orvendel: no display could be opened (DISPLAY=%s%s%s): %s\n",
+               display ? display : "", displayArgument.c_str(), told.c_str(), kWhatToDo);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -61,7 +69,9 @@ std::string MissingDisplay(int argc, char** argv, const EnvironmentLookup& varia
   return std::string("orvendel: no display (DISPLAY is not set): ") + kWhatToDo;
 }
 
-DisplayFailureGuard::DisplayFailureGuard() {
+DisplayFailureGuard::DisplayFailureGuard(int argc, char** argv) {
+  const char* named = NamedDisplay(argc, argv);
+  displayArgument = named ? std::string(", -display ") + named : std::string();
   qtHandler = qInstallMessageHandler(EndOnFatal);
 }
 
