@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", missing.c_str());
     return 1;
   }
-  std::optional<DisplayFailureGuard> displayGuard(std::in_place);
+  std::optional<DisplayFailureGuard> displayGuard(std::in_place, argc, argv);
   QApplication app(argc, argv);
   displayGuard.reset();
   QApplication::setApplicationName("Orvendel");

@@ -89,6 +89,7 @@ void Session::RunLoop() {
         },
         &settleMemo_);
   } catch (const FloatingPointFault& fault) {
+    faultedSinceStep_ = true;
     ShowStateStoppedAt();
     throw Told(fault, m_, used.formula, count, separator_);
   } catch (...) {
@@ -119,6 +120,7 @@ void Session::StepOnce() {
   } catch (const FloatingPointFault& fault) {
     // A single step is over when it faults: nothing runs on, so nothing may look as if it did.
     // With Blockade the first taons have moved before the fault.
+    faultedSinceStep_ = true;
     ShowStateStoppedAt();
     screen_.ShowRunning(false);
     m_.Stopped = true;
@@ -244,11 +246,14 @@ void Session::StartRecording(const std::string& name, int every) {
 }
 
 void Session::StepMade(const RunControls& controls, bool hold) {
+  faultedSinceStep_ = false;
   clock_.AfterStep(m_);
   Record([this, &controls, hold] { recorder_->AfterStep(m_, controls, hold); });
 }
 
 void Session::RecordRunsEnd(const RunControls& controls) {
+  // A run started or a step made in this one's events faulted, and this run ends on its state.
+  if (faultedSinceStep_) return;
   Record([this, &controls] { recorder_->Finish(m_, controls); });
 }
 

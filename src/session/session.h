@@ -214,6 +214,9 @@ class Session {
   // Where the first Open looks when no structure is remembered.
   std::string examplesFolder_;
   std::unique_ptr<TrajectoryRecorder> recorder_;
+  // A step faulted since the last step made: the state now is one no step made (with Blockade
+  // some taons have moved), which the recording must not take as a run's end.
+  bool faultedSinceStep_ = false;
   // The files that leave the session, each offered in a dialog of its own.
   enum class Export { Picture, Trajectory, PlotData, PlotPicture };
   static constexpr int ExportKinds = 4;

@@ -17,15 +17,28 @@ bool IsSet(const EnvironmentLookup& variable, const char* name) {
   return value && *value;
 }
 
-// Qt takes "-platform NAME" and "--platform NAME" from the arguments, as QT_QPA_PLATFORM.
-bool NamesPlatform(int argc, char** argv) {
+bool IsOption(const char* word, const char* name) {
+  return std::strcmp(word, name) == 0 || (word[0] == '-' && std::strcmp(word + 1, name) == 0);
+}
+
+// The display Qt's X11 plugin takes from "-display NAME" (or "--display NAME"), or null.
+const char* NamedDisplay(int argc, char** argv) {
+  const char* named = nullptr;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (IsOption(argv[i], "-display")) named = argv[++i];
+  return named;
+}
+
+// Qt takes "-platform NAME" from the arguments, as QT_QPA_PLATFORM, and its X11 plugin a
+// display, as DISPLAY.
+bool NamesPlatformOrDisplay(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-      return true;
-  return false;
+    if (IsOption(argv[i], "-platform")) return true;
+  return NamedDisplay(argc, argv) != nullptr;
 }
 
 QtMessageHandler qtHandler = nullptr;
+std::string displayArgument;  // ", -display NAME" when the arguments name one
 
 void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
@@ -38,8 +51,8 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const std::string told =
       platform && *platform ? std::string(", QT_QPA_PLATFORM=") + platform : std::string();
-  std::fprintf(stderr, "orvendel: no display could be opened (DISPLAY=%s%s): %s\n",
-               display ? display : "", told.c_str(), kWhatToDo);
+  std::fprintf(stderr, "orvendel: no display could be opened (DISPLAY=%s%s%s): %s\n",
+               display ? display : "", displayArgument.c_str(), told.c_str(), kWhatToDo);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -47,7 +60,7 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
 }  // namespace
 
 std::string MissingDisplay(int argc, char** argv, const EnvironmentLookup& variable) {
-  if (NamesPlatform(argc, argv) || IsSet(variable, "QT_QPA_PLATFORM")) return {};
+  if (NamesPlatformOrDisplay(argc, argv) || IsSet(variable, "QT_QPA_PLATFORM")) return {};
   if (IsSet(variable, "DISPLAY") || IsSet(variable, "WAYLAND_DISPLAY") ||
       IsSet(variable, "WAYLAND_SOCKET"))
     return {};
@@ -56,7 +69,9 @@ std::string MissingDisplay(int argc, char** argv, const EnvironmentLookup& varia
   return std::string("orvendel: no display (DISPLAY is not set): ") + kWhatToDo;
 }
 
-DisplayFailureGuard::DisplayFailureGuard() {
+DisplayFailureGuard::DisplayFailureGuard(int argc, char** argv) {
+  const char* named = NamedDisplay(argc, argv);
+  displayArgument = named ? std::string(", -display ") + named : std::string();
   qtHandler = qInstallMessageHandler(EndOnFatal);
 }
 

@@ -36,4 +36,15 @@ for display in "" "$free"; do
     [[ $last == *"$display"* ]] || fail "$display" "display not named"
   fi
 done
+
+# A display named by Qt's -display argument, without DISPLAY: Qt is started, and the line names it.
+(
+  unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE QT_QPA_PLATFORM
+  HOME=$scratch XDG_CONFIG_HOME=$scratch/config timeout 60 "$program" -display "$free" \
+    2>"$scratch/err"
+)
+status=$?
+[[ $status == 1 ]] || fail "-display" "status $status"
+last=$(tail -n 1 "$scratch/err")
+[[ $last == "orvendel: no display could be opened"*"-display $free"* ]] || fail "-display" "last line"
 echo ok

@@ -1051,6 +1051,39 @@ TEST_F(SessionTest, TheRecordingHasTheStateEachRunEndedAt) {
   EXPECT_EQ(steps, (std::vector<std::string>{"0", "10", "15", "20", "27", "30", "40"}));
 }
 
+// A run stopped at step 15 whose events start a run (Stop, then Go) or make a single step that
+// faults ends on the state the fault left: with Blockade taon 1 has moved, and no step made that
+// state. The recording leaves it out; it wrote it as step 15.
+TEST_F(SessionTest, TheRecordingLeavesOutTheStateAFaultLeft) {
+  Model blocked = ThreeTaons();
+  PlaceTaon(blocked, 42, 5, 5, 5);
+  PlaceTaon(blocked, 46, 6, 6, 6);
+  WriteStructure("blocked.gwo", blocked);
+  StartFileNames(folder / "blocked.gwo");
+  StartUp();
+  // The single step first: a run's fault leaves Go as a Stop.
+  for (const bool single : {true, false}) {
+    SCOPED_TRACE(single ? "StepOnce" : "PressGo");
+    person.openAnswers = {folder / "blocked.gwo"};
+    session.OpenStructure();
+    session.StartRecording(folder / "t.xyz", 10);
+    screen.duringStep = [&] {
+      if (m.Time != 15) return;
+      session.PressGo();
+      m.DaoX[46] = m.DaoX[42];
+      m.DaoY[46] = m.DaoY[42];
+      m.DaoZ[46] = m.DaoZ[42];
+      EXPECT_THROW(single ? session.StepOnce() : session.PressGo(), FloatingPointFault);
+    };
+    session.PressGo();
+    session.StopRecording();
+    EXPECT_EQ(m.Time, 15);
+    const std::string xyz = ReadBytes(folder / "t.xyz");
+    EXPECT_NE(xyz.find(" step=10 "), std::string::npos);
+    EXPECT_EQ(xyz.find(" step=15 "), std::string::npos);
+  }
+}
+
 TEST_F(SessionTest, RecordTrajectoryOffersTheFileChosenLastUntilAnotherStructureLoads) {
   WriteStructure("ring.gwo");
   WriteStructure("other.gwo");

@@ -30,6 +30,10 @@ const Start kStarts[] = {
     {"vnc", {{"QT_QPA_PLATFORM", "vnc"}}, {}, false},
     {"-platform", {}, {"-platform", "offscreen"}, false},
     {"--platform", {}, {"--platform", "offscreen"}, false},
+    {"-display", {}, {"-display", ":0"}, false},
+    {"--display", {}, {"--display", "localhost:10.0"}, false},
+    // Qt's X11 plugin takes the word after it only where there is one.
+    {"-display without a name", {}, {"-display"}, true},
     {"another argument", {}, {"-style", "fusion"}, true},
 };
 
