@@ -39,6 +39,13 @@ void DrawingArea::UpdateAtDisplayPace() {
   }
 }
 
+bool DrawingArea::FrameDue() {
+  for (const QElapsedTimer* since : {&sincePainted_, &sinceDue_})
+    if (since->isValid() && since->elapsed() < FrameMs) return false;
+  sinceDue_.start();
+  return true;
+}
+
 void DrawingArea::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& image = canvas_.Image();

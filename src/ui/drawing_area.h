@@ -18,8 +18,10 @@ class DrawingArea : public QWidget {
   // picture after every step, and nobody sees more of them than the screen shows.
   void UpdateAtDisplayPace();
   static constexpr int FrameMs = 16;
-  // Whether an update now would be painted at once: never painted, or a frame since the last.
-  bool FrameDue() const { return !sincePainted_.isValid() || sincePainted_.elapsed() >= FrameMs; }
+  // Whether the run loop's step should draw: a frame since the last paint and since the last
+  // step told so. A paint can be a while on its way (a hidden window gets none), and every step
+  // meanwhile would draw again, and write its held frames, for nobody.
+  bool FrameDue();
 
   std::function<void(MouseButton, int x, int y)> OnMouseDown;
   std::function<void(MouseButton, int x, int y)> OnMouseUp;
@@ -33,5 +35,6 @@ class DrawingArea : public QWidget {
  private:
   QImageCanvas& canvas_;
   QElapsedTimer sincePainted_;
+  QElapsedTimer sinceDue_;
   QTimer pendingUpdate_;
 };
