@@ -397,6 +397,41 @@ TEST_P(AccelerationOfOneSize, LiesOnTheAxisBetweenNamedDecades) {
   EXPECT_NEAR(series->at(0).y(), a, 1e-9);
 }
 
+// Beyond the doubles the decades run into thousands, and the labels name them whole: grouped as
+// the chart groups its numbers, 1e-4900 read 1e-4,900, and where a dot groups 1e-4.900.
+TEST(EnergyPlot, DecadesInTheThousandsAreNamedWhole) {
+  const QLocale saved;
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany)}) {
+    QLocale::setDefault(locale);
+    for (const long double size : {1e-4900L, 1e4200L}) {
+      EnergyPlot plot;
+      plot.show();
+      for (int k = 0; k < 3; ++k) {
+        Diagnostics d = SampleAt(k);
+        d.maxAcceleration = size * (1 + k);
+        plot.Append(d);
+      }
+      QTest::qWait(EnergyPlot::RedrawMs + 200);
+      QChartView* view = plot.findChild<QChartView*>("AccelerationChart");
+      QStringList decades;
+      for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+          if (text->toPlainText().startsWith("1e")) decades << text->toPlainText();
+      const std::string where = locale.name().toStdString() + " " + decades.join(" ").toStdString();
+      ASSERT_GE(decades.size(), 2) << where;
+      const int near = static_cast<int>(std::lround(log10l(size)));
+      for (const QString& label : decades) {
+        bool whole = false;
+        const int exponent = label.mid(2).toInt(&whole);
+        EXPECT_TRUE(whole) << where;
+        EXPECT_LE(std::abs(exponent - near), 10) << where;
+      }
+    }
+  }
+  QLocale::setDefault(saved);
+}
+
 // The plot as it sits beside the main window at its narrowest, after a run whose energies
 // hardly change over 200,000 steps: a few taons nearly at rest, whose energies are all close to
 // 0, or a large potential that moves in its tenth digit.
