@@ -103,6 +103,8 @@ class EnergyPlot : public QWidget {
   // without their largest acceleration, 0 (a single taon's), infinite or not a number: the line
   // under the charts says so, or a chart would stand empty without a word.
   std::size_t undrawn_ = 0, undrawnAccelerations_ = 0;
+  // Samples with an energy too small for a double, drawn as 0: the line at 0 is not theirs.
+  std::size_t flattened_ = 0;
   QList<QPointF> pending_[4];
   QTimer* flush_;
   QLabel* progress_;

@@ -38,6 +38,12 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
       high_[k] = any_ ? std::max(high_[k], values[k]) : values[k];
     }
     any_ = true;
+    const long double energies[] = {d.kinetic, d.potential, d.total};
+    for (int k = 0; k < 3; ++k)
+      if (energies[k] != 0 && values[k] == 0) {
+        ++flattened_;
+        break;
+      }
   } else {
     ++undrawn_;
   }
@@ -58,7 +64,7 @@ void EnergyPlot::ClearCharts() {
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
   for (auto& points : pending_) points.clear();
   any_ = anyAcceleration_ = false;
-  undrawn_ = undrawnAccelerations_ = 0;
+  undrawn_ = undrawnAccelerations_ = flattened_ = 0;
 }
 
 void EnergyPlot::PlotKeptSamples() {
@@ -113,6 +119,10 @@ void EnergyPlot::ShowProgress() {
   if (undrawn_ > 0)
     text += "\n" + samples(undrawn_) +
             " energies are not drawn: beyond \u00B11.8E308 or not numbers (Save Data... has them)";
+  if (flattened_ > 0)
+    text += "\n" + samples(flattened_) +
+            " energies are drawn as 0 where they are below \u00B14.9E-324 (Save Data... has "
+            "them)";
   if (undrawnAccelerations_ == 1)
     text +=
         "\n1 sample's largest acceleration is not drawn: 0, infinite or not a number (Save "

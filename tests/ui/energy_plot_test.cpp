@@ -261,6 +261,37 @@ TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
   ResetSeams();
 }
 
+// Energies too small for a double, of a structure whose A are 1E-4000, are drawn as 0: the chart
+// showed a flat line at 0 without a word. A K of 1 beside them is drawn as it is.
+TEST(EnergyPlot, SaysWhenEnergiesAreDrawnAsZero) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0), true);
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  EXPECT_FALSE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+  for (const long double kinetic : {0.0L, 1.0L}) {
+    Diagnostics d = SampleAt(plot.Samples().back().step + 1);
+    d.kinetic = kinetic;
+    d.potential = -1.7e-4000L;
+    d.total = d.kinetic + d.potential;
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();
+  EXPECT_TRUE(progress->text().contains("\n2 samples' energies are drawn as 0"))
+      << progress->text().toStdString();
+  EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* kinetic = static_cast<QLineSeries*>(energies->series().at(0));
+  ASSERT_EQ(kinetic->count(), 3);
+  EXPECT_EQ(kinetic->at(2).y(), 1);
+  plot.Clear();
+  plot.Append(SampleAt(0), true);
+  plot.SavePictureClick();
+  EXPECT_FALSE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+  ResetSeams();
+}
+
 // A sample's largest acceleration that is 0 (a single taon, or a lattice whose pulls underflow),
 // infinite or not a number has no point on the scale of decades, and a sample
 // that met a fault (two taons at one place, a NaN in the file) has neither energies nor
