@@ -31,7 +31,7 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
   const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
                            static_cast<double>(d.total)};
   if (std::all_of(std::begin(values), std::end(values),
-                  [](double v) { return std::isfinite(v); })) {
+                  [](double v) { return std::abs(v) <= DrawnEnergyLimit; })) {
     for (int k = 0; k < 3; ++k) {
       pending_[k].append(QPointF(step, values[k]));
       low_[k] = any_ ? std::min(low_[k], values[k]) : values[k];
@@ -118,7 +118,7 @@ void EnergyPlot::ShowProgress() {
   };
   if (undrawn_ > 0)
     text += "\n" + samples(undrawn_) +
-            " energies are not drawn: beyond \u00B11.8E308 or not numbers (Save Data... has them)";
+            " energies are not drawn: beyond \u00B18E307 or not numbers (Save Data... has them)";
   if (flattened_ > 0)
     text += "\n" + samples(flattened_) +
             " energies are drawn as 0 where they are below \u00B14.9E-324 (Save Data... has "

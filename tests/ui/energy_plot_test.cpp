@@ -261,6 +261,29 @@ TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
   ResetSeams();
 }
 
+// Energies that doubles hold but whose span does not, a K of 1E308 beside a potential of
+// -1.7E308, are not drawn and said so: the energy axis spanned infinity and the chart stood empty,
+// without labels, points or a word.
+TEST(EnergyPlot, EnergiesWhoseSpanNoDoubleHoldsAreNotDrawn) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0), true);
+  Diagnostics d = SampleAt(1);
+  d.kinetic = 1e308L;
+  d.potential = -1.7118669590844137921e308L;
+  d.total = d.kinetic + d.potential;
+  plot.Append(d, true);
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  EXPECT_TRUE(progress->text().contains("\n1 sample's energies are not drawn"))
+      << progress->text().toStdString();
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));
+  EXPECT_TRUE(std::isfinite(axis->max() - axis->min())) << axis->min() << " " << axis->max();
+  EXPECT_EQ(static_cast<QLineSeries*>(energies->series().at(0))->count(), 1);
+  ResetSeams();
+}
+
 // Energies too small for a double, of a structure whose A are 1E-4000, are drawn as 0: the chart
 // showed a flat line at 0 without a word. A K of 1 beside them is drawn as it is.
 TEST(EnergyPlot, SaysWhenEnergiesAreDrawnAsZero) {
