@@ -114,6 +114,8 @@ class EnergyPlot : public QWidget {
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before
   qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_; -1: no rate from it
   bool latestKept_ = false;            // whether the latest offer was to be kept
+  // Whether the line shows the latest offer: drawn again (for a picture), it says what it said.
+  bool latestShown_ = false;
   qint64 runRate_ = -1;  // the steps a second shown last, of a run's stretch; -1: none
   int threads_ = 0;      // 0: not said
   QElapsedTimer clock_;

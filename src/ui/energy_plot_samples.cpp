@@ -11,6 +11,7 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   latestStep_ = d.step;
   latestNs_ = clock_.nsecsElapsed();
   latestKept_ = keep;
+  latestShown_ = false;
   if (!flush_->isActive()) flush_->start();
   switch (samples_.Offer(d, keep)) {
     case PlotSamples::Change::Appended:
@@ -94,6 +95,8 @@ void EnergyPlot::ShowProgress() {
     progress_->clear();
     return;
   }
+  if (latestShown_) return;
+  latestShown_ = true;
   const QLocale locale;
   QString text = "step " + locale.toString(latestStep_);
   // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken

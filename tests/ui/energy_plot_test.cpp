@@ -233,6 +233,30 @@ TEST(EnergyPlot, TheRateAtARunsEndLeavesOutTheWaitForIt) {
       << stopped.toStdString() << " after " << running.toStdString();
 }
 
+// The line under the charts is drawn again for a picture, and says then what it said: the rate of
+// a run that had stopped went from it, and from the picture saved.
+TEST(EnergyPlot, APictureKeepsTheRateOfTheRunStopped) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0));
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  plot.Append(SampleAt(100000));
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  plot.Append(SampleAt(100010), true);
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  const QString stopped = progress->text();
+  ASSERT_TRUE(stopped.endsWith(" steps/s")) << stopped.toStdString();
+  for (int k = 0; k < 2; ++k) {
+    plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+    EXPECT_EQ(progress->text().toStdString(), stopped.toStdString()) << k;
+  }
+  plot.Append(SampleAt(100011), true);  // a single step after the run
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  EXPECT_EQ(progress->text().toStdString(), ("step " + QLocale().toString(100011)).toStdString());
+  ResetSeams();
+}
+
 // A sample whose energies no double holds, from a structure file with a speed of 1E2107, has no
 // point on the energy chart: the chart stood empty without a word.
 TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
