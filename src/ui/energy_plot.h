@@ -61,6 +61,9 @@ class EnergyPlot : public QWidget {
  private:
   // Around each chart, in pixels; the left one grows to line the plot areas up.
   static constexpr int BaseMargin = 4;
+  // The largest energy drawn: two of opposite sign beyond it, with the axis's margin, span more
+  // than a double holds, and Qt leaves such an axis as it was, without the points.
+  static constexpr double DrawnEnergyLimit = 8e307;
 
   void Rescale();
   // The line of the legend entry hidden or shown again.
@@ -99,16 +102,20 @@ class EnergyPlot : public QWidget {
   double low_[3] = {}, high_[3] = {};                  // of K, Φ and the total
   double lowAcceleration_ = 0, highAcceleration_ = 0;  // decades
   bool any_ = false, anyAcceleration_ = false;
-  // Samples drawn without their energies, which no double holds or which are not numbers, and
+  // Samples drawn without their energies, beyond DrawnEnergyLimit or not numbers, and
   // without their largest acceleration, 0 (a single taon's), infinite or not a number: the line
   // under the charts says so, or a chart would stand empty without a word.
   std::size_t undrawn_ = 0, undrawnAccelerations_ = 0;
+  // Samples with an energy too small for a double, drawn as 0: the line at 0 is not theirs.
+  std::size_t flattened_ = 0;
   QList<QPointF> pending_[4];
   QTimer* flush_;
   QLabel* progress_;
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before
   qint64 latestNs_ = 0, rateNs_ = -1;  // when they were offered, on clock_; -1: no rate from it
   bool latestKept_ = false;            // whether the latest offer was to be kept
+  // Whether the line shows the latest offer: drawn again (for a picture), it says what it said.
+  bool latestShown_ = false;
   qint64 runRate_ = -1;  // the steps a second shown last, of a run's stretch; -1: none
   int threads_ = 0;      // 0: not said
   QElapsedTimer clock_;

@@ -49,8 +49,8 @@ void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast, in
 // between them, at most five.
 int StepParts(const QChart* chart, const QValueAxis* axis, double last) {
   const double width = chart->plotArea().width();
-  const int label =
-      QFontMetrics(axis->labelsFont()).horizontalAdvance(QLocale().toString(last, 'f', 0) + "00");
+  const int label = QFontMetrics(axis->labelsFont())
+                        .horizontalAdvance(chart->locale().toString(last, 'f', 0) + "00");
   if (!(width > 0) || label <= 0) return 5;
   return std::clamp(static_cast<int>(width / label), 1, 5);
 }
@@ -154,6 +154,14 @@ void EnergyPlot::Rescale() {
       std::max(1, (highExponent - lowExponent + MaxDecadeLabels - 1) / MaxDecadeLabels);
   lowExponent = every * static_cast<int>(std::floor(lowExponent / static_cast<double>(every)));
   highExponent = every * static_cast<int>(std::ceil(highExponent / static_cast<double>(every)));
+  // Exponents of a thousand and more, of extended values beyond the doubles, would be grouped as
+  // the chart groups its numbers: 1e4,000, or 1e4.000, which reads as 1e4, where a dot groups.
+  // Both charts then write their numbers ungrouped, so that their step axes still read alike.
+  QLocale locale;
+  if (std::max(std::abs(lowExponent), std::abs(highExponent)) >= 1000)
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  for (QChart* chart : {energyChart_, accelerationChart_})
+    if (chart->locale() != locale) chart->setLocale(locale);
   // Each change lays the axis out again: only what changed is set.
   QValueAxis* const axis = accelerationDecades_;
   if (axis->min() != lowExponent || axis->max() != highExponent)

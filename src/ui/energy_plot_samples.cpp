@@ -11,6 +11,7 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   latestStep_ = d.step;
   latestNs_ = clock_.nsecsElapsed();
   latestKept_ = keep;
+  latestShown_ = false;
   if (!flush_->isActive()) flush_->start();
   switch (samples_.Offer(d, keep)) {
     case PlotSamples::Change::Appended:
@@ -31,13 +32,19 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
   const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
                            static_cast<double>(d.total)};
   if (std::all_of(std::begin(values), std::end(values),
-                  [](double v) { return std::isfinite(v); })) {
+                  [](double v) { return std::abs(v) <= DrawnEnergyLimit; })) {
     for (int k = 0; k < 3; ++k) {
       pending_[k].append(QPointF(step, values[k]));
       low_[k] = any_ ? std::min(low_[k], values[k]) : values[k];
       high_[k] = any_ ? std::max(high_[k], values[k]) : values[k];
     }
     any_ = true;
+    const long double energies[] = {d.kinetic, d.potential, d.total};
+    for (int k = 0; k < 3; ++k)
+      if (energies[k] != 0 && values[k] == 0) {
+        ++flattened_;
+        break;
+      }
   } else {
     ++undrawn_;
   }
@@ -58,7 +65,7 @@ void EnergyPlot::ClearCharts() {
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
   for (auto& points : pending_) points.clear();
   any_ = anyAcceleration_ = false;
-  undrawn_ = undrawnAccelerations_ = 0;
+  undrawn_ = undrawnAccelerations_ = flattened_ = 0;
 }
 
 void EnergyPlot::PlotKeptSamples() {
@@ -88,6 +95,8 @@ void EnergyPlot::ShowProgress() {
     progress_->clear();
     return;
   }
+  if (latestShown_) return;
+  latestShown_ = true;
   const QLocale locale;
   QString text = "step " + locale.toString(latestStep_);
   // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken
@@ -112,7 +121,11 @@ void EnergyPlot::ShowProgress() {
   };
   if (undrawn_ > 0)
     text += "\n" + samples(undrawn_) +
-            " energies are not drawn: beyond \u00B11.8E308 or not numbers (Save Data... has them)";
+            " energies are not drawn: beyond \u00B18E307 or not numbers (Save Data... has them)";
+  if (flattened_ > 0)
+    text += "\n" + samples(flattened_) +
+            " energies are drawn as 0 where they are below \u00B14.9E-324 (Save Data... has "
+            "them)";
   if (undrawnAccelerations_ == 1)
     text +=
         "\n1 sample's largest acceleration is not drawn: 0, infinite or not a number (Save "

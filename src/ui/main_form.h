@@ -185,7 +185,7 @@ class TMainForm : public QMainWindow, private Screen {
   // the energy plot and before an editor's own keys (shortcutActions_).
   QAction* makeAction(QAction*& slot, const char* name, const QString& text,
                       const QKeySequence& key = {});
-  // A menu of the menu bar, which Alt and `letter` opens.
+  // A menu of the menu bar, which Alt and `letter` opens, in the energy plot as well.
   QMenu* addTopMenu(QMenuBar* bar, const QString& title, const char* name, Qt::Key letter);
   void createActions();
   void createExportActions();
@@ -233,6 +233,8 @@ class TMainForm : public QMainWindow, private Screen {
   Session session_;
   RunPanel* runPanel_ = nullptr;
   std::vector<QAction*> shortcutActions_;
+  // Alt and a title's letter, which open the menus of the menu bar (addTopMenu).
+  std::vector<QAction*> menuOpeners_;
   TAboutBox* aboutBox_ = nullptr;
   TEditDlg* editDlg_ = nullptr;
   QString helpFolder_;

@@ -38,6 +38,9 @@ QMenu* TMainForm::addTopMenu(QMenuBar* bar, const QString& title, const char* na
     if (first != items.end() && !(*first)->menu()) menu->setActiveAction(*first);
   });
   addAction(open);
+  // From the plot too, where the keys are while a run is watched: the menu opens here all the
+  // same.
+  menuOpeners_.push_back(open);
   return menu;
 }
 

@@ -17,8 +17,10 @@ void TMainForm::EnergyPlot1Click() {
     };
     PlaceBeside(plot_, this, EnergyPlot::NarrowestWidth);
     // The plot is where a run is watched, and it has the keys once clicked or when a window
-    // manager hands them to it as it opens: the window's keys work there too.
+    // manager hands them to it as it opens: the window's keys work there too, and Alt and a
+    // title's letter opens that menu of the window.
     plot_->addActions({shortcutActions_.begin(), shortcutActions_.end()});
+    plot_->addActions({menuOpeners_.begin(), menuOpeners_.end()});
     plot_->installEventFilter(this);
   }
   // show() leaves a minimised window minimised, out of sight; a maximised one stays maximised.

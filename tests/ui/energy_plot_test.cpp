@@ -233,6 +233,30 @@ TEST(EnergyPlot, TheRateAtARunsEndLeavesOutTheWaitForIt) {
       << stopped.toStdString() << " after " << running.toStdString();
 }
 
+// The line under the charts is drawn again for a picture, and says then what it said: the rate of
+// a run that had stopped went from it, and from the picture saved.
+TEST(EnergyPlot, APictureKeepsTheRateOfTheRunStopped) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0));
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  plot.Append(SampleAt(100000));
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  plot.Append(SampleAt(100010), true);
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  const QString stopped = progress->text();
+  ASSERT_TRUE(stopped.endsWith(" steps/s")) << stopped.toStdString();
+  for (int k = 0; k < 2; ++k) {
+    plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+    EXPECT_EQ(progress->text().toStdString(), stopped.toStdString()) << k;
+  }
+  plot.Append(SampleAt(100011), true);  // a single step after the run
+  QTest::qWait(EnergyPlot::RedrawMs + 100);
+  EXPECT_EQ(progress->text().toStdString(), ("step " + QLocale().toString(100011)).toStdString());
+  ResetSeams();
+}
+
 // A sample whose energies no double holds, from a structure file with a speed of 1E2107, has no
 // point on the energy chart: the chart stood empty without a word.
 TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
@@ -258,6 +282,60 @@ TEST(EnergyPlot, SaysWhenEnergiesAreNotDrawn) {
   plot.Append(SampleAt(0), true);
   plot.SavePictureClick();
   EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  ResetSeams();
+}
+
+// Energies that doubles hold but whose span does not, a K of 1E308 beside a potential of
+// -1.7E308, are not drawn and said so: the energy axis spanned infinity and the chart stood empty,
+// without labels, points or a word.
+TEST(EnergyPlot, EnergiesWhoseSpanNoDoubleHoldsAreNotDrawn) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0), true);
+  Diagnostics d = SampleAt(1);
+  d.kinetic = 1e308L;
+  d.potential = -1.7118669590844137921e308L;
+  d.total = d.kinetic + d.potential;
+  plot.Append(d, true);
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  EXPECT_TRUE(progress->text().contains("\n1 sample's energies are not drawn"))
+      << progress->text().toStdString();
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));
+  EXPECT_TRUE(std::isfinite(axis->max() - axis->min())) << axis->min() << " " << axis->max();
+  EXPECT_EQ(static_cast<QLineSeries*>(energies->series().at(0))->count(), 1);
+  ResetSeams();
+}
+
+// Energies too small for a double, of a structure whose A are 1E-4000, are drawn as 0: the chart
+// showed a flat line at 0 without a word. A K of 1 beside them is drawn as it is.
+TEST(EnergyPlot, SaysWhenEnergiesAreDrawnAsZero) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0), true);
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  EXPECT_FALSE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+  for (const long double kinetic : {0.0L, 1.0L}) {
+    Diagnostics d = SampleAt(plot.Samples().back().step + 1);
+    d.kinetic = kinetic;
+    d.potential = -1.7e-4000L;
+    d.total = d.kinetic + d.potential;
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();
+  EXPECT_TRUE(progress->text().contains("\n2 samples' energies are drawn as 0"))
+      << progress->text().toStdString();
+  EXPECT_FALSE(progress->text().contains("not drawn")) << progress->text().toStdString();
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* kinetic = static_cast<QLineSeries*>(energies->series().at(0));
+  ASSERT_EQ(kinetic->count(), 3);
+  EXPECT_EQ(kinetic->at(2).y(), 1);
+  plot.Clear();
+  plot.Append(SampleAt(0), true);
+  plot.SavePictureClick();
+  EXPECT_FALSE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
   ResetSeams();
 }
 
@@ -395,6 +473,41 @@ TEST_P(AccelerationOfOneSize, LiesOnTheAxisBetweenNamedDecades) {
   auto* series = static_cast<QLineSeries*>(chart->series().at(0));
   ASSERT_EQ(series->count(), 3);
   EXPECT_NEAR(series->at(0).y(), a, 1e-9);
+}
+
+// Beyond the doubles the decades run into thousands, and the labels name them whole: grouped as
+// the chart groups its numbers, 1e-4900 read 1e-4,900, and where a dot groups 1e-4.900.
+TEST(EnergyPlot, DecadesInTheThousandsAreNamedWhole) {
+  const QLocale saved;
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany)}) {
+    QLocale::setDefault(locale);
+    for (const long double size : {1e-4900L, 1e4200L}) {
+      EnergyPlot plot;
+      plot.show();
+      for (int k = 0; k < 3; ++k) {
+        Diagnostics d = SampleAt(k);
+        d.maxAcceleration = size * (1 + k);
+        plot.Append(d);
+      }
+      QTest::qWait(EnergyPlot::RedrawMs + 200);
+      QChartView* view = plot.findChild<QChartView*>("AccelerationChart");
+      QStringList decades;
+      for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+          if (text->toPlainText().startsWith("1e")) decades << text->toPlainText();
+      const std::string where = locale.name().toStdString() + " " + decades.join(" ").toStdString();
+      ASSERT_GE(decades.size(), 2) << where;
+      const int near = static_cast<int>(std::lround(log10l(size)));
+      for (const QString& label : decades) {
+        bool whole = false;
+        const int exponent = label.mid(2).toInt(&whole);
+        EXPECT_TRUE(whole) << where;
+        EXPECT_LE(std::abs(exponent - near), 10) << where;
+      }
+    }
+  }
+  QLocale::setDefault(saved);
 }
 
 // The plot as it sits beside the main window at its narrowest, after a run whose energies

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -394,6 +395,31 @@ TEST_F(RunMenuTest, TheWindowsKeysWorkInThePlot) {
   inPlot(QKeySequence(Qt::CTRL | Qt::Key_S));
   ASSERT_TRUE(QFile::exists(QPath("ring.gwo")));
   EXPECT_EQ(LoadStructure(Path("ring.gwo")).DaoX[2], m_.DaoX[2]);
+}
+
+// Alt and a title's letter in the plot, where the keys are while a run is watched, opens that
+// menu of the window as it does there; the arrows and Enter then work in it.
+TEST_F(RunMenuTest, AltAndATitlesLetterInThePlotOpensTheWindowsMenu) {
+  EnergyPlot* plot = PlotWithTheKeys();
+  ASSERT_NE(plot, nullptr);
+  const std::pair<Qt::Key, const char*> menus[] = {{Qt::Key_F, "File1"},
+                                                   {Qt::Key_V, "View1"},
+                                                   {Qt::Key_R, "Run1"},
+                                                   {Qt::Key_T, "Tools1"},
+                                                   {Qt::Key_H, "Help2"}};
+  for (const auto& [letter, name] : menus) {
+    QTest::keyClick(plot, letter, Qt::AltModifier);
+    QWidget* shown = QApplication::activePopupWidget();
+    EXPECT_EQ(shown, form_->findChild<QMenu*>(name)) << name;
+    if (shown) shown->close();
+  }
+  QTest::keyClick(plot, Qt::Key_R, Qt::AltModifier);
+  auto* run = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(run, nullptr);
+  run->setActiveAction(Ui().Step1);
+  QTest::keyClick(run, Qt::Key_Return);
+  EXPECT_EQ(m_.Time, 1) << "Run > Step chosen from the keyboard";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // Enter on a button of the plot tabbed to is that button's, not a press of Go; where the keys
