@@ -11,6 +11,7 @@
 
 #include "model/real_text.h"
 #include "model/xyz_file.h"
+#include "simulation/run_step.h"
 #include "simulation/trajectory.h"
 #include "structures.h"
 
@@ -67,6 +68,39 @@ void BM_TrajectoryFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TrajectoryFrame)->ArgName("Kept")->Arg(0)->Arg(1);
+
+// The same frame as a recorder makes it now (XyzFrameMaker): A and B keep their texts, and the
+// lines are made on Threads threads of the pool. Blockade:1 holds the last four taons still and
+// the four before them but for x, as a run under Blockade does.
+void BM_TrajectoryFrameMade(benchmark::State& state) {
+  Model m = SoakLattice();
+  const XyzFrameInfo info{12345, 123.45L, 0.01L, "PE-Gravons", true, false};
+  const int threads = static_cast<int>(state.range(0));
+  const bool blockade = state.range(1) != 0;
+  XyzFrameMaker maker;
+  std::string buffer;
+  maker.Append(buffer, m, info, threads);
+  if (buffer != XyzFrame(m, info)) std::abort();
+  for (auto _ : state) {
+    for (int i = 1; i <= Model::TaonCount; ++i) {
+      const int axes = blockade ? MovingAxes(i, true) : 3;
+      Reals* moved[] = {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW};
+      for (int a = 0; a < 3; ++a) {
+        if (a >= axes) continue;
+        (*moved[a])[i] += 1.0L / 1024;
+        (*moved[a + 3])[i] += 1.0L / 1024;
+      }
+    }
+    buffer.clear();
+    maker.Append(buffer, m, info, threads);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TrajectoryFrameMade)
+    ->ArgNames({"Threads", "Blockade"})
+    ->ArgsProduct({{1, 2, 3, 4, 8, 13}, {0, 1}})
+    ->UseRealTime();
 
 // Two taons of the lattice, as pair.gwo has: the recording's cost beside a step's is largest.
 Model TwoTaons() {

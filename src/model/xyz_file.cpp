@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "model/file_error.h"
@@ -35,11 +37,41 @@ void AddInt(std::string& out, int n) {
 // The very extended value, so that a frame can be a structure again. A reader of doubles reads
 // the double nearest the text: the one nearest the value, or for a value half-way between two
 // doubles possibly the other.
-void AddReal(std::string& out, long double x) {
-  out += ShortestText(x);
+void AddReal(std::string& out, long double x, XyzTextMemo* memo, int place) {
+  if (memo) return memo->Append(out, place, x);
+  char text[64];
+  out.append(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
+// The places of time and dt in a memo, then each taon's eight.
+constexpr int TimePlace = 0, DtPlace = 1;
+constexpr int TaonPlace(int i, int value) {
+  return 2 + 8 * i + value;
 }
 
 }  // namespace
+
+void XyzTextMemo::Append(std::string& out, int place, long double x) {
+  Entry& e = entries_[place];
+  unsigned char bytes[ValueBytes];
+  std::memcpy(bytes, &x, ValueBytes);
+  if (e.length != 0 && std::memcmp(bytes, e.bytes, ValueBytes) == 0) {
+    out.append(e.text, e.length);
+    return;
+  }
+  char text[64];
+  const char* end = std::to_chars(text, text + sizeof text, x).ptr;
+  const auto length = static_cast<std::size_t>(end - text);
+  out.append(text, length);
+  // Longer texts than any to_chars writes for these reals are only not kept.
+  if (length > sizeof e.text) {
+    e.length = 0;
+    return;
+  }
+  std::memcpy(e.bytes, bytes, ValueBytes);
+  std::memcpy(e.text, text, length);
+  e.length = static_cast<unsigned char>(length);
+}
 
 std::string DoubleText(long double x) {
   char text[TextRoom];
@@ -52,7 +84,13 @@ std::string XyzFrame(const Model& m, const XyzFrameInfo& info) {
   return frame;
 }
 
-void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info) {
+void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info, XyzTextMemo* memo) {
+  AppendXyzHeader(out, m, info, memo);
+  AppendXyzLines(out, m, 1, Model::TaonCount, memo);
+}
+
+void AppendXyzHeader(std::string& out, const Model& m, const XyzFrameInfo& info,
+                     XyzTextMemo* memo) {
   int present = 0;
   for (int i = 1; i <= Model::TaonCount; ++i) present += m.DaoPresent[i] ? 1 : 0;
 
@@ -62,22 +100,26 @@ void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info) 
   out += " step=";
   AddInt(out, info.step);
   out += " time=";
-  AddReal(out, info.time);
+  AddReal(out, info.time, memo, TimePlace);
   out += " dt=";
-  AddReal(out, info.dt);
+  AddReal(out, info.dt, memo, DtPlace);
   out += " formula=";
   out += info.formula;
   out += info.cool ? " cool=T" : " cool=F";
   out += info.blockade ? " blockade=T" : " blockade=F";
   out += " exact=T";
   out += " pbc=\"F F F\"\n";
-  for (int i = 1; i <= Model::TaonCount; ++i) {
+}
+
+void AppendXyzLines(std::string& out, const Model& m, int first, int last, XyzTextMemo* memo) {
+  for (int i = std::max(first, 1); i <= std::min(last, Model::TaonCount); ++i) {
     if (!m.DaoPresent[i]) continue;
     out += 'X';
+    int value = 0;
     for (long double x :
          {m.DaoX[i], m.DaoY[i], m.DaoZ[i], m.DaoV[i], m.DaoU[i], m.DaoW[i], m.DaoA[i], m.DaoB[i]}) {
       out += ' ';
-      AddReal(out, x);
+      AddReal(out, x, memo, TaonPlace(i, value++));
     }
     out += ' ';
     AddInt(out, i);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,29 @@ struct XyzFrameInfo {
 // The comment line's column list: species, pos, velo, A, B and the taon's number as id.
 inline constexpr const char* XyzProperties = "species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1";
 
+// The text of every real a recorder's frames wrote last in each place (time, dt, each taon's
+// eight values), kept with the value's bytes: a value with the same bytes at the next frame
+// (A and B during a run, dt, a held taon's position) takes that text instead of being
+// formatted again, as ShortestText costs far more than a step's arithmetic. Bytes, not ==, so
+// that -0 and +0, and NaNs of other payloads, each keep their own text.
+class XyzTextMemo {
+ public:
+  static constexpr int Places = 2 + 8 * (MaxTaons + 1);
+  // ShortestText(x) appended to out, from the memo when place last saw the same bytes.
+  void Append(std::string& out, int place, long double x);
+
+ private:
+  // The bytes that hold a real's value: an x87 extended real's padding after its ten is anything.
+  static constexpr std::size_t ValueBytes =
+      std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+  struct Entry {
+    unsigned char bytes[ValueBytes];
+    unsigned char length = 0;  // of text; 0 for none yet
+    char text[37];
+  };
+  Entry entries_[Places] = {};
+};
+
 // One frame: the count of present taons, the comment line, and one line per present taon in
 // increasing number, species "X" (no element), position, velocity (V, U, W), A, B, number.
 // Every real, time and dt too, is the extended value itself in ShortestText, which the comment
@@ -29,7 +53,16 @@ inline constexpr const char* XyzProperties = "species:S:1:pos:R:3:velo:R:3:A:R:1
 std::string XyzFrame(const Model& m, const XyzFrameInfo& info);
 // The same frame added to the end of `out`: a recorder that keeps one buffer for its frames
 // allocates nothing for the next frame of a size it has had.
-void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info);
+void AppendXyzFrame(std::string& out, const Model& m, const XyzFrameInfo& info,
+                    XyzTextMemo* memo = nullptr);
+
+// The comment line and count of a frame, as AppendXyzFrame begins it.
+void AppendXyzHeader(std::string& out, const Model& m, const XyzFrameInfo& info,
+                     XyzTextMemo* memo = nullptr);
+// The lines of the present taons first..last, as AppendXyzFrame writes them: a frame's header
+// and then the lines of 1..k, k+1..TaonCount is the frame.
+void AppendXyzLines(std::string& out, const Model& m, int first, int last,
+                    XyzTextMemo* memo = nullptr);
 
 // The shortest text that a reader of doubles (strtod, Python's float) turns into exactly the
 // double nearest x: "0.1", "1e+15", "inf", "nan".

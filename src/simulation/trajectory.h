@@ -8,11 +8,25 @@
 
 #include "model/growing_file.h"
 #include "model/model.h"
+#include "model/xyz_file.h"
 #include "simulation/run_clock.h"
 #include "simulation/run_step.h"
 
 // "PE-Gravons", "E-Gravons", "PES-Gravons".
 const char* FormulaName(Formula f);
+
+// A recorder's frames, byte for byte those AppendXyzFrame makes, at a fraction of the cost: a
+// value that kept its bytes since the last frame keeps its text, and the taons' lines of a
+// large structure are made on up to `threads` threads of the shared pool when it is free,
+// which it is between steps.
+class XyzFrameMaker {
+ public:
+  void Append(std::string& out, const Model& m, const XyzFrameInfo& info, int threads);
+
+ private:
+  XyzTextMemo memo_;
+  std::vector<std::string> pieces_;  // the lines of each piece of taons; their room kept
+};
 
 class TrajectoryRecorder {
  public:
@@ -54,4 +68,5 @@ class TrajectoryRecorder {
   // Whether the last frame is of the state after the last step, or of the start.
   bool lastWritten_ = false;
   RunClock clock_;
+  XyzFrameMaker maker_;
 };

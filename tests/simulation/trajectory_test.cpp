@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "model/file_error.h"
 #include "model/file_io.h"
 #include "model/xyz_file.h"
+#include "simulation/worker_pool.h"
+#include "structures.h"
 #include "temp_folder.h"
 
 namespace {
@@ -47,6 +55,112 @@ void StepCountOnly(Model& m, TrajectoryRecorder& r) {
 std::string StepAndTime(const std::string& comment) {
   const auto from = comment.find(" step=");
   return comment.substr(from + 1, comment.find(" dt=") - from - 1);
+}
+
+// A quiet NaN with this sign and payload.
+long double NanOf(bool negative, std::uint64_t payload) {
+  long double x = std::numeric_limits<long double>::quiet_NaN();
+  unsigned char bytes[10];
+  std::memcpy(bytes, &x, 10);
+  payload |= std::uint64_t{3} << 62;  // the integer bit and the quiet bit
+  std::memcpy(bytes, &payload, 8);
+  if (negative) bytes[9] |= 0x80;
+  std::memcpy(&x, bytes, 10);
+  return x;
+}
+
+// The first `present` of the lattice's taons, some of them holding values == the next frame's
+// values but of other bytes: +0 that becomes -0, NaNs that change sign or payload.
+Model FirstTaons(int present) {
+  Model m = SoakLattice();
+  for (int i = present + 1; i <= Model::TaonCount; ++i) m.DaoPresent[i] = false;
+  m.DaoV[1] = 0;
+  m.DaoA[1] = NanOf(false, 1);
+  m.DaoB[present] = -0.0L;
+  m.DaoW[present] = NanOf(true, 5);
+  m.DaoX[present] = std::numeric_limits<long double>::denorm_min();
+  return m;
+}
+
+struct MakerCase {
+  int present;
+  int threads;
+};
+
+class FrameMakerOf : public ::testing::TestWithParam<MakerCase> {};
+
+// Frame after frame, values that change and values that do not, of a structure where taons
+// come and go: each frame is the one XyzFrame makes of the same state, byte for byte.
+TEST_P(FrameMakerOf, MakesEveryFrameByteForByteAsXyzFrame) {
+  const auto [present, threads] = GetParam();
+  Model m = FirstTaons(present);
+  XyzFrameMaker maker;
+  std::string frames = "text before the frames\n";
+  std::string want = frames;
+  for (int frame = 0; frame < 6; ++frame) {
+    const XyzFrameInfo info{frame, frame * m.Dt, m.Dt, "PE-Gravons", false, frame % 2 == 0};
+    maker.Append(frames, m, info, threads);
+    want += XyzFrame(m, info);
+    ASSERT_EQ(frames, want) << "frame " << frame;
+    for (int i = 1; i <= Model::TaonCount; i += 2) m.DaoX[i] += 1.0L / 3;  // odd ones move
+    m.DaoV[1] = -m.DaoV[1];                                                // +0, -0, +0, ...
+    m.DaoA[1] = NanOf(frame % 2 == 0, 1);
+    m.DaoW[present] = NanOf(true, 5 + frame % 2);
+    m.DaoB[present] = frame % 3 == 0 ? 0.0L : -0.0L;
+    if (frame == 2) m.DaoPresent[present] = false;  // gone, then back with the same values
+    if (frame == 3) m.DaoPresent[present] = true;
+    if (frame == 4) m.Dt = -0.0L;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Taons, FrameMakerOf,
+                         ::testing::Values(MakerCase{1, 1}, MakerCase{1, 4}, MakerCase{2, 1},
+                                           MakerCase{2, 3}, MakerCase{47, 1}, MakerCase{47, 3},
+                                           MakerCase{47, 64}, MakerCase{48, 1}, MakerCase{48, 2},
+                                           MakerCase{48, 13}));
+
+// Another thread holds the pool (a sweep of its own): the frame is made on the caller alone,
+// and is the same.
+TEST(XyzFrameMaker, MakesTheSameFrameWhenThePoolIsHeldElsewhere) {
+  const Model m = FirstTaons(48);
+  const XyzFrameInfo info{7, 0.07L, 0.01L, "E-Gravons", true, true};
+  std::mutex held;
+  held.lock();
+  std::thread other([&] {
+    const auto hold = WorkerPool::Shared().TryHold();
+    held.lock();
+    held.unlock();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  XyzFrameMaker maker;
+  std::string frame;
+  maker.Append(frame, m, info, 8);
+  held.unlock();
+  other.join();
+  EXPECT_EQ(frame, XyzFrame(m, info));
+}
+
+// A run of the lattice under Blockade (held taons keep their positions' texts) on one thread
+// and on several: the file is the frames XyzFrame makes of each state.
+TEST(TrajectoryRecorder, RecordsEveryStepAsXyzFrameOnOneThreadOrSeveral) {
+  for (const int threads : {1, 4}) {
+    TempFolder dir;
+    Model m = SoakLattice();
+    const RunControls controls{Formula::PE, true, true, threads};
+    TrajectoryRecorder r(dir / "t.xyz", 1);
+    r.Start(m, controls);
+    std::string want;
+    const auto frame = [&] {
+      return XyzFrame(m, {m.Time, m.Time * m.Dt, m.Dt, "PE-Gravons", true, true});
+    };
+    want += frame();
+    for (int s = 0; s < 5; ++s) {
+      Step(m, r, controls);
+      want += frame();
+    }
+    r.Finish(m, controls);
+    EXPECT_EQ(ReadBytes(dir / "t.xyz"), want) << threads << " threads";
+  }
 }
 
 TEST(TrajectoryRecorder, WritesTheStartAndEveryKthStepSinceIt) {
