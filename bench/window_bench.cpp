@@ -149,14 +149,10 @@ void BM_DeliverPendingEvents(benchmark::State& state) {
 }
 BENCHMARK(BM_DeliverPendingEvents);
 
-// Runs of the window's loop, each followed by as many bare steps on a twin model: vs_bare is
-// the window's step rate over the bare one, measured in the same moments.
-void BM_WindowRunLoop(benchmark::State& state) {
-  const bool showList = state.range(0) != 0;
-  WindowRig rig(StructurePath());
-  rig.Ui().ShowList->setChecked(showList);
-  if (state.range(1) != 0) rig.Form().EnergyPlot1Click();
-  Model twin = LoadStructure(StructurePath());
+// Runs of the window's loop, each followed by as many bare steps of `structure` on a twin
+// model: vs_bare is the window's step rate over the bare one, measured in the same moments.
+void RunBesideBareSteps(benchmark::State& state, WindowRig& rig, const std::string& structure) {
+  Model twin = LoadStructure(structure);
   const RunControls controls = BenchControls();
   int twinCount = 0;
   long steps = 0;
@@ -175,6 +171,15 @@ void BM_WindowRunLoop(benchmark::State& state) {
   state.SetItemsProcessed(steps);
   state.counters["vs_bare"] =
       std::chrono::duration<double>(bare).count() / std::chrono::duration<double>(window).count();
+}
+
+// The window's loop with the listing shown or not and the energy plot open or not.
+void BM_WindowRunLoop(benchmark::State& state) {
+  const bool showList = state.range(0) != 0;
+  WindowRig rig(StructurePath());
+  rig.Ui().ShowList->setChecked(showList);
+  if (state.range(1) != 0) rig.Form().EnergyPlot1Click();
+  RunBesideBareSteps(state, rig, StructurePath());
 }
 BENCHMARK(BM_WindowRunLoop)
     ->ArgNames({"ShowList", "Plot"})
@@ -240,25 +245,7 @@ void BM_WatchedRun(benchmark::State& state) {
     form.resize(1400, 1000);
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
   }
-  Model twin = LoadStructure(structure);
-  const RunControls controls = BenchControls();
-  int twinCount = 0;
-  long steps = 0;
-  Clock::duration bare{}, window{};
-  for (auto _ : state) {
-    const auto w0 = Clock::now();
-    const int made = rig.RunFor(RunTime);
-    window += Clock::now() - w0;
-    steps += made;
-    state.PauseTiming();
-    const auto b0 = Clock::now();
-    RunSteps(twin, twinCount, controls, made);
-    bare += Clock::now() - b0;
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(steps);
-  state.counters["vs_bare"] =
-      std::chrono::duration<double>(bare).count() / std::chrono::duration<double>(window).count();
+  RunBesideBareSteps(state, rig, structure);
 }
 BENCHMARK(BM_WatchedRun)
     ->ArgNames({"Example", "Watch"})
