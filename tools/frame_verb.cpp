@@ -1,5 +1,6 @@
 // orvendel-sim frame: one frame of a recorded trajectory as a structure file again, so that a run
 // can go on from the moment a long recording showed to be the one that matters.
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -77,15 +78,16 @@ std::optional<FrameOptions> ParseFrameOptions(const Words& args, std::string& pr
 struct Found {
   std::optional<XyzFrameRead> frame;
   int frames = 0;
-  int firstStep = 0, lastStep = 0;
+  // Not the first and last frame's: recordings joined one after the other may start over.
+  int lowestStep = 0, highestStep = 0;
 };
 
 std::string StepsHeld(const std::string& trajectory, const Found& found) {
   if (found.frames == 0) return "\"" + trajectory + "\" holds no frame";
   return "\"" + trajectory + "\" holds " + std::to_string(found.frames) +
          (found.frames == 1 ? " frame, of step " : " frames, of steps ") +
-         std::to_string(found.firstStep) +
-         (found.frames == 1 ? "" : " to " + std::to_string(found.lastStep));
+         std::to_string(found.lowestStep) +
+         (found.frames == 1 ? "" : " to " + std::to_string(found.highestStep));
 }
 
 // The frame's taons, values and time step into m, the structure that was run; the problem when
@@ -137,8 +139,9 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
     try {
       while (std::optional<XyzFrameRead> frame = reader.Next()) {
         const int step = frame->info.step;
-        if (found.frames++ == 0) found.firstStep = step;
-        found.lastStep = step;
+        if (found.frames++ == 0) found.lowestStep = found.highestStep = step;
+        found.lowestStep = std::min(found.lowestStep, step);
+        found.highestStep = std::max(found.highestStep, step);
         // One recording counts up, but files joined one after the other may hold a step twice;
         // the later is the state the last of them went on from.
         if (o->last || step == *o->step) found.frame = std::move(frame);

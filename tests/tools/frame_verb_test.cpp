@@ -201,6 +201,20 @@ TEST_F(FrameRefusals, SayWhyAndWriteNothing) {
   EXPECT_EQ(ReadBytes(trajectory), recorded);
 }
 
+// A second recording from the start, joined after the first, ends on a lower step than the file
+// holds: the steps named are those there, not the first frame's to the last's.
+TEST_F(FrameRefusals, AStepNotInJoinedRecordingsNamesTheStepsThere) {
+  const std::string second = dir / "second.xyz";
+  ASSERT_EQ(
+      RunTool(dir, {"run", base, "--steps", "7", "--every", "7", "--trajectory", second}).status,
+      0);
+  WriteBytes(trajectory, ReadBytes(trajectory) + ReadBytes(second));
+  const ToolResult r = Frame({"--step", "20", "--base", base, "--out", out});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("\" holds 5 frames, of steps 0 to 14\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST_F(FrameRefusals, FilesThatAreNoTrajectoryOfOurs) {
   const struct {
     const char* what;
