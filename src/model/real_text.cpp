@@ -126,9 +126,12 @@ long double ParseEditedReal(std::string_view text, long double shown, char separ
 }
 
 std::string ShortestText(long double x) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, x);
-  return std::string(text, result.ptr);
+  char text[ShortestTextRoom];
+  return std::string(text, WriteShortestText(text, x));
+}
+
+char* WriteShortestText(char* text, long double x) {
+  return std::to_chars(text, text + ShortestTextRoom, x).ptr;
 }
 
 long double ParseShortestText(std::string_view text) {

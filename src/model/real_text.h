@@ -40,6 +40,11 @@ std::optional<int> ParseWholeNumber(std::string_view text);
 // The shortest text that reads back (strtold, from_chars) to exactly x, with "." whatever the
 // locale: "0.1", "120", "1e-4000", "nan", "-inf". For files other programs read.
 std::string ShortestText(long double x);
+// Room enough for any ShortestText.
+inline constexpr int ShortestTextRoom = 64;
+// ShortestText written into text, which has ShortestTextRoom chars; returns its end. For
+// writers of many values, which a string each would slow.
+char* WriteShortestText(char* text, long double x);
 
 // The extended real that ShortestText wrote: a number as ParseReal reads it with ".", or "inf",
 // "-inf", "nan", "-nan". Anything else throws ConversionError as ParseReal does.

@@ -39,8 +39,8 @@ void AddInt(std::string& out, int n) {
 // doubles possibly the other.
 void AddReal(std::string& out, long double x, XyzTextMemo* memo, int place) {
   if (memo) return memo->Append(out, place, x);
-  char text[64];
-  out.append(text, std::to_chars(text, text + sizeof text, x).ptr);
+  char text[ShortestTextRoom];
+  out.append(text, WriteShortestText(text, x));
 }
 
 // The places of time and dt in a memo, then each taon's eight.
@@ -59,8 +59,8 @@ void XyzTextMemo::Append(std::string& out, int place, long double x) {
     out.append(e.text, e.length);
     return;
   }
-  char text[64];
-  const char* end = std::to_chars(text, text + sizeof text, x).ptr;
+  char text[ShortestTextRoom];
+  const char* end = WriteShortestText(text, x);
   const auto length = static_cast<std::size_t>(end - text);
   out.append(text, length);
   // Longer texts than any to_chars writes for these reals are only not kept.

@@ -146,10 +146,11 @@ std::string TermBeyondRange(const Model& m, Formula f, int j, const pair_terms::
   if (f == Formula::E) factor = expl(-B / g.r);
   if (f == Formula::PE) factor = expl(B / g.r * lnR);
   if (f == Formula::PES) {
+    const pair_terms::Source s = pair_terms::MakeSource(m, j, f);
     pair_terms::PesDirection d;
-    d.Scale(pair_terms::MakeSource(m, j, f), g.r);
+    d.Scale(s, g.r);
     d.Logs();
-    d.Powers(pair_terms::MakeSource(m, j, f), inverseSquare);
+    d.Powers(s, inverseSquare);
     factor = d.Factor(nullptr);
   }
   const std::string law = f == Formula::E ? "exp(−B / r)" : "r^(B / r)";

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "figures/figures.h"
+#include "view/clip_segment.h"
 #include "view/taons_view.h"
 #include "view/view_matrix.h"
 
@@ -72,25 +73,7 @@ bool ClipToClamp(Spot& a, Spot& b) {
     return cut;
   }
   const long double limit = ScreenLimit;
-  const long double p[] = {-dx, dx, -dy, dy};
-  const long double q[] = {a.x + limit, limit - a.x, a.y + limit, limit - a.y};
-  long double enter = 0, leave = 1;
-  for (int k = 0; k < 4; ++k) {
-    if (p[k] == 0) {
-      if (q[k] < 0) return false;
-      continue;
-    }
-    const long double t = q[k] / p[k];
-    if (p[k] < 0)
-      enter = std::max(enter, t);
-    else
-      leave = std::min(leave, t);
-  }
-  if (enter > leave) return false;
-  const Spot from{a.x + enter * dx, a.y + enter * dy}, to{a.x + leave * dx, a.y + leave * dy};
-  a = from;
-  b = to;
-  return true;
+  return ClipSegment(a.x, a.y, b.x, b.y, -limit, -limit, limit, limit);
 }
 
 void DrawEdges(const Model& m, const Spot* spots, Canvas& c) {

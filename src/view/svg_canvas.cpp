@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "view/clip_segment.h"
+
 namespace {
 
 std::string Hex(Rgb c) {
@@ -45,34 +47,6 @@ std::string Decimal(double v) {
   if (out.back() == '.') out.pop_back();
   if (out == "-0") out = "0";
   return out;
-}
-
-// Cuts the line a–b to the rectangle [left, right] × [top, bottom] (Liang and Barsky); false
-// when none of it lies there.
-bool ClipLine(double& ax, double& ay, double& bx, double& by, double left, double top, double right,
-              double bottom) {
-  const double dx = bx - ax, dy = by - ay;
-  const double p[] = {-dx, dx, -dy, dy};
-  const double q[] = {ax - left, right - ax, ay - top, bottom - ay};
-  double enter = 0, leave = 1;
-  for (int k = 0; k < 4; ++k) {
-    if (p[k] == 0) {
-      if (q[k] < 0) return false;
-      continue;
-    }
-    const double t = q[k] / p[k];
-    if (p[k] < 0)
-      enter = std::max(enter, t);
-    else
-      leave = std::min(leave, t);
-  }
-  if (enter > leave) return false;
-  const double fromX = ax + enter * dx, fromY = ay + enter * dy;
-  bx = ax + leave * dx;
-  by = ay + leave * dy;
-  ax = fromX;
-  ay = fromY;
-  return true;
 }
 
 // Pixel k of a dot whose first pixel is `first`.
@@ -156,7 +130,7 @@ void SvgCanvas::LineTo(int x, int y) {
   // Readers that draw in fixed point (cairo's librsvg among them) lose a line whose end lies
   // millions of pixels away; only the part over the picture, and a little beyond, is written.
   double ax = x0 + 0.5, ay = y0 + 0.5, bx = x + 0.5, by = y + 0.5;
-  if (!ClipLine(ax, ay, bx, by, -Margin, -Margin, width_ + Margin, height_ + Margin)) return;
+  if (!ClipSegment(ax, ay, bx, by, -Margin, -Margin, width_ + Margin, height_ + Margin)) return;
   shapes_ += "<line class=\"line\" x1=\"" + Decimal(ax) + "\" y1=\"" + Decimal(ay) + "\" x2=\"" +
              Decimal(bx) + "\" y2=\"" + Decimal(by) + "\" stroke=\"" + Hex(pen_) + "\"/>\n";
 }

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrajectory{"a frame cut after a whole line", "2\n" + Head + Taon,
                       "ends inside the frame that begins on line 4"},
         BadTrajectory{"a count without its line end", "1", "ends inside the frame"},
-        BadTrajectory{"a comment line cut off", "1\nProperties=spec", "ends inside the frame"},
+        BadTrajectory{"a comment line cut off", "1\nProperties=sp", "ends inside the frame"},
         BadTrajectory{"a count beyond 48", "49\n" + Head, "line 4: '49' is not the count"},
         BadTrajectory{"a blank line", "\n", "line 4: '' is not the count"},
         BadTrajectory{"another program's columns",

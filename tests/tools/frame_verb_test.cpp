@@ -13,21 +13,12 @@
 #include "model/record.h"
 #include "model/structure_file.h"
 #include "model/taon_record.h"
+#include "record_bytes.h"
 #include "run_tool.h"
 #include "structures.h"
 #include "temp_folder.h"
 
 namespace {
-
-TTaonFileRecord RecordOf(const std::string& bytes) {
-  TTaonFileRecord r;
-  std::memcpy(&r, bytes.data(), sizeof r);
-  return r;
-}
-
-std::string BytesOf(const TTaonFileRecord& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -9,21 +9,12 @@
 #include "model/extended.h"
 #include "model/structure_file.h"
 #include "model/taon_record.h"
+#include "record_bytes.h"
 #include "run_tool.h"
 #include "structures.h"
 #include "temp_folder.h"
 
 namespace {
-
-TTaonFileRecord RecordOf(const std::string& bytes) {
-  TTaonFileRecord r;
-  std::memcpy(&r, bytes.data(), sizeof r);
-  return r;
-}
-
-std::string BytesOf(const TTaonFileRecord& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
 
 // Three taons, with fill bytes and a presence byte of 2 that only a byte-for-byte copy keeps.
 std::string WriteOddSample(const TempFolder& dir) {
