@@ -19,15 +19,8 @@
 
 namespace {
 
-// Long enough for the shortest text of any double and for any int.
+// Long enough for any int.
 constexpr int TextRoom = 32;
-
-// The shortest text of the double nearest x, written into text; returns its end.
-char* WriteDouble(char* text, long double x) {
-  const double d = static_cast<double>(x);
-  // to_chars spells these "inf" and "nan" with a sign for negative ones; readers agree.
-  return std::to_chars(text, text + TextRoom, d).ptr;
-}
 
 void AddInt(std::string& out, int n) {
   char text[TextRoom];
@@ -71,11 +64,6 @@ void XyzTextMemo::Append(std::string& out, int place, long double x) {
   std::memcpy(e.bytes, bytes, ValueBytes);
   std::memcpy(e.text, text, length);
   e.length = static_cast<unsigned char>(length);
-}
-
-std::string DoubleText(long double x) {
-  char text[TextRoom];
-  return std::string(text, WriteDouble(text, x));
 }
 
 std::string XyzFrame(const Model& m, const XyzFrameInfo& info) {

@@ -49,7 +49,7 @@ class XyzTextMemo {
 // One frame: the count of present taons, the comment line, and one line per present taon in
 // increasing number, species "X" (no element), position, velocity (V, U, W), A, B, number.
 // Every real, time and dt too, is the extended value itself in ShortestText, which the comment
-// line says with "exact=T": frames written before held doubles (DoubleText) and lack it.
+// line says with "exact=T": frames written before held the nearest doubles and lack it.
 std::string XyzFrame(const Model& m, const XyzFrameInfo& info);
 // The same frame added to the end of `out`: a recorder that keeps one buffer for its frames
 // allocates nothing for the next frame of a size it has had.
@@ -63,10 +63,6 @@ void AppendXyzHeader(std::string& out, const Model& m, const XyzFrameInfo& info,
 // and then the lines of 1..k, k+1..TaonCount is the frame.
 void AppendXyzLines(std::string& out, const Model& m, int first, int last,
                     XyzTextMemo* memo = nullptr);
-
-// The shortest text that a reader of doubles (strtod, Python's float) turns into exactly the
-// double nearest x: "0.1", "1e+15", "inf", "nan".
-std::string DoubleText(long double x);
 
 // A trajectory's frame read back: its comment line, whether its reals are exact (see XyzFrame),
 // and its taons in increasing number, each with X, Y, Z, V, U, W, A, B.

@@ -17,33 +17,6 @@
 
 namespace {
 
-struct TextCase {
-  long double value;
-  const char* text;
-};
-
-class DoubleTextOf : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(DoubleTextOf, IsTheShortestTextOfTheNearestDouble) {
-  const std::string text = DoubleText(GetParam().value);
-  EXPECT_EQ(text, GetParam().text);
-  const double back = std::strtod(text.c_str(), nullptr);
-  const double want = static_cast<double>(GetParam().value);
-  if (std::isnan(want))
-    EXPECT_TRUE(std::isnan(back));
-  else
-    EXPECT_EQ(back, want);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, DoubleTextOf,
-    ::testing::Values(TextCase{0.1L, "0.1"}, TextCase{1.0L / 3, "0.3333333333333333"},
-                      TextCase{-120, "-120"}, TextCase{1e15L, "1e+15"},
-                      TextCase{1.5e-7L, "1.5e-07"}, TextCase{5e-324L, "5e-324"},
-                      // Beyond the doubles: what a double reader makes of it.
-                      TextCase{1e4000L, "inf"}, TextCase{-1e4000L, "-inf"}, TextCase{1e-4000L, "0"},
-                      TextCase{std::numeric_limits<long double>::quiet_NaN(), "nan"}));
-
 TEST(XyzFrame, CountsPresentTaonsAndNamesEachByItsNumber) {
   Model m;
   m.DaoPresent[2] = m.DaoPresent[48] = true;
