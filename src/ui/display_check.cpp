@@ -21,12 +21,17 @@ bool IsOption(const char* word, const char* name) {
   return std::strcmp(word, name) == 0 || (word[0] == '-' && std::strcmp(word + 1, name) == 0);
 }
 
-// The display Qt's X11 plugin takes from "-display NAME" (or "--display NAME"), or null.
-const char* NamedDisplay(int argc, char** argv) {
+// The value of Qt's "-NAME VALUE" (or "--NAME VALUE") argument, the last one given, or null:
+// the display Qt's X11 plugin takes from -display, the platform from -platform.
+const char* NamedValue(int argc, char** argv, const char* name) {
   const char* named = nullptr;
   for (int i = 1; i + 1 < argc; ++i)
-    if (IsOption(argv[i], "-display")) named = argv[++i];
+    if (IsOption(argv[i], name)) named = argv[++i];
   return named;
+}
+
+const char* NamedDisplay(int argc, char** argv) {
+  return NamedValue(argc, argv, "-display");
 }
 
 // Qt takes "-platform NAME" from the arguments, as QT_QPA_PLATFORM, and its X11 plugin a
@@ -38,7 +43,7 @@ bool NamesPlatformOrDisplay(int argc, char** argv) {
 }
 
 QtMessageHandler qtHandler = nullptr;
-std::string displayArgument;  // ", -display NAME" when the arguments name one
+std::string displayArgument;  // ", -display NAME" and ", -platform NAME" as the arguments name them
 
 void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
@@ -70,8 +75,11 @@ std::string MissingDisplay(int argc, char** argv, const EnvironmentLookup& varia
 }
 
 DisplayFailureGuard::DisplayFailureGuard(int argc, char** argv) {
-  const char* named = NamedDisplay(argc, argv);
-  displayArgument = named ? std::string(", -display ") + named : std::string();
+  displayArgument.clear();
+  // A platform that Qt cannot load ends it here too; the line names it, not only the display.
+  for (const char* name : {"-display", "-platform"})
+    if (const char* value = NamedValue(argc, argv, name))
+      displayArgument += std::string(", ") + name + " " + value;
   qtHandler = qInstallMessageHandler(EndOnFatal);
 }
 

@@ -15,8 +15,8 @@ std::string MissingDisplay(int argc, char** argv, const EnvironmentLookup& varia
 
 // While one lives, a fatal message of Qt's (a display that was named but could not be opened:
 // its server gone, or an ssh login's forwarding expired) ends the program with a line of ours
-// and status 1 instead of Qt's text and an abort. The line names the display that the
-// arguments Qt is started with name, if any.
+// and status 1 instead of Qt's text and an abort. The line names the display and the
+// platform that the arguments Qt is started with name, if any.
 class DisplayFailureGuard {
  public:
   DisplayFailureGuard(int argc, char** argv);

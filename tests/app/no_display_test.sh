@@ -47,4 +47,15 @@ status=$?
 [[ $status == 1 ]] || fail "-display" "status $status"
 last=$(tail -n 1 "$scratch/err")
 [[ $last == "orvendel: no display could be opened"*"-display $free"* ]] || fail "-display" "last line"
+
+# A platform named by Qt's -platform argument that Qt cannot load: the line names it.
+(
+  unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE QT_QPA_PLATFORM
+  HOME=$scratch XDG_CONFIG_HOME=$scratch/config timeout 60 "$program" -platform nosuch \
+    2>"$scratch/err"
+)
+status=$?
+[[ $status == 1 ]] || fail "-platform" "status $status"
+last=$(tail -n 1 "$scratch/err")
+[[ $last == "orvendel: no display could be opened"*"-platform nosuch"* ]] || fail "-platform" "last line"
 echo ok
