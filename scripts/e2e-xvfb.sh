@@ -9,17 +9,21 @@
 #
 #   scripts/e2e-xvfb.sh [path/to/orvendel]      (default: build/default/app/orvendel)
 #
-# Needs Xvfb, xdotool, xprop, xsel and python3 (scripts/install-deps.sh). Runs with a temporary HOME and
-# XDG_CONFIG_HOME, so the user's start file is never touched. Set KEEP=1 to keep the work folder
-# with its screenshots (needs ImageMagick's import).
+# Needs Xvfb, xdotool, xprop, xsel and ImageMagick (scripts/install-deps.sh), and orvendel-sim
+# beside the program or in the build's tools. Runs with a temporary HOME and XDG_CONFIG_HOME, so
+# the user's start file is never touched. Set KEEP=1 to keep the work folder with its screenshots.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$here/build/default/app/orvendel}")
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 2; }
-for tool in Xvfb xdotool xprop xsel python3; do
+for tool in Xvfb xdotool xprop xsel import identify convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 2; }
 done
+# Installed beside the program, or built beside the build's app folder.
+sim=$(dirname "$program")/orvendel-sim
+[ -x "$sim" ] || sim=$(dirname "$program")/../tools/orvendel-sim
+[ -x "$sim" ] || { echo "no orvendel-sim beside $program (build it first)" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvendel-e2e-XXXXXX")
 xvfb_pid="" app_pid=""
@@ -58,30 +62,13 @@ start_file="$XDG_CONFIG_HOME/Orvendel/Start.gwom"
 structure="$work/square.gwo"
 
 # The easy square with a push on two of its taons, so that a run moves it: one 3912-byte record.
-python3 - "$structure" <<'EOF'
-import math, struct, sys
-
-def extended(v):
-    if v == 0:
-        return bytes(10)
-    m, e = math.frexp(abs(v))
-    return int(m * 2**64).to_bytes(8, "little") + struct.pack("<H", (v < 0) << 15 | (e - 1 + 16383))
-
-n, q = 48, 0.212
-pos = {1: (q, q, -q), 2: (q, q, q), 3: (-q, q, q), 4: (-q, q, -q)}
-vel = {1: (0.05, 0, 0), 3: (-0.05, 0, 0)}
-def column(f):
-    return b"".join(extended(f(i)) for i in range(1, n + 1))
-record = extended(0) + extended(0.01) + b"\0" + bytes(3)
-record += column(lambda i: 5.0 if i in pos else 0) + column(lambda i: 1.5 if i in pos else 0)
-for k in range(3):
-    record += column(lambda i: pos[i][k] if i in pos else 0)
-for k in range(3):
-    record += column(lambda i: vel.get(i, (0, 0, 0))[k])
-record += bytes(1 if i in pos else 0 for i in range(1, n + 1))
-assert len(record) == 3912
-open(sys.argv[1], "wb").write(record)
-EOF
+empty="$work/empty.gwo"
+head -c 3912 /dev/zero >"$empty"
+"$sim" set "$empty" dt=0.01 1.present=yes 2.present=yes 3.present=yes 4.present=yes \
+  1.A=5 2.A=5 3.A=5 4.A=5 1.B=1.5 2.B=1.5 3.B=1.5 4.B=1.5 \
+  1.X=0.212 1.Y=0.212 1.Z=-0.212 2.X=0.212 2.Y=0.212 2.Z=0.212 \
+  3.X=-0.212 3.Y=0.212 3.Z=0.212 4.X=-0.212 4.Y=0.212 4.Z=-0.212 \
+  1.V=0.05 3.V=-0.05 --out "$structure" >/dev/null
 before=$(sha256sum "$structure" | cut -d' ' -f1)
 
 # A free display number.
@@ -181,20 +168,14 @@ answer_dialog "$picture" exported
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window "$window" "$work/window.png"
 # The area lies above the bottom panel, full width; the Blockade box covers its top 17 rows.
-python3 - "$picture" "$work/window.png" "$WIDTH" "$HEIGHT" <<'EOF2' || fail "the exported picture is not the drawing area"
-import struct, subprocess, sys
-picture, window, width, height = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-head = open(picture, "rb").read(24)
-assert head[1:4] == b"PNG", head
-w, h = struct.unpack(">II", head[16:24])
-assert w == width and 100 < h < height - 182, (w, h)
-top = height - 182 - h
-def rows(path, y0):
-    out = subprocess.run(["convert", path, "-crop", f"{w}x{h - 17}+0+{y0 + 17}", "+repage",
-                          "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-    return out
-assert rows(picture, 0) == rows(window, top), "pixels differ"
-EOF2
+read -r w h < <(identify -format '%w %h\n' "png:$picture") ||
+  fail "the exported picture is not a PNG"
+[ "$w" = "$WIDTH" ] && [ "$h" -gt 100 ] && [ "$h" -lt $((HEIGHT - 182)) ] ||
+  fail "the exported picture is ${w}x$h in a window of ${WIDTH}x$HEIGHT"
+top=$((HEIGHT - 182 - h))
+rows() { convert "$1" -crop "${w}x$((h - 17))+0+$(($2 + 17))" +repage -depth 8 rgb:-; }
+cmp -s <(rows "$picture" 0) <(rows "$work/window.png" "$top") ||
+  fail "the exported picture is not the drawing area"
 echo "ok: Tools > Export Picture... wrote the drawing area's pixels to $picture"
 
 # Run > Record Trajectory..., the item above the last: Alt+R opens the menu with nothing lit, as
@@ -210,23 +191,28 @@ xdotool mousemove --window "$window" "$go_x" "$go_y" click 1
 sleep 1
 xdotool mousemove --window "$window" "$go_x" "$go_y" click 1
 sleep 0.5
-python3 - "$trajectory" <<'EOF2' || fail "the trajectory is not whole frames of the run"
-import sys
-lines = open(sys.argv[1]).read().split("\n")
-assert lines[-1] == "", "no line end at the end"
-steps, k = [], 0
-while k < len(lines) - 1:
-    n = int(lines[k])
-    assert n == 4, n
-    comment = lines[k + 1]
-    assert comment.startswith("Properties=species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1 ")
-    steps.append(int(comment.split(" step=")[1].split()[0]))
-    ids = [int(line.split()[-1]) for line in lines[k + 2:k + 2 + n]]
-    assert ids == [1, 2, 3, 4], ids
-    k += 2 + n
-assert len(steps) > 10 and steps == list(range(steps[0], steps[0] + len(steps))), steps[:5]
-print(f"ok: Run > Record Trajectory... recorded {len(steps)} frames, steps {steps[0]} to {steps[-1]}")
-EOF2
+# Whole frames of the four taons, one after another: the steps as "FIRST LAST COUNT".
+frames=$(awk '
+  function bad(why) { print why > "/dev/stderr"; failed = 1; exit 1 }
+  BEGIN { want = "count" }
+  want == "count" { if ($0 != "4") bad("count " $0); want = "comment"; next }
+  want == "comment" {
+    if (index($0, "Properties=species:S:1:pos:R:3:velo:R:3:A:R:1:B:R:1:id:I:1 ") != 1) bad($0)
+    if (!match($0, / step=[0-9]+/)) bad("no step: " $0)
+    step = substr($0, RSTART + 6, RLENGTH - 6) + 0
+    if (n > 0 && step != last + 1) bad("step " step " after " last)
+    if (n++ == 0) first = step
+    last = step; left = 4; id = 0; want = "taon"; next
+  }
+  { if ($NF != ++id) bad("taon " $NF " for " id); if (--left == 0) want = "count" }
+  END {
+    if (failed) exit 1
+    if (want != "count" || n <= 10) { print "cut off, or too few frames" > "/dev/stderr"; exit 1 }
+    print first, last, n
+  }' "$trajectory") && [ -z "$(tail -c 1 "$trajectory")" ] ||
+  fail "the trajectory is not whole frames of the run"
+read -r first last count <<<"$frames"
+echo "ok: Run > Record Trajectory... recorded $count frames, steps $first to $last"
 
 # The title a window manager would show.
 title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
