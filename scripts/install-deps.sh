@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool x11-utils xsel fonts-dejavu-core
+  man-db bsdextrautils librsvg2-bin
   clang libclang-rt-14-dev clang-format
   python3-numpy
 )
