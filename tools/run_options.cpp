@@ -7,6 +7,7 @@
 #include "model/real_text.h"
 #include "number_words.h"
 #include "refusals.h"
+#include "simulation/thread_count.h"
 #include "simulation/trajectory.h"
 
 namespace {
@@ -98,8 +99,8 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
         return refuse(BadValue(a, *v, RealWanted(*v)));
     } else if (a == "--threads") {
       if ((v = ValueOf(args, k, o.controls.Threads != 0, problem))) {
-        const auto n = WholeOf(*v);
-        if (!n || *n < 1) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        const auto n = ParseThreadCount(*v);
+        if (!n) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
         o.controls.Threads = *n;
       }
     } else if (a == "--out") {
