@@ -4,7 +4,6 @@
 #include <iostream>
 #include <optional>
 
-#include "model/real_text.h"
 #include "model/record.h"
 #include "number_words.h"
 #include "refusals.h"
@@ -13,10 +12,15 @@
 
 namespace {
 
-// In any case, as the names before the "=" are: "48.present=YES" is no typo to refuse.
-std::optional<bool> YesOrNo(std::string text) {
+std::string Lowered(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// In any case, as the names before the "=" are: "48.present=YES" is no typo to refuse.
+std::optional<bool> YesOrNo(const std::string& given) {
+  const std::string text = Lowered(given);
   if (text == "yes") return true;
   if (text == "no") return false;
   return std::nullopt;
@@ -24,8 +28,8 @@ std::optional<bool> YesOrNo(std::string text) {
 
 // "5" or "all": the taons an assignment is for, first to last.
 std::optional<std::pair<int, int>> TaonsNamed(const std::string& text) {
-  if (text == "all") return std::pair{1, Model::TaonCount};
-  const auto i = ParseWholeNumber(text);
+  if (Lowered(text) == "all") return std::pair{1, Model::TaonCount};
+  const auto i = WholeOf(text);
   if (!i || *i < 1 || *i > Model::TaonCount) return std::nullopt;
   return std::pair{*i, *i};
 }
@@ -37,12 +41,15 @@ std::string Apply(Model& m, const std::string& word) {
   const auto real = StoredRealOf(value);
   const auto yes = YesOrNo(value);
   const auto badValue = [&](const std::string& wanted) { return BadValue(name, value, wanted); };
-  if (name == "dt" || name == "pair-distance") {
+  // Every name in any case, as the fields always were: "DT=" and "ALL.x=" were refused while
+  // "1.x=" and "1.X=" were taken.
+  const std::string lowered = Lowered(name);
+  if (lowered == "dt" || lowered == "pair-distance") {
     if (!real) return badValue(RealWanted(value));
-    (name == "dt" ? m.Dt : m.PairRemovalDistance) = *real;
+    (lowered == "dt" ? m.Dt : m.PairRemovalDistance) = *real;
     return "";
   }
-  if (name == "pair-rule") {
+  if (lowered == "pair-rule") {
     if (!yes) return badValue("yes or no");
     m.PairRemoval = *yes;
     return "";
