@@ -37,7 +37,7 @@ constexpr Verb Verbs[] = {
      "writes the structure at one frame of a trajectory, to run on from there"},
 };
 
-void PrintVerbUsage(std::ostream& out, const char* lead, const Verb& v) {
+void PrintUsageLine(std::ostream& out, const char* lead, const Verb& v) {
   out << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
 }
 
@@ -121,7 +121,7 @@ int Printed(const char* what) {
 void PrintUsage(std::ostream& err) {
   const char* lead = "usage: ";
   for (const Verb& v : Verbs) {
-    PrintVerbUsage(err, lead, v);
+    PrintUsageLine(err, lead, v);
     lead = "       ";
   }
   err << lead << "orvendel-sim --help | --version\n";
@@ -134,8 +134,12 @@ void PrintHelp(std::ostream& out) {
   out << '\n' << ManualPage;
 }
 
+void PrintVerbUsage(std::ostream& err, const Verb& v) {
+  PrintUsageLine(err, "usage: ", v);
+}
+
 int PrintVerbHelp(const Verb& v) {
-  PrintVerbUsage(std::cout, "usage: ", v);
+  PrintUsageLine(std::cout, "usage: ", v);
   std::cout << '\n';
   PrintSummary(std::cout, v);
   std::cout << '\n' << ManualPage;
@@ -156,7 +160,9 @@ int main(int argc, char** argv) {
                     std::strcmp(argv[1], "help") == 0)) {
     // "help run" as git and its kind take it: that verb's help. "help shw" printed the whole
     // help as if the verb were known.
-    if (argc >= 3 && std::strcmp(argv[1], "help") == 0) {
+    // "help --help" and "help -h" ask about help itself: the whole help, not an unknown verb.
+    if (argc >= 3 && std::strcmp(argv[1], "help") == 0 && std::strcmp(argv[2], "--help") != 0 &&
+        std::strcmp(argv[2], "-h") != 0) {
       const Verb* v = VerbNamed(argv[2]);
       if (!v) return Refuse(std::cerr, std::string("unknown verb '") + argv[2] + "'");
       if (argc > 3)
@@ -180,7 +186,7 @@ int main(int argc, char** argv) {
       if (AsksForHelp(words)) return PrintVerbHelp(*v);
       std::string problem;
       const std::optional<Words> apart = ValuesApart(*v, FilesAfterDashes(words), problem);
-      if (!apart) return Refuse(std::cerr, problem);
+      if (!apart) return Refuse(std::cerr, v->name, problem);
       return v->run(*apart, std::cout, std::cerr);
     }
     std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";

@@ -87,28 +87,30 @@ int SetVerb(const Words& args, std::ostream&, std::ostream& err) {
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     if (args.IsOption(k) && a == "--out") {
-      if (out) return Refuse(err, GivenTwice(a));
-      if (k + 1 >= args.size()) return Refuse(err, NeedsValue(a));
+      if (out) return Refuse(err, "set", GivenTwice(a));
+      if (k + 1 >= args.size()) return Refuse(err, "set", NeedsValue(a));
       out = args[++k];
     } else if (args.IsOption(k)) {
-      return Refuse(err, Unexpected(a));
+      return Refuse(err, "set", Unexpected(a));
     } else if (!haveFile) {
       file = a;
       haveFile = true;
     } else if (a.find('=') != std::string::npos) {
       assignments.push_back(a);
     } else {
-      return Refuse(err, "'" + a + "' is not NAME=VALUE");
+      return Refuse(err, "set", "'" + a + "' is not NAME=VALUE");
     }
   }
-  if (!haveFile) return Refuse(err, "set needs a structure file");
-  if (!out) return Refuse(err, "set needs --out OUT.gwo");
-  if (*out == "-") return Refuse(err, DashOutput("--out"));
-  if (assignments.empty()) return Refuse(err, "set needs at least one NAME=VALUE");
+  if (!haveFile) return Refuse(err, "set", "set needs a structure file");
+  if (!out) return Refuse(err, "set", "set needs --out OUT.gwo");
+  if (*out == "-") return Refuse(err, "set", DashOutput("--out"));
+  if (out->empty()) return Refuse(err, "set", EmptyName("--out"));
+  if (assignments.empty()) return Refuse(err, "set", "set needs at least one NAME=VALUE");
 
   Model m;
   if (!LoadSaying(file, m, err)) return ExitFileError;
   for (const std::string& a : assignments)
-    if (const std::string problem = Apply(m, a); !problem.empty()) return Refuse(err, problem);
+    if (const std::string problem = Apply(m, a); !problem.empty())
+      return Refuse(err, "set", problem);
   return SaveSaying(m, *out, err) ? 0 : ExitOutputError;
 }

@@ -168,7 +168,7 @@ TEST(Set, AWordThatDoesNotReadIsRefusedAndNothingIsWritten) {
     const ToolResult r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("       orvendel-sim set FILE NAME=VALUE... --out OUT.gwo\n"),
+    EXPECT_NE(r.err.find("\nusage: orvendel-sim set FILE NAME=VALUE... --out OUT.gwo\n"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(out)) << why;
   }
