@@ -167,6 +167,15 @@ void WriteIntoStream(const std::string& name, std::string_view bytes) {
   if (fd.Close() != 0) ThrowFileError("Cannot write file", name, errno, false);
 }
 
+// A new file that a link names is the one that cannot be made: "Cannot create file "LINK": No
+// such file or directory" named a file that the folder lists, where the link's folder was missing.
+[[noreturn]] void CannotCreate(const std::string& name, const std::string& target, int error) {
+  if (target == name) ThrowFileError("Cannot create file", name, error, false);
+  throw FileError("Cannot create file \"" + target + "\", which \"" + name +
+                      "\" links to: " + std::strerror(error),
+                  false);
+}
+
 // ResolveTarget, refusing an existing file the user may not write: as QSaveFile does, such a
 // file is not replaced behind its back, even where the folder would let the rename through.
 std::string WritableTarget(const std::string& name, std::optional<struct stat>& existing) {
@@ -216,13 +225,18 @@ void CheckCanWrite(const std::string& name) {
     return;
   }
   std::optional<struct stat> existing;
-  const std::string folder = FolderOf(WritableTarget(name, existing));
+  const std::string target = WritableTarget(name, existing);
+  const std::string folder = FolderOf(target);
+  const auto cannot = [&](int error) {
+    if (existing) ThrowFileError("Cannot create file", name, error, false);
+    CannotCreate(name, target, error);
+  };
   struct stat st;
-  if (::stat(folder.c_str(), &st) != 0) ThrowFileError("Cannot create file", name, errno, false);
-  if (!S_ISDIR(st.st_mode)) ThrowFileError("Cannot create file", name, ENOTDIR, false);
+  if (::stat(folder.c_str(), &st) != 0) cannot(errno);
+  if (!S_ISDIR(st.st_mode)) cannot(ENOTDIR);
   // A new file needs a folder that lets it be made.
   if (!existing && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    ThrowFileError("Cannot create file", name, errno, false);
+    cannot(errno);
 }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {
@@ -246,6 +260,7 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
     const int error = errno;
     if (inPlacePossible && (error == EACCES || error == EPERM))
       return WriteInPlace(name, target, bytes);
+    if (!existing) CannotCreate(name, target, error);
     ThrowFileError("Cannot create file", name, error, false);
   }
 
