@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "refusals.h"
 #include "verbs.h"
@@ -158,15 +159,18 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
-    // "help run" as git and its kind take it: that verb's help. "help shw" printed the whole
-    // help as if the verb were known.
-    // "help --help" and "help -h" ask about help itself: the whole help, not an unknown verb.
-    if (argc >= 3 && std::strcmp(argv[1], "help") == 0 && std::strcmp(argv[2], "--help") != 0 &&
-        std::strcmp(argv[2], "-h") != 0) {
-      const Verb* v = VerbNamed(argv[2]);
-      if (!v) return Refuse(std::cerr, std::string("unknown verb '") + argv[2] + "'");
-      if (argc > 3)
-        return Refuse(std::cerr, std::string("help takes one verb, not also '") + argv[3] + "'");
+    // "help run", and "--help run" as git takes it: that verb's help. "help shw" and "-h shw"
+    // printed the whole help as if the verb were known, and "help --help" said that --help is
+    // an unknown verb: a further --help or -h asks for no more than the first.
+    std::vector<const char*> verbs;
+    for (int k = 2; k < argc; ++k)
+      if (std::strcmp(argv[k], "--help") != 0 && std::strcmp(argv[k], "-h") != 0)
+        verbs.push_back(argv[k]);
+    if (!verbs.empty()) {
+      const Verb* v = VerbNamed(verbs[0]);
+      if (!v) return Refuse(std::cerr, std::string("unknown verb '") + verbs[0] + "'");
+      if (verbs.size() > 1)
+        return Refuse(std::cerr, std::string("help takes one verb, not also '") + verbs[1] + "'");
       return PrintVerbHelp(*v);
     }
     PrintHelp(std::cout);

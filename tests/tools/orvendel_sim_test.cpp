@@ -265,6 +265,7 @@ TEST(OrvendelSim, HelpAndVersionRefuseWhatTheyDoNotTake) {
   TempFolder dir;
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"help", "shw"}, "unknown verb 'shw'"},
+      {{"-h", "shw"}, "unknown verb 'shw'"},
       {{"help", "run", "set"}, "help takes one verb, not also 'set'"},
       {{"--version", "x"}, "--version takes nothing after it, not 'x'"},
   };
@@ -287,9 +288,13 @@ TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
       {"set", "-h"},
       {"run", "x.gwo", "--steps", "3", "--help"},
       {"help", "run"},
+      // "--help run" printed the whole help, as "-h shw" did.
+      {"--help", "run"},
+      {"help", "set", "-h"},
   };
   for (const auto& args : cases) {
-    const std::string verb = args[0] == "help" ? args[1] : args[0];
+    const bool helpFirst = args[0] == "help" || args[0] == "--help";
+    const std::string verb = helpFirst ? args[1] : args[0];
     std::string line, summary;
     for (const std::string& l : LinesOf(all.out)) {
       if (l.find("orvendel-sim " + verb + " ") != std::string::npos) line = l.substr(7);
