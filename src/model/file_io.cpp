@@ -14,7 +14,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "model/file_error.h"
 #include "model/file_names.h"
@@ -185,6 +187,25 @@ std::string WritableTarget(const std::string& name, std::optional<struct stat>& 
   return target;
 }
 
+// The nearest of the folder and the folders above it that is a link to nothing (dotfiles linked
+// before their checkout is made); empty where the first of them that exists is no such link.
+std::filesystem::path DanglingLinkAbove(std::filesystem::path folder) {
+  namespace fs = std::filesystem;
+  for (; !folder.empty(); folder = folder.parent_path()) {
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(folder, error);
+    if (own.type() == fs::file_type::not_found) {
+      if (folder == folder.parent_path()) break;
+      continue;
+    }
+    if (own.type() == fs::file_type::symlink &&
+        fs::status(folder, error).type() == fs::file_type::not_found)
+      return folder;
+    break;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ReadFileBytes(const std::string& name, std::size_t limit) {
@@ -210,6 +231,22 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   return bytes;
+}
+
+void MakeFolders(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) return;
+  const std::filesystem::path link = DanglingLinkAbove(folder);
+  if (link.empty()) ThrowFileError("Cannot create folder", folder, error.value(), false);
+  std::optional<struct stat> none;
+  const std::string target = ResolveTarget(link, none);
+  if (::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST)
+    throw FileError("Cannot create folder \"" + target + "\", which \"" + link.string() +
+                        "\" links to: " + std::strerror(errno),
+                    false);
+  std::filesystem::create_directories(folder, error);
+  if (error) ThrowFileError("Cannot create folder", folder, error.value(), false);
 }
 
 void CheckCanWrite(const std::string& name) {
