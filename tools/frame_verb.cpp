@@ -69,6 +69,8 @@ std::optional<FrameOptions> ParseFrameOptions(const Words& args, std::string& pr
       problem = "frame needs --out OUT.gwo";
     else if (*o.out == "-")
       problem = DashOutput("--out");
+    else if (o.base->empty() || o.out->empty())
+      problem = EmptyName(o.base->empty() ? "--base" : "--out");
   }
   if (!problem.empty()) return std::nullopt;
   return o;
@@ -121,13 +123,13 @@ std::string Apply(Model& m, const XyzFrameRead& frame, const std::string& base) 
 int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
   std::string problem;
   const std::optional<FrameOptions> o = ParseFrameOptions(args, problem);
-  if (!o) return Refuse(err, problem);
+  if (!o) return Refuse(err, "frame", problem);
   // The trajectory may hold hours of a run: an --out over it would lose them.
   if (const std::string clash = OutputClash(
           *o->base,
           {{"the trajectory", o->trajectory, false, true}, {"--out", *o->out, false, true}});
       !clash.empty())
-    return Refuse(err, clash);
+    return Refuse(err, "frame", clash);
 
   Model m;
   if (!LoadSaying(*o->base, m, err)) return ExitFileError;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "refusals.h"
 #include "verbs.h"
@@ -37,7 +38,7 @@ constexpr Verb Verbs[] = {
      "writes the structure at one frame of a trajectory, to run on from there"},
 };
 
-void PrintVerbUsage(std::ostream& out, const char* lead, const Verb& v) {
+void PrintUsageLine(std::ostream& out, const char* lead, const Verb& v) {
   out << lead << "orvendel-sim " << v.name << ' ' << v.arguments << '\n';
 }
 
@@ -121,7 +122,7 @@ int Printed(const char* what) {
 void PrintUsage(std::ostream& err) {
   const char* lead = "usage: ";
   for (const Verb& v : Verbs) {
-    PrintVerbUsage(err, lead, v);
+    PrintUsageLine(err, lead, v);
     lead = "       ";
   }
   err << lead << "orvendel-sim --help | --version\n";
@@ -134,8 +135,12 @@ void PrintHelp(std::ostream& out) {
   out << '\n' << ManualPage;
 }
 
+void PrintVerbUsage(std::ostream& err, const Verb& v) {
+  PrintUsageLine(err, "usage: ", v);
+}
+
 int PrintVerbHelp(const Verb& v) {
-  PrintVerbUsage(std::cout, "usage: ", v);
+  PrintUsageLine(std::cout, "usage: ", v);
   std::cout << '\n';
   PrintSummary(std::cout, v);
   std::cout << '\n' << ManualPage;
@@ -154,13 +159,18 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
-    // "help run" as git and its kind take it: that verb's help. "help shw" printed the whole
-    // help as if the verb were known.
-    if (argc >= 3 && std::strcmp(argv[1], "help") == 0) {
-      const Verb* v = VerbNamed(argv[2]);
-      if (!v) return Refuse(std::cerr, std::string("unknown verb '") + argv[2] + "'");
-      if (argc > 3)
-        return Refuse(std::cerr, std::string("help takes one verb, not also '") + argv[3] + "'");
+    // "help run", and "--help run" as git takes it: that verb's help. "help shw" and "-h shw"
+    // printed the whole help as if the verb were known, and "help --help" said that --help is
+    // an unknown verb: a further --help or -h asks for no more than the first.
+    std::vector<const char*> verbs;
+    for (int k = 2; k < argc; ++k)
+      if (std::strcmp(argv[k], "--help") != 0 && std::strcmp(argv[k], "-h") != 0)
+        verbs.push_back(argv[k]);
+    if (!verbs.empty()) {
+      const Verb* v = VerbNamed(verbs[0]);
+      if (!v) return Refuse(std::cerr, std::string("unknown verb '") + verbs[0] + "'");
+      if (verbs.size() > 1)
+        return Refuse(std::cerr, std::string("help takes one verb, not also '") + verbs[1] + "'");
       return PrintVerbHelp(*v);
     }
     PrintHelp(std::cout);
@@ -180,7 +190,7 @@ int main(int argc, char** argv) {
       if (AsksForHelp(words)) return PrintVerbHelp(*v);
       std::string problem;
       const std::optional<Words> apart = ValuesApart(*v, FilesAfterDashes(words), problem);
-      if (!apart) return Refuse(std::cerr, problem);
+      if (!apart) return Refuse(std::cerr, v->name, problem);
       return v->run(*apart, std::cout, std::cerr);
     }
     std::cerr << "orvendel-sim: unknown verb '" << argv[1] << "'\n";

@@ -37,14 +37,16 @@ int PictureVerb(const Words& args, std::ostream&, std::ostream& err) {
       problem = Unexpected(a);
     }
   }
-  if (!problem.empty()) return Refuse(err, problem);
+  if (!problem.empty()) return Refuse(err, "picture", problem);
   // The spiral is built in: it takes no file.
   if (haveFile == spiral)
-    return Refuse(err, spiral ? "picture --spiral takes no file"
-                              : "picture needs a structure file or --spiral");
-  if (!haveOut) return Refuse(err, "picture needs --out OUT.png or OUT.svg");
+    return Refuse(
+        err, "picture",
+        spiral ? "picture --spiral takes no file" : "picture needs a structure file or --spiral");
+  if (!haveOut) return Refuse(err, "picture", "picture needs --out OUT.png or OUT.svg");
+  if (out.empty()) return Refuse(err, "picture", EmptyName("--out"));
   if (!(IsPngName(out) || IsSvgName(out)))
-    return Refuse(err, BadValue("--out", out, "a name ending in .png or .svg"));
+    return Refuse(err, "picture", BadValue("--out", out, "a name ending in .png or .svg"));
   view.setup.spiral = spiral;
 
   Model m;

@@ -29,8 +29,20 @@ std::string DashOutput(const std::string& option, bool folder) {
          what;
 }
 
+std::string EmptyName(const std::string& option, bool folder) {
+  return option + ": '' names no " + (folder ? "folder" : "file");
+}
+
 int Refuse(std::ostream& err, const std::string& why) {
   err << "orvendel-sim: " << why << '\n';
   PrintUsage(err);
+  return ExitUsage;
+}
+
+int Refuse(std::ostream& err, const char* verb, const std::string& why) {
+  const Verb* v = VerbNamed(verb);
+  if (!v) return Refuse(err, why);
+  err << "orvendel-sim: " << why << '\n';
+  PrintVerbUsage(err, *v);
   return ExitUsage;
 }

@@ -18,5 +18,11 @@ std::string Unexpected(const std::string& word, bool operand = false);
 // file named -, not standard output; give ./- for that file" (`folder` for a folder).
 std::string DashOutput(const std::string& option, bool folder = false);
 
+// For a file or folder option given an empty word: "--out: '' names no file" (`folder` for
+// a folder).
+std::string EmptyName(const std::string& option, bool folder = false);
+
 // Says "orvendel-sim: WHY" and the usage on err; returns ExitUsage.
 int Refuse(std::ostream& err, const std::string& why);
+// The same with the usage of that verb alone: "show" with no file listed every verb's.
+int Refuse(std::ostream& err, const char* verb, const std::string& why);

@@ -3,9 +3,7 @@
 #include "run_exports.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 #include <utility>
 
 #include "image/picture_files.h"
@@ -49,9 +47,7 @@ std::string FrameName(const std::string& folder, int n) {
 bool RunExports::Check(std::ostream& err) const {
   try {
     if (options_.frames) {
-      std::error_code error;
-      std::filesystem::create_directories(*options_.frames, error);
-      if (error) ThrowFileError("Cannot create folder", *options_.frames, error.value(), false);
+      MakeFolders(*options_.frames);
       CheckCanWrite(FrameName(*options_.frames, 0));
     }
     if (options_.trajectory) CheckCanWrite(*options_.trajectory);

@@ -7,6 +7,7 @@
 #include "model/real_text.h"
 #include "number_words.h"
 #include "refusals.h"
+#include "simulation/thread_count.h"
 #include "simulation/trajectory.h"
 
 namespace {
@@ -98,8 +99,8 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
         return refuse(BadValue(a, *v, RealWanted(*v)));
     } else if (a == "--threads") {
       if ((v = ValueOf(args, k, o.controls.Threads != 0, problem))) {
-        const auto n = WholeOf(*v);
-        if (!n || *n < 1) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        const auto n = ParseThreadCount(*v);
+        if (!n) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
         o.controls.Threads = *n;
       }
     } else if (a == "--out") {
@@ -144,9 +145,13 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
     return refuse(
         "--every K chooses the steps of --report, --trajectory and --frames; none is given");
   // Standard output is the listing's; a "-" meant for it would have written a file named "-".
-  for (const RunOutput& output : OutputsOf(o))
-    if (!output.standardOutput && output.name == "-")
-      return refuse(DashOutput(output.option, output.film));
+  // An empty word was tried as a file and said "Cannot create file """, status 1, as if the
+  // disk had refused it.
+  for (const RunOutput& output : OutputsOf(o)) {
+    if (output.standardOutput) continue;
+    if (output.name == "-") return refuse(DashOutput(output.option, output.film));
+    if (output.name.empty()) return refuse(EmptyName(output.option, output.film));
+  }
   if (o.every == 0) o.every = 1;
   return o;
 }

@@ -27,9 +27,9 @@
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   std::string problem;
   const std::optional<RunOptions> o = ParseRunOptions(args, problem);
-  if (!o) return Refuse(err, problem);
+  if (!o) return Refuse(err, "run", problem);
   if (const std::string clash = OutputClash(o->file, OutputsOf(*o)); !clash.empty())
-    return Refuse(err, clash);
+    return Refuse(err, "run", clash);
 
   Model m;
   if (!LoadSaying(o->file, m, err)) return ExitFileError;

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <optional>
 
-#include "model/real_text.h"
 #include "model/record.h"
 #include "number_words.h"
 #include "refusals.h"
@@ -13,10 +12,15 @@
 
 namespace {
 
-// In any case, as the names before the "=" are: "48.present=YES" is no typo to refuse.
-std::optional<bool> YesOrNo(std::string text) {
+std::string Lowered(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// In any case, as the names before the "=" are: "48.present=YES" is no typo to refuse.
+std::optional<bool> YesOrNo(const std::string& given) {
+  const std::string text = Lowered(given);
   if (text == "yes") return true;
   if (text == "no") return false;
   return std::nullopt;
@@ -24,8 +28,8 @@ std::optional<bool> YesOrNo(std::string text) {
 
 // "5" or "all": the taons an assignment is for, first to last.
 std::optional<std::pair<int, int>> TaonsNamed(const std::string& text) {
-  if (text == "all") return std::pair{1, Model::TaonCount};
-  const auto i = ParseWholeNumber(text);
+  if (Lowered(text) == "all") return std::pair{1, Model::TaonCount};
+  const auto i = WholeOf(text);
   if (!i || *i < 1 || *i > Model::TaonCount) return std::nullopt;
   return std::pair{*i, *i};
 }
@@ -37,12 +41,15 @@ std::string Apply(Model& m, const std::string& word) {
   const auto real = StoredRealOf(value);
   const auto yes = YesOrNo(value);
   const auto badValue = [&](const std::string& wanted) { return BadValue(name, value, wanted); };
-  if (name == "dt" || name == "pair-distance") {
+  // Every name in any case, as the fields always were: "DT=" and "ALL.x=" were refused while
+  // "1.x=" and "1.X=" were taken.
+  const std::string lowered = Lowered(name);
+  if (lowered == "dt" || lowered == "pair-distance") {
     if (!real) return badValue(RealWanted(value));
-    (name == "dt" ? m.Dt : m.PairRemovalDistance) = *real;
+    (lowered == "dt" ? m.Dt : m.PairRemovalDistance) = *real;
     return "";
   }
-  if (name == "pair-rule") {
+  if (lowered == "pair-rule") {
     if (!yes) return badValue("yes or no");
     m.PairRemoval = *yes;
     return "";
@@ -80,28 +87,30 @@ int SetVerb(const Words& args, std::ostream&, std::ostream& err) {
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     if (args.IsOption(k) && a == "--out") {
-      if (out) return Refuse(err, GivenTwice(a));
-      if (k + 1 >= args.size()) return Refuse(err, NeedsValue(a));
+      if (out) return Refuse(err, "set", GivenTwice(a));
+      if (k + 1 >= args.size()) return Refuse(err, "set", NeedsValue(a));
       out = args[++k];
     } else if (args.IsOption(k)) {
-      return Refuse(err, Unexpected(a));
+      return Refuse(err, "set", Unexpected(a));
     } else if (!haveFile) {
       file = a;
       haveFile = true;
     } else if (a.find('=') != std::string::npos) {
       assignments.push_back(a);
     } else {
-      return Refuse(err, "'" + a + "' is not NAME=VALUE");
+      return Refuse(err, "set", "'" + a + "' is not NAME=VALUE");
     }
   }
-  if (!haveFile) return Refuse(err, "set needs a structure file");
-  if (!out) return Refuse(err, "set needs --out OUT.gwo");
-  if (*out == "-") return Refuse(err, DashOutput("--out"));
-  if (assignments.empty()) return Refuse(err, "set needs at least one NAME=VALUE");
+  if (!haveFile) return Refuse(err, "set", "set needs a structure file");
+  if (!out) return Refuse(err, "set", "set needs --out OUT.gwo");
+  if (*out == "-") return Refuse(err, "set", DashOutput("--out"));
+  if (out->empty()) return Refuse(err, "set", EmptyName("--out"));
+  if (assignments.empty()) return Refuse(err, "set", "set needs at least one NAME=VALUE");
 
   Model m;
   if (!LoadSaying(file, m, err)) return ExitFileError;
   for (const std::string& a : assignments)
-    if (const std::string problem = Apply(m, a); !problem.empty()) return Refuse(err, problem);
+    if (const std::string problem = Apply(m, a); !problem.empty())
+      return Refuse(err, "set", problem);
   return SaveSaying(m, *out, err) ? 0 : ExitOutputError;
 }

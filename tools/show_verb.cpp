@@ -13,18 +13,18 @@ int ShowVerb(const Words& args, std::ostream& out, std::ostream& err) {
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     if (!args.IsOption(k)) {
-      if (haveFile) return Refuse(err, Unexpected(a, true));
+      if (haveFile) return Refuse(err, "show", Unexpected(a, true));
       file = a;
       haveFile = true;
     } else if (a == "--velocities" || a == "--exact") {
       bool& seen = a == "--exact" ? exact : velocities;
-      if (seen) return Refuse(err, GivenTwice(a));
+      if (seen) return Refuse(err, "show", GivenTwice(a));
       seen = true;
     } else {
-      return Refuse(err, Unexpected(a));
+      return Refuse(err, "show", Unexpected(a));
     }
   }
-  if (!haveFile) return Refuse(err, "show needs a structure file");
+  if (!haveFile) return Refuse(err, "show", "show needs a structure file");
 
   Model m;
   if (!LoadSaying(file, m, err)) return ExitFileError;

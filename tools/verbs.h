@@ -42,6 +42,10 @@ inline constexpr int ExitNotSettled = 3;
 void PrintUsage(std::ostream& err);
 // The usage, then what each verb is for and where every option is described.
 void PrintHelp(std::ostream& out);
+// "usage: orvendel-sim show FILE [--velocities] [--exact]": the usage of v alone.
+void PrintVerbUsage(std::ostream& err, const Verb& v);
+// The verb of that name; nothing for a name no verb has.
+const Verb* VerbNamed(const char* name);
 
 // show FILE [--velocities] [--exact]: the listing of a structure file.
 int ShowVerb(const Words& args, std::ostream& out, std::ostream& err);

@@ -14,7 +14,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "model/file_error.h"
 #include "model/file_names.h"
@@ -167,6 +169,15 @@ void WriteIntoStream(const std::string& name, std::string_view bytes) {
   if (fd.Close() != 0) ThrowFileError("Cannot write file", name, errno, false);
 }
 
+// A new file that a link names is the one that cannot be made: "Cannot create file "LINK": No
+// such file or directory" named a file that the folder lists, where the link's folder was missing.
+[[noreturn]] void CannotCreate(const std::string& name, const std::string& target, int error) {
+  if (target == name) ThrowFileError("Cannot create file", name, error, false);
+  throw FileError("Cannot create file \"" + target + "\", which \"" + name +
+                      "\" links to: " + std::strerror(error),
+                  false);
+}
+
 // ResolveTarget, refusing an existing file the user may not write: as QSaveFile does, such a
 // file is not replaced behind its back, even where the folder would let the rename through.
 std::string WritableTarget(const std::string& name, std::optional<struct stat>& existing) {
@@ -174,6 +185,25 @@ std::string WritableTarget(const std::string& name, std::optional<struct stat>& 
   if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
     ThrowFileError("Cannot create file", name, errno, false);
   return target;
+}
+
+// The nearest of the folder and the folders above it that is a link to nothing (dotfiles linked
+// before their checkout is made); empty where the first of them that exists is no such link.
+std::filesystem::path DanglingLinkAbove(std::filesystem::path folder) {
+  namespace fs = std::filesystem;
+  for (; !folder.empty(); folder = folder.parent_path()) {
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(folder, error);
+    if (own.type() == fs::file_type::not_found) {
+      if (folder == folder.parent_path()) break;
+      continue;
+    }
+    if (own.type() == fs::file_type::symlink &&
+        fs::status(folder, error).type() == fs::file_type::not_found)
+      return folder;
+    break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -203,6 +233,22 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit) {
   return bytes;
 }
 
+void MakeFolders(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) return;
+  const std::filesystem::path link = DanglingLinkAbove(folder);
+  if (link.empty()) ThrowFileError("Cannot create folder", folder, error.value(), false);
+  std::optional<struct stat> none;
+  const std::string target = ResolveTarget(link, none);
+  if (::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST)
+    throw FileError("Cannot create folder \"" + target + "\", which \"" + link.string() +
+                        "\" links to: " + std::strerror(errno),
+                    false);
+  std::filesystem::create_directories(folder, error);
+  if (error) ThrowFileError("Cannot create folder", folder, error.value(), false);
+}
+
 void CheckCanWrite(const std::string& name) {
   if (const int fd = DescriptorNamed(name); fd >= 0) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -216,13 +262,18 @@ void CheckCanWrite(const std::string& name) {
     return;
   }
   std::optional<struct stat> existing;
-  const std::string folder = FolderOf(WritableTarget(name, existing));
+  const std::string target = WritableTarget(name, existing);
+  const std::string folder = FolderOf(target);
+  const auto cannot = [&](int error) {
+    if (existing) ThrowFileError("Cannot create file", name, error, false);
+    CannotCreate(name, target, error);
+  };
   struct stat st;
-  if (::stat(folder.c_str(), &st) != 0) ThrowFileError("Cannot create file", name, errno, false);
-  if (!S_ISDIR(st.st_mode)) ThrowFileError("Cannot create file", name, ENOTDIR, false);
+  if (::stat(folder.c_str(), &st) != 0) cannot(errno);
+  if (!S_ISDIR(st.st_mode)) cannot(ENOTDIR);
   // A new file needs a folder that lets it be made.
   if (!existing && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    ThrowFileError("Cannot create file", name, errno, false);
+    cannot(errno);
 }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes) {
@@ -246,6 +297,7 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
     const int error = errno;
     if (inPlacePossible && (error == EACCES || error == EPERM))
       return WriteInPlace(name, target, bytes);
+    if (!existing) CannotCreate(name, target, error);
     ThrowFileError("Cannot create file", name, error, false);
   }
 

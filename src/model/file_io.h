@@ -34,6 +34,12 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes);
 // tell (room on the disk, a failing device) it leaves to the write.
 void CheckCanWrite(const std::string& name);
 
+// The folder, and those above it that are missing, as mkdir -p makes them; but a link to a
+// missing folder (dotfiles linked before their checkout) is followed, as a write follows one to a
+// missing file, and the folder it names made where the folder that would hold that exists.
+// Throws FileError "Cannot create folder", naming the link's folder where that is the one missing.
+void MakeFolders(const std::string& folder);
+
 // open(2) that does not wait: a FIFO that nobody writes (reading) or reads (writing) would hold
 // the caller for ever. Opened with O_NONBLOCK, which is then taken off again. -1 with errno set
 // on failure.

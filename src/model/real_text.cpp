@@ -56,7 +56,9 @@ bool IsDigit(char c) {
 }  // namespace
 
 std::string FormatReal(long double x, char separator) {
-  if (std::isnan(x)) return "NAN";
+  // The sign of a NaN is a bit of the value as an infinity's is, and the x87 makes its NaN
+  // negative: "NAN" for both hid what show --exact and the file say ("-nan").
+  if (std::isnan(x)) return std::signbit(x) ? "-NAN" : "NAN";
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (x == 0) return "0";
 

@@ -20,6 +20,7 @@ class RangeError : public ConversionError {
 };
 
 // At most 15 significant digits; plain from 0.0001 up to 15 integer digits, else "1.5E-7".
+// "INF", "-INF", "NAN" and "-NAN" (a NaN whose sign bit is set) for the values that are no number.
 std::string FormatReal(long double x, char separator);
 
 // The nearest extended real; an optional sign, digits with at most one separator, an optional

@@ -1,9 +1,6 @@
 // The start file: the name of the last structure file, so the next start can load it again.
 #include "model/start_file.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "model/file_error.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
@@ -14,10 +11,7 @@ namespace {
 // left missing. Made here, a folder that cannot be made is named with its own cause: the write
 // into it said only "No such file or directory" where the folder's parent refused it.
 void MakeStartFileFolder(const Model& m) {
-  const std::string folder = FolderOf(m.StartFilePath);
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) ThrowFileError("Cannot create folder", folder, error.value(), false);
+  MakeFolders(FolderOf(m.StartFilePath));
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ int UsableCores() {
 }
 
 std::optional<int> ParseThreadCount(std::string_view text) {
+  // "+4" as orvendel-sim takes every whole number: the variable refused what --threads took.
+  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
   const auto n = ParseWholeNumber(text);
   if (!n || *n < 1) return std::nullopt;
   return n;
@@ -46,7 +48,9 @@ int ThreadsThatPay(int presentTaons, Formula f, int cores) {
 int AutomaticThreadCount(int presentTaons, Formula f) {
   static const std::optional<int> asked = [] {
     const char* value = std::getenv("ORVENDEL_THREADS");
-    if (!value) return std::optional<int>();
+    // Set but empty, as "ORVENDEL_THREADS= orvendel" or an unset shell variable passed on leaves
+    // it: nothing asked for, nothing to warn about.
+    if (!value || !*value) return std::optional<int>();
     const auto n = ParseThreadCount(value);
     // Said once, where a person who set it looks: a typo would otherwise pass unnoticed.
     if (!n)

@@ -15,7 +15,7 @@ inline constexpr int MaxStepThreads = 64;
 // The cores this process may run on: its affinity mask, bounded by the hardware's count.
 int UsableCores();
 
-// "N" with 1 ≤ N, as --threads and ORVENDEL_THREADS take it; nothing for any other text.
+// "N" or "+N" with 1 ≤ N, as --threads and ORVENDEL_THREADS take it; nothing for any other text.
 std::optional<int> ParseThreadCount(std::string_view text);
 
 // The threads that pay for a step of this many present taons under law f on this many cores:
@@ -25,7 +25,7 @@ int ThreadsThatPay(int presentTaons, Formula f, int cores);
 
 // ORVENDEL_THREADS when it holds a thread count, else ThreadsThatPay on UsableCores(). Both the
 // variable and the cores are read once, at the first call; a variable that holds no count is
-// said on standard error then.
+// said on standard error then, and an empty one is as if unset.
 int AutomaticThreadCount(int presentTaons, Formula f);
 
 // The threads RunStep uses for m under these controls: Threads when it is set, else the

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 10) return 0;
   const char separator = size > 10 && (data[10] & 1) ? ',' : '.';
   const std::string text = FormatReal(DecodeExtended(data), separator);
-  FUZZ_CHECK(text == "NAN" || text == "INF" || text == "-INF" || LooksLikeNumber(text, separator));
+  FUZZ_CHECK(text == "NAN" || text == "-NAN" || text == "INF" || text == "-INF" ||
+             LooksLikeNumber(text, separator));
   FUZZ_CHECK(text.size() <= 24);
   return 0;
 }

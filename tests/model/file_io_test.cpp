@@ -385,6 +385,26 @@ TEST(WriteFileAtomically, ADanglingLinkGetsItsFileCreated) {
   EXPECT_EQ(ReadBytes(dir / "target.gwo"), "made");
 }
 
+// The link's folder missing: said of the file the link names, not of the link, which is there.
+TEST(WriteFileAtomically, ADanglingLinkIntoAMissingFolderSaysWhichFileCannotBeMade) {
+  TempFolder dir;
+  const std::string link = dir / "link.gwo", target = dir / "gone/target.gwo";
+  std::filesystem::create_symlink(target, link);
+  const std::string said = "Cannot create file \"" + target + "\", which \"" + link +
+                           "\" links to: No such file or directory";
+  for (void (*write)(const std::string&) :
+       {+[](const std::string& n) { CheckCanWrite(n); },
+        +[](const std::string& n) { WriteFileAtomically(n, "made"); }}) {
+    try {
+      write(link);
+      ADD_FAILURE() << "the write succeeded";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.what(), said);
+    }
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"link.gwo"}));
+}
+
 TEST(WriteFileAtomically, KeepsTheOldPermissionBitsAndGivesNewFilesTheUsualOnes) {
   TempFolder dir;
   WriteBytes(dir / "kept.gwo", "old");

@@ -50,6 +50,10 @@ TEST(FormatReal, UsesTheGivenSeparator) {
 
 TEST(FormatReal, NonFiniteValuesHaveNames) {
   EXPECT_EQ(FormatReal(std::numeric_limits<long double>::quiet_NaN(), '.'), "NAN");
+  // The x87's own NaN, as 0/0 makes it and a file holds it: the sign bit set.
+  EXPECT_EQ(FormatReal(-std::numeric_limits<long double>::quiet_NaN(), '.'), "-NAN");
+  const std::uint8_t indefinite[10] = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xFF};
+  EXPECT_EQ(FormatReal(DecodeExtended(indefinite), ','), "-NAN");
   EXPECT_EQ(FormatReal(std::numeric_limits<long double>::infinity(), '.'), "INF");
   EXPECT_EQ(FormatReal(-std::numeric_limits<long double>::infinity(), '.'), "-INF");
 }

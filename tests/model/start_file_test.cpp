@@ -133,4 +133,36 @@ TEST(StartFile, AWriteMakesTheMissingFolderOrSaysWhyItCannot) {
   });
 }
 
+// The config folder, or a folder above it, a link to a folder not made yet (dotfiles linked
+// before their checkout): followed, as a link at the start file is. The write said "File exists"
+// of the link.
+TEST(StartFile, ALinkToAMissingFolderIsFollowedOrSaysWhatIsMissing) {
+  TempFolder dir;
+  namespace fs = std::filesystem;
+  Model m;
+  m.StartFileName = "/data/ring.gwo";
+  fs::create_symlink("dotfiles", dir / "Orvendel");
+  fs::create_directory(dir / "config");
+  fs::create_symlink(dir / "elsewhere", dir / "config/home");
+  for (const std::string& path : {dir / "Orvendel/Start.gwom", dir / "config/home/O/Start.gwom"}) {
+    m.StartFilePath = path;
+    WriteStartFile(m);
+    EXPECT_EQ(ReadBytes(path), "/data/ring.gwo") << path;
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir / "dotfiles/Start.gwom"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "elsewhere/O/Start.gwom"));
+
+  // Where the folder that would hold the link's folder is missing too, that is said.
+  fs::create_symlink(dir / "gone/deeper", dir / "Linked");
+  m.StartFilePath = dir / "Linked/Start.gwom";
+  try {
+    CreateEmptyStartFile(m);
+    ADD_FAILURE() << "the write succeeded";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.what(), "Cannot create folder \"" + (dir / "gone/deeper") + "\", which \"" +
+                            (dir / "Linked") + "\" links to: No such file or directory");
+  }
+  EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
 }  // namespace

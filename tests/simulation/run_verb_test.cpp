@@ -377,7 +377,9 @@ TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
   } cases[] = {
       {dir / "in.gwo", {"ORVENDEL_THREADS=2"}, " on 2 threads\n", false},
       {dir / "four.gwo", {"ORVENDEL_THREADS=5"}, " on 5 threads\n", false},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=+3"}, " on 3 threads\n", false},
       {dir / "four.gwo", {"ORVENDEL_THREADS"}, " on 1 thread\n", false},
+      {dir / "four.gwo", {"ORVENDEL_THREADS="}, " on 1 thread\n", false},
       {dir / "four.gwo", {"ORVENDEL_THREADS=none"}, " on 1 thread\n", true},
       {dir / "four.gwo", {"ORVENDEL_THREADS=0"}, " on 1 thread\n", true},
       {dir / "four.gwo", {"ORVENDEL_THREADS=100"}, " on 64 threads\n", false},

@@ -9,10 +9,14 @@
 
 namespace {
 
+// "+3" as the tool's other whole numbers: ORVENDEL_THREADS=+3 was refused while --threads +3
+// was taken.
 TEST(ThreadCount, ParsesAPositiveCountAndNothingElse) {
   EXPECT_EQ(ParseThreadCount("1"), 1);
   EXPECT_EQ(ParseThreadCount("12"), 12);
-  for (const char* bad : {"", "0", "-2", "+3", "3x", " 3", "1.5", "99999999999"})
+  EXPECT_EQ(ParseThreadCount("+3"), 3);
+  for (const char* bad :
+       {"", "0", "-2", "+0", "++3", "+-3", "+", "3+", "3x", " 3", "1.5", "99999999999"})
     EXPECT_EQ(ParseThreadCount(bad), std::nullopt) << '"' << bad << '"';
 }
 

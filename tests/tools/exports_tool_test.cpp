@@ -69,6 +69,25 @@ TEST(RunExports, FramesAreNumberedPicturesOfTheStartAndEveryKthStep) {
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xc8", 8));
 }
 
+// The film's folder a link to one not made yet: followed, as a link at a file is. The run said
+// "Cannot create folder "film": File exists" of the link.
+TEST(RunExports, AFilmFolderLinkedToAMissingOneIsFollowed) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir);
+  std::filesystem::create_symlink("films/today", dir / "film");
+  std::filesystem::create_directory(dir / "films");
+  const ToolResult r = RunTool(dir, {"run", file, "--steps", "1", "--frames", dir / "film"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "films/today/frame-000001.png"));
+
+  std::filesystem::create_symlink("gone/deeper", dir / "lost");
+  const ToolResult lost = RunTool(dir, {"run", file, "--steps", "1", "--frames", dir / "lost"});
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_EQ(lost.err, "orvendel-sim: Cannot create folder \"" + dir.path() +
+                          "/gone/deeper\", which \"" + (dir / "lost") +
+                          "\" links to: No such file or directory\n");
+}
+
 // The steps of a trajectory's frames, from their comment lines.
 std::vector<int> FrameSteps(const std::string& text) {
   std::vector<int> steps;

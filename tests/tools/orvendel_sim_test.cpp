@@ -265,6 +265,7 @@ TEST(OrvendelSim, HelpAndVersionRefuseWhatTheyDoNotTake) {
   TempFolder dir;
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"help", "shw"}, "unknown verb 'shw'"},
+      {{"-h", "shw"}, "unknown verb 'shw'"},
       {{"help", "run", "set"}, "help takes one verb, not also 'set'"},
       {{"--version", "x"}, "--version takes nothing after it, not 'x'"},
   };
@@ -287,9 +288,13 @@ TEST(OrvendelSim, AVerbsHelpPrintsItsPartOfTheUsage) {
       {"set", "-h"},
       {"run", "x.gwo", "--steps", "3", "--help"},
       {"help", "run"},
+      // "--help run" printed the whole help, as "-h shw" did.
+      {"--help", "run"},
+      {"help", "set", "-h"},
   };
   for (const auto& args : cases) {
-    const std::string verb = args[0] == "help" ? args[1] : args[0];
+    const bool helpFirst = args[0] == "help" || args[0] == "--help";
+    const std::string verb = helpFirst ? args[1] : args[0];
     std::string line, summary;
     for (const std::string& l : LinesOf(all.out)) {
       if (l.find("orvendel-sim " + verb + " ") != std::string::npos) line = l.substr(7);
@@ -364,7 +369,49 @@ TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
     EXPECT_EQ(r.err.rfind(why, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("usage: orvendel-sim show FILE [--velocities]"), std::string::npos)
         << r.err;
+    // A refusal of show's words is about show: its usage alone, not every verb's.
+    const bool showsWords = !args.empty() && args[0] == "show";
+    EXPECT_EQ(r.err.find("orvendel-sim run ") == std::string::npos, showsWords) << r.err;
   }
+}
+
+// "help --help" said "unknown verb '--help'".
+TEST(OrvendelSim, HelpAboutHelpIsTheWholeHelp) {
+  TempFolder dir;
+  const Result all = RunTool(dir, {"--help"});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"help", "--help"}, {"help", "-h"}, {"help"}}) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 0) << args.back();
+    EXPECT_EQ(r.out, all.out) << args.back();
+    EXPECT_EQ(r.err, "") << args.back();
+  }
+}
+
+// "--out=" was taken for a file named "" and failed as a write, "Cannot create file """ with
+// status 1, as if the disk had refused it.
+TEST(OrvendelSim, AnEmptyFileOrFolderNameIsBadUsage) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const std::string out = dir / "out.gwo";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"run", file, "--steps", "1", "--out="}, "--out: '' names no file"},
+      {{"run", file, "--steps", "1", "--report", ""}, "--report: '' names no file"},
+      {{"run", file, "--steps", "1", "--trajectory="}, "--trajectory: '' names no file"},
+      {{"run", file, "--steps", "1", "--frames", ""}, "--frames: '' names no folder"},
+      {{"set", file, "dt=1", "--out", ""}, "--out: '' names no file"},
+      {{"picture", file, "--out="}, "--out: '' names no file"},
+      {{"frame", dir / "t.xyz", "--last", "--base=", "--out", out}, "--base: '' names no file"},
+      {{"frame", dir / "t.xyz", "--last", "--base", file, "--out="}, "--out: '' names no file"},
+  };
+  for (const auto& [args, why] : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << why;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why + "\nusage: orvendel-sim " + args[0] + " ", 0), 0u)
+        << r.err;
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo", "stdout", "stderr"}));
 }
 
 }  // namespace

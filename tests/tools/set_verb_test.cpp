@@ -52,6 +52,29 @@ TEST(Set, ChangesTheNamedValuesAndNoOtherByte) {
   EXPECT_EQ(ReadBytes(out), BytesOf(want));
 }
 
+// "1.x=" and "1.X=" were taken, "DT=", "ALL.x=" and "Pair-Rule=" refused; "+5" is 5, as every
+// whole number of the tool takes a "+".
+TEST(Set, EveryNameIsTakenInAnyCase) {
+  TempFolder dir;
+  const std::string file = WriteOddSample(dir);
+  const std::pair<std::string, std::string> cases[] = {
+      {"DT=0.25", "dt=0.25"},
+      {"Pair-Distance=3", "pair-distance=3"},
+      {"PAIR-RULE=No", "pair-rule=no"},
+      {"ALL.x=2", "all.x=2"},
+      {"All.Present=no", "all.present=no"},
+      {"+5.B=4", "5.B=4"},
+  };
+  for (const auto& [given, plain] : cases) {
+    const std::string a = dir / "a.gwo", b = dir / "b.gwo";
+    const ToolResult r = RunTool(dir, {"set", file, given, "--out", a});
+    ASSERT_EQ(r.status, 0) << given << ": " << r.err;
+    ASSERT_EQ(RunTool(dir, {"set", file, plain, "--out", b}).status, 0) << plain;
+    EXPECT_TRUE(ReadBytes(a) == ReadBytes(b)) << given;
+    EXPECT_FALSE(ReadBytes(a) == ReadBytes(file)) << given;
+  }
+}
+
 TEST(Set, TheOutputMayReplaceTheInput) {
   TempFolder dir;
   const std::string file = WriteOddSample(dir);
@@ -145,7 +168,7 @@ TEST(Set, AWordThatDoesNotReadIsRefusedAndNothingIsWritten) {
     const ToolResult r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("       orvendel-sim set FILE NAME=VALUE... --out OUT.gwo\n"),
+    EXPECT_NE(r.err.find("\nusage: orvendel-sim set FILE NAME=VALUE... --out OUT.gwo\n"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(out)) << why;
   }
