@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/file_error.h"
+#include "model/file_names.h"
 #include "model/xyz_file.h"
 #include "number_words.h"
 #include "output_clash.h"
@@ -169,6 +170,11 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
           << '\n';
     return ExitFileError;
   }
+  // Any file reads as a structure: a trajectory's text gave the pair rule on, and a distance made
+  // of its letters, to a frame that looked well.
+  if (SameFile(o->trajectory, *o->base))
+    return Refuse(err, "the trajectory '" + o->trajectory + "' and --base '" + *o->base +
+                           "' are one file: --base is the structure file that was run");
   if (const std::string why = Apply(m, *found.frame, *o->base); !why.empty()) {
     err << "orvendel-sim: " << why << '\n';
     return ExitFileError;

@@ -192,6 +192,22 @@ TEST_F(FrameRefusals, SayWhyAndWriteNothing) {
   EXPECT_EQ(ReadBytes(trajectory), recorded);
 }
 
+// Any file of 3912 bytes reads as a structure: the trajectory's text gave the pair rule on, with
+// a distance made of its letters, and the frame was written as if all were well.
+TEST_F(FrameRefusals, TheTrajectoryAsItsOwnBase) {
+  const std::string recorded = ReadBytes(trajectory);
+  WriteBytes(trajectory, recorded + recorded + recorded);
+  const std::string link = dir / "base.gwo";
+  std::filesystem::create_symlink(trajectory, link);
+  const ToolResult r = Frame({"--last", "--base", link, "--out", out});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("orvendel-sim: the trajectory '" + trajectory + "' and --base '" + link +
+                       "' are one file: --base is the structure file that was run\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 // A second recording from the start, joined after the first, ends on a lower step than the file
 // holds: the steps named are those there, not the first frame's to the last's.
 TEST_F(FrameRefusals, AStepNotInJoinedRecordingsNamesTheStepsThere) {
