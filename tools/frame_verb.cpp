@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/file_error.h"
+#include "model/file_names.h"
 #include "model/xyz_file.h"
 #include "number_words.h"
 #include "output_clash.h"
@@ -98,9 +99,11 @@ std::string Apply(Model& m, const XyzFrameRead& frame, const std::string& base) 
   const std::string step = "the frame of step " + std::to_string(frame.info.step);
   TaonArray<bool> inFrame{};
   for (const XyzTaon& t : frame.taons) {
-    if (!m.DaoPresent[t.id])
+    // With the pair rule on, FILE may be the run's later state saved over it (run --out FILE,
+    // the window's Save), which the rule has taken the taon from since; the frame holds all of it.
+    if (!m.DaoPresent[t.id] && !m.PairRemoval)
       return "taon " + std::to_string(t.id) + " is in " + step + " but absent from \"" + base +
-             "\": that is not the structure that was run";
+             "\", and the structure's pair rule is off: that is not the structure that was run";
     inFrame[t.id] = true;
   }
   for (int i = 1; i <= Model::TaonCount; ++i) {
@@ -112,8 +115,10 @@ std::string Apply(Model& m, const XyzFrameRead& frame, const std::string& base) 
     m.DaoPresent[i] = false;
   }
   Reals* const columns[] = {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW, &m.DaoA, &m.DaoB};
-  for (const XyzTaon& t : frame.taons)
+  for (const XyzTaon& t : frame.taons) {
+    m.DaoPresent[t.id] = true;
     for (int v = 0; v < 8; ++v) (*columns[v])[t.id] = t.values[v];
+  }
   m.Dt = frame.info.dt;
   return "";
 }
@@ -171,6 +176,11 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
           << '\n';
     return ExitFileError;
   }
+  // Any file reads as a structure: a trajectory's text gave the pair rule on, and a distance made
+  // of its letters, to a frame that looked well.
+  if (SameFile(o->trajectory, *o->base))
+    return Refuse(err, "the trajectory '" + o->trajectory + "' and --base '" + *o->base +
+                           "' are one file: --base is the structure file that was run");
   if (const std::string why = Apply(m, *found.frame, *o->base); !why.empty()) {
     err << "orvendel-sim: " << why << '\n';
     return ExitFileError;

@@ -125,6 +125,30 @@ TEST(Frame, ATaonThePairRuleRemovedIsAbsentWithTheBasesValues) {
   EXPECT_EQ(ReadBytes(dir / "f.gwo"), BytesOf(want));
 }
 
+// The run saved over its own file, as run --out FILE and the window's Save do: the file holds the
+// last state, whose pair rule has taken taons away that earlier frames still have. Those frames
+// were refused as not of the structure that was run.
+TEST(Frame, OfABaseTheRunSavedOverGoesOnAsTheOneRun) {
+  TempFolder dir;
+  const std::string base = WriteBase(dir, MeetingPairs(), "pairs.gwo");
+  ASSERT_EQ(RunTool(dir, {"run", base, "--steps", "60", "--every", "5", "--trajectory",
+                          dir / "t.xyz", "--out", base})
+                .status,
+            0);
+  const std::string last = ReadBytes(base);
+  for (const int step : {0, 5, 10, 15, 20, 40}) {
+    const std::string out = dir / ("f" + std::to_string(step) + ".gwo");
+    const ToolResult r = RunTool(dir, {"frame", dir / "t.xyz", "--step", std::to_string(step),
+                                       "--base", base, "--out", out});
+    ASSERT_EQ(r.status, 0) << step << ": " << r.err;
+    ASSERT_EQ(
+        RunTool(dir, {"run", out, "--steps", std::to_string(60 - step), "--out", dir / "on.gwo"})
+            .status,
+        0);
+    EXPECT_EQ(ReadBytes(dir / "on.gwo"), last) << step;
+  }
+}
+
 class FrameRefusals : public ::testing::Test {
  protected:
   FrameRefusals() {
@@ -157,6 +181,7 @@ TEST_F(FrameRefusals, SayWhyAndWriteNothing) {
   PlaceTaon(four, 4, 1, 1, 1);
   WriteStructureFile(four, dir / "four.gwo");
   Model two = ThreeTaons();
+  two.PairRemoval = false;
   SetPresent(two, 2, false);
   WriteStructureFile(two, dir / "two.gwo");
   const std::vector<Refusal> cases = {
@@ -172,7 +197,7 @@ TEST_F(FrameRefusals, SayWhyAndWriteNothing) {
       {"a base without a taon of the frame",
        {"--last", "--base", dir / "two.gwo", "--out", out},
        "orvendel-sim: taon 2 is in the frame of step 14 but absent from \"" + (dir / "two.gwo") +
-           "\": that is not the structure that was run\n"},
+           "\", and the structure's pair rule is off: that is not the structure that was run\n"},
       {"the output over the trajectory",
        {"--last", "--base", base, "--out", trajectory},
        "orvendel-sim: the trajectory '" + trajectory + "' and --out '" + trajectory +
@@ -190,6 +215,22 @@ TEST_F(FrameRefusals, SayWhyAndWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
   }
   EXPECT_EQ(ReadBytes(trajectory), recorded);
+}
+
+// Any file of 3912 bytes reads as a structure: the trajectory's text gave the pair rule on, with
+// a distance made of its letters, and the frame was written as if all were well.
+TEST_F(FrameRefusals, TheTrajectoryAsItsOwnBase) {
+  const std::string recorded = ReadBytes(trajectory);
+  WriteBytes(trajectory, recorded + recorded + recorded);
+  const std::string link = dir / "base.gwo";
+  std::filesystem::create_symlink(trajectory, link);
+  const ToolResult r = Frame({"--last", "--base", link, "--out", out});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("orvendel-sim: the trajectory '" + trajectory + "' and --base '" + link +
+                       "' are one file: --base is the structure file that was run\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // A second recording from the start, joined after the first, ends on a lower step than the file
