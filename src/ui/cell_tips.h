@@ -17,8 +17,8 @@ QString ClippedCellText(const QAbstractItemView& view, const QPoint& at);
 // other event.
 bool AnswerCellTip(const QAbstractItemView& view, QEvent* event);
 
-// The whole text of a box too narrow for it; empty where all of it shows. A box shows a number
-// from its start, so what it cuts off is the exponent: -5.16309401923655E-21 reads as -5.163.
+// The whole text of a box too narrow for it; empty where all of it shows. The editor's boxes
+// show a number from its start and cut off its exponent: -5.16309401923655E-21 reads as -5.163.
 QString ClippedBoxText(const QLineEdit& box);
 
 // Answers a tip event on the box with that text, or hides the tip; false for any other event.
