@@ -106,6 +106,8 @@ QLineEdit* TEditDlg::CreateNumberBox(const char* name, int left, int top, const 
   box->setObjectName(name);
   box->setGeometry(left, top, 121, 21);
   box->installEventFilter(keyFilter_);
+  // Pointing at a box too narrow for its number shows the whole of it.
+  box->installEventFilter(this);
   GuardPaste(box);
   TrimAroundPastes(box);
   return box;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -123,6 +124,10 @@ QString TEditDlg::TableText() const {
 }
 
 bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+    if (AnswerBoxTip(*box, event)) return true;
+    return QDialog::eventFilter(watched, event);
+  }
   if (watched == daonsTable_->viewport() && AnswerCellTip(*daonsTable_, event)) return true;
   // The right button opens the table's menu only: choosing another taon with it would reload
   // the boxes and throw away what was typed there and not yet stored.

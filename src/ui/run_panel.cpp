@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QToolTip>
 
+#include "ui/cell_tips.h"
 #include "ui/drawing_area.h"
 #include "ui/glyphs.h"
 #include "ui/main_form_controls.h"
@@ -230,6 +233,15 @@ void RunPanel::ShowVelocitiesReset() {
 }
 
 bool RunPanel::eventFilter(QObject* watched, QEvent* event) {
+  // A time step too long for the box, cut at its start, shows whole above the box's own tip.
+  if (watched == ui_.EditDT && event->type() == QEvent::ToolTip) {
+    if (const QString whole = ClippedBoxText(*ui_.EditDT); !whole.isEmpty()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                         "dt = " + whole + "\n" + ui_.EditDT->toolTip(), ui_.EditDT,
+                         ui_.EditDT->rect());
+      return true;
+    }
+  }
   if (watched == ui_.EditDT && event->type() == QEvent::KeyPress) {
     // Only characters that the box would insert are filtered; Enter, Escape and commands
     // such as Ctrl+V go on, so pasted text is not filtered.

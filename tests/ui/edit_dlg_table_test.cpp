@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolTip>
+#include <utility>
 
 #include "edit_dlg_test.h"
 #include "ui/cell_tips.h"
@@ -166,6 +167,24 @@ TEST_F(EditDlgTable, AClippedCellShowsItsWholeTextInItsTip) {
     QApplication::sendEvent(table->viewport(), &tip);
     EXPECT_EQ(QToolTip::text(), "0.333333333333333");
     EXPECT_EQ(ClippedCellText(*table, table->visualItemRect(table->item(0, 1)).center()), "");
+    dlg.reject();
+  });
+}
+
+TEST_F(EditDlgTable, ABoxCuttingOffItsExponentShowsTheWholeNumberInItsTip) {
+  // Shown from its start, the box reads -5.16309401923655: the exponent is past its edge.
+  m_.DaoX[1] = -5.16309401923655E-21L;
+  Run([&] {
+    const std::pair<const char*, QString> cases[] = {
+        {"EditX", "-5.16309401923655E-21"}, {"EditZ", ""}, {"EditA", ""}};
+    for (const auto& [name, tip] : cases) EXPECT_EQ(ClippedBoxText(*Box(name)), tip) << name;
+    QLineEdit* box = Box("EditX");
+    QHelpEvent event(QEvent::ToolTip, box->rect().center(), box->mapToGlobal(box->rect().center()));
+    QApplication::sendEvent(box, &event);
+    EXPECT_EQ(QToolTip::text(), "-5.16309401923655E-21");
+    // A double-click on a box selects its word, and leaves the table's mode alone.
+    QTest::mouseDClick(Box("EditX"), Qt::LeftButton);
+    EXPECT_FALSE(dlg.EditVeloMode());
     dlg.reject();
   });
 }

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,8 +18,10 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <map>
 
 #include "ui/drawing_area.h"
@@ -97,6 +100,24 @@ TEST_F(MainFormLayout, TheControlsThatNoCaptionExplainsSayWhatTheyDoWhenPointedA
   // The two hints the window always had keep their words.
   EXPECT_EQ(Ui().Null00->toolTip(), "Make null of velocity");
   EXPECT_EQ(Ui().TrackBar->toolTip(), "Amplitude");
+}
+
+// The box shows the end of a long time step, with its exponent, and cuts off its start.
+TEST_F(MainFormLayout, ATimeStepTooLongForItsBoxShowsWholeInTheBoxsTip) {
+  ShowWindow();
+  QLineEdit* box = Ui().EditDT;
+  const QString tip = box->toolTip();
+  const auto tipAfterPointing = [&] {
+    QToolTip::hideText();
+    for (int k = 0; k < 100 && QToolTip::isVisible(); ++k) QTest::qWait(10);
+    QHelpEvent event(QEvent::ToolTip, QPoint(3, 3), box->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(box, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  box->setText("1.23456789012345E-5");
+  EXPECT_EQ(tipAfterPointing(), "dt = 1.23456789012345E-5\n" + tip);
+  box->setText("0.05");
+  EXPECT_EQ(tipAfterPointing(), tip) << "a step the box holds keeps its tip alone";
 }
 
 TEST_F(MainFormLayout, CenterXRoundsHalfTheOuterWidthToEven) {
