@@ -18,8 +18,8 @@ struct alignas(64) PotentialTerms {
   // ahead[a][b]: the term of present[a] from present[b], made by row a; back[a][b]: the term of
   // present[b] from present[a], made by row a as well.
   long double ahead[MaxTaons][MaxTaons], back[MaxTaons][MaxTaons];
-  // closest[a]: the shortest of row a's distances r (NaN where one is), for the rows that hold
-  // pairs; a pair's distance lies in its row, as its terms do.
+  // closest[a]: the shortest of row a's distances r (NaN where one is, infinite in a row of no
+  // pairs); a pair's distance lies in its row, as its terms do.
   long double closest[MaxTaons];
   // Whether row a holds the pairs of a with the later taons (the one-thread sweep) or with the
   // earlier ones (the split sweep).
