@@ -16,8 +16,8 @@
 namespace {
 
 constexpr Verb Verbs[] = {
-    {"show", "FILE [--velocities] [--exact]", ShowVerb,
-     "lists a structure file's taons as the window does"},
+    {"show", "FILE [--velocities|--pairs] [--exact]", ShowVerb,
+     "lists a structure file's taons as the window does, or the distances of its pairs"},
     {"run",
      "FILE --steps N [--formula PE[-Gravons]|E[-Gravons]|PES[-Gravons]] [--cool] [--no-blockade] "
      "[--dt X] [--threads N] "

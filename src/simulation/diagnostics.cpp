@@ -9,6 +9,7 @@
 
 #include "model/real_text.h"
 #include "simulation/fault.h"
+#include "simulation/pair_terms.h"
 #include "simulation/potential_terms.h"
 #include "simulation/run_step.h"
 #include "simulation/thread_count.h"
@@ -76,7 +77,8 @@ std::optional<MovingAccelerations> OfMovingAxes(const Model& m, const Accelerati
 // line and writing only through pointers, so that the caller's flag calls bracket it.
 __attribute__((noinline)) void AccelerationsAndPotentialOf(const Model& m, Formula f, int threads,
                                                            Accelerations* out,
-                                                           long double* potential) {
+                                                           long double* potential,
+                                                           long double* minDistance) {
   // Every term is written before it is read.
   const auto terms = std::make_unique_for_overwrite<PotentialTerms>();
   AccelerationsAndPotentialTerms(m, f, out, threads, terms.get());
@@ -95,6 +97,36 @@ __attribute__((noinline)) void AccelerationsAndPotentialOf(const Model& m, Formu
     }
   }
   *potential = -sum / 2;
+  long double closest = std::numeric_limits<long double>::infinity();
+  for (int a = 0; a < count; ++a) closest = pair_terms::Closer(closest, t.closest[a]);
+  *minDistance = closest;
+}
+
+// The root mean square distance of the present taons from their centre.
+long double GyrationRadius(const Model& m, const Diagnostics& d, int count) {
+  long double deviations[3 * MaxTaons];
+  long double squares = 0;
+  int k = 0;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    for (long double v : {m.DaoX[i] - d.centreX, m.DaoY[i] - d.centreY, m.DaoZ[i] - d.centreZ}) {
+      deviations[k++] = v;
+      squares += v * v;
+    }
+  }
+  if (std::isnan(squares) || (std::isfinite(squares) && squares >= SmallSquare))
+    return sqrtl(squares / count);
+  return ScaledRoot(deviations, k) / sqrtl(count);
+}
+
+// The closest pair's distance, from the shortest of the sweep's roots: where a square leaves
+// the range of the numbers the sweep's root has lost it, and each pair's length is worked out.
+// After the sweep's flags are read, since the squares here may raise some.
+__attribute__((noinline)) void MinDistance(const Model& m, int count, long double* closest) {
+  // Roots whose squares are normal and finite: 2^-8191 to 2^8192, not included.
+  constexpr long double Smallest = 0x1p-8191L, Largest = 0x1p8192L;
+  if (count < 2 || std::isnan(*closest) || (*closest > Smallest && *closest < Largest)) return;
+  *closest = PairDistances(m).front().distance;
 }
 
 Diagnostics Invalid(Diagnostics d) {
@@ -137,14 +169,18 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads,
     d.meanU += m.DaoU[i];
     d.meanW += m.DaoW[i];
   }
+  d.minDistance = std::numeric_limits<long double>::infinity();
   if (n == 0) return d;
   for (long double* v : {&d.centreX, &d.centreY, &d.centreZ, &d.meanV, &d.meanU, &d.meanW}) *v /= n;
+  d.gyrationRadius = GyrationRadius(m, d, n);
 
   Accelerations acc;
   ClearFaultFlags();
   AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f, blockade, false, threads}), &acc,
-                              &d.potential);
-  if (FaultFlagsRaised()) return Invalid(d);
+                              &d.potential, &d.minDistance);
+  const bool faulted = FaultFlagsRaised();
+  MinDistance(m, n, &d.minDistance);
+  if (faulted) return Invalid(d);
   // The step's own sweep made them: the step's bits.
   if (keep) keep->Keep(m, f, acc);
   if (!std::isfinite(d.potential)) return Invalid(d);
@@ -180,15 +216,36 @@ Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads, Accelerat
   return u;
 }
 
+std::vector<PairDistance> PairDistances(const Model& m) {
+  std::vector<PairDistance> pairs;
+  for (int i = 1; i <= Model::TaonCount; ++i) {
+    if (!m.DaoPresent[i]) continue;
+    for (int j = i + 1; j <= Model::TaonCount; ++j) {
+      if (!m.DaoPresent[j]) continue;
+      pairs.push_back(
+          {i, j, Length(3, m.DaoX[i] - m.DaoX[j], m.DaoY[i] - m.DaoY[j], m.DaoZ[i] - m.DaoZ[j])});
+    }
+  }
+  // Stable on the order made, which is that of i, then j.
+  std::stable_sort(pairs.begin(), pairs.end(), [](const PairDistance& a, const PairDistance& b) {
+    if (std::isnan(a.distance) || std::isnan(b.distance))
+      return !std::isnan(a.distance) && std::isnan(b.distance);
+    return a.distance < b.distance;
+  });
+  return pairs;
+}
+
+// New columns go at the end: readers by index keep theirs.
 std::string DiagnosticsCsvHeader() {
   return "step,time,kinetic,potential,total,max_acceleration,rms_acceleration,centre_x,"
-         "centre_y,centre_z";
+         "centre_y,centre_z,min_distance,radius_of_gyration";
 }
 
 std::string DiagnosticsCsvRow(const Diagnostics& d) {
   std::string row = std::to_string(d.step);
-  for (long double v : {d.time, d.kinetic, d.potential, d.total, d.maxAcceleration,
-                        d.rmsAcceleration, d.centreX, d.centreY, d.centreZ})
+  for (long double v :
+       {d.time, d.kinetic, d.potential, d.total, d.maxAcceleration, d.rmsAcceleration, d.centreX,
+        d.centreY, d.centreZ, d.minDistance, d.gyrationRadius})
     row += "," + ShortestText(v);
   return row;
 }

@@ -27,6 +27,11 @@ struct Diagnostics {
   long double maxAcceleration = 0, rmsAcceleration = 0;  // of the accelerations' lengths
   long double centreX = 0, centreY = 0, centreZ = 0;     // the mean position
   long double meanV = 0, meanU = 0, meanW = 0;           // the mean velocity
+  // The shape's size: the distance of the closest pair (infinite with fewer than two taons,
+  // none being near) and the root mean square distance from the centre. Being the positions'
+  // alone, they stay when the law's values are not numbers: the closest pair of a row that
+  // met two taons at one place is 0 apart.
+  long double minDistance = 0, gyrationRadius = 0;
   // False when working them out met a floating-point fault (two taons at one place, say): the
   // values are then NaN, and a run can go on.
   bool valid = true;
@@ -65,6 +70,14 @@ inline bool IsSettled(const Unrest& u, long double limit) {
 // F_j(r) of the law for a source taon with parameter B: −exp(−B/r), r^(B/r), or
 // 0.637 · u^(10 · (2.5 − u^20) / u) with u = (1.029 / B) · r.
 long double PairFunction(Formula f, long double B, long double r);
+
+// Every pair of present taons, i < j, with their distance, the closest first (pairs equally
+// far apart in the order of i, then j; a distance that is not a number last).
+struct PairDistance {
+  int i = 0, j = 0;
+  long double distance = 0;
+};
+std::vector<PairDistance> PairDistances(const Model& m);
 
 // The header line and one line per diagnostics, each number in the shortest text that reads
 // back to the same extended value, "." as the decimal separator.

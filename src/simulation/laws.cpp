@@ -2,6 +2,7 @@
 #include "simulation/laws.h"
 
 #include <cmath>
+#include <limits>
 
 #include "simulation/fault.h"
 #include "simulation/pair_terms.h"
@@ -110,10 +111,13 @@ void Sweep(const Model& m, int first, int last, bool xOnly, Accelerations& out,
       out.Y[i] = y;
       out.Z[i] = z;
       if constexpr (Potential) {
+        long double closest = std::numeric_limits<long double>::infinity();
         for (int b = a + 1; b < presentCount; ++b) {
           potential->ahead[a][b] = PotentialTerm<F>(sources[present[b]], factor, uPower, b);
           potential->back[a][b] = PotentialTerm<F>(si, back, backUPower, b);
+          closest = Closer(closest, row[b].r);
         }
+        potential->closest[a] = closest;
       }
     }
     return;

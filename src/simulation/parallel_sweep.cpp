@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -202,10 +203,13 @@ __attribute__((noinline)) void DoRow(Sweep* w, const TaonArray<Source>& sources,
   }
   if constexpr (Potential) {
     PotentialTerms& p = *w->potential;
+    long double closest = std::numeric_limits<long double>::infinity();
     for (int b = begin; b < end; ++b) {
       p.ahead[a][b] = PotentialTerm<F>(sources[w->present[b]], factor, uPower, b);
       p.back[a][b] = PotentialTerm<F>(si, back, backUPower, b);
+      closest = Closer(closest, row[b].r);
     }
+    p.closest[a] = closest;
   }
   w->rowDone[a].store(true, std::memory_order_release);
 }

@@ -5,6 +5,8 @@
 // logarithm or exponential, so it can hand the terms out, computing each pair's calls once.
 #pragma once
 
+#include <cmath>
+
 #include "model/model.h"
 #include "simulation/laws.h"
 #include "simulation/pair_terms.h"
@@ -16,6 +18,9 @@ struct alignas(64) PotentialTerms {
   // ahead[a][b]: the term of present[a] from present[b], made by row a; back[a][b]: the term of
   // present[b] from present[a], made by row a as well.
   long double ahead[MaxTaons][MaxTaons], back[MaxTaons][MaxTaons];
+  // closest[a]: the shortest of row a's distances r (NaN where one is, infinite in a row of no
+  // pairs); a pair's distance lies in its row, as its terms do.
+  long double closest[MaxTaons];
   // Whether row a holds the pairs of a with the later taons (the one-thread sweep) or with the
   // earlier ones (the split sweep).
   bool laterRows = true;
@@ -27,6 +32,12 @@ void AccelerationsAndPotentialTerms(const Model& m, Formula f, Accelerations* ou
                                     PotentialTerms* terms);
 
 namespace pair_terms {
+
+// The shorter of a row's distances so far and r; a NaN stays.
+inline long double Closer(long double closest, long double r) {
+  if (std::isnan(closest)) return closest;
+  return std::isnan(r) || r < closest ? r : closest;
+}
 
 // A · F(r) of pair b's acting taon s from its factor and, for PES, its u^H.
 template <Formula F>

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "model/real_text.h"
 #include "reference_step.h"
 #include "simulation/acceleration_memo.h"
 #include "simulation/fault.h"
@@ -250,6 +251,10 @@ TEST(Diagnostics, ThePotentialAndAccelerationsAreTheLiteralOnesBitForBit) {
           continue;
         }
         ASSERT_TRUE(d.valid) << label;
+        const auto pairs = PairDistances(m);
+        EXPECT_EQ(d.minDistance, pairs.empty() ? std::numeric_limits<long double>::infinity()
+                                               : pairs.front().distance)
+            << label;
         EXPECT_TRUE(SameBits(d.potential, potential))
             << label << ": " << static_cast<double>(d.potential) << " for "
             << static_cast<double>(potential);
@@ -272,6 +277,82 @@ TEST(Diagnostics, TwoTaonsAtOnePlaceGiveInvalidValuesNotAFault) {
   EXPECT_TRUE(std::isnan(d.total));
 }
 
+// The shape's size, worked out by hand: the closest pair's distance and the root mean square
+// distance from the centre, on both sweeps. Far apart and close together beyond where the
+// squares hold (1E3000, 1E-3000), the laws meet a fault but the distances are still there.
+TEST(Diagnostics, TheClosestPairAndTheRadiusOfGyrationAreTheShapes) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  Model gap = EmptyModel();
+  PlaceTaon(gap, 1, 0, 0, 0);
+  PlaceTaon(gap, 2, 0.1L, 0, 0);
+  PlaceTaon(gap, 3, 0, 3, 0);
+  gap.DaoPresent[2] = false;  // the closest, but absent
+  Model lone = EmptyModel();
+  PlaceTaon(lone, 7, 1, 2, 3);
+  const struct {
+    const char* label;
+    Model m;
+    long double closest, radius;
+    bool valid;
+  } cases[] = {
+      {"None", EmptyModel(), inf, 0, true},
+      {"Lone", lone, inf, 0, true},
+      {"Pair", Taons({{0, 0, 0}, {3, 4, 0}}, 1, 1.5L, 0.01L), 5, 2.5L, true},
+      {"Square", Taons({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}}, 1, 1.5L, 0.01L), 2, sqrtl(2),
+       true},
+      // Taons 1 and 2 are 3 apart, 2 and 3 4, 1 and 3 5: the centre is (2, 4/3, 0).
+      {"Corner", Taons({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, 1, 1.5L, 0.01L), 3,
+       sqrtl((4 + 16.0L / 9 + 1 + 16.0L / 9 + 1 + 64.0L / 9) / 3), true},
+      {"Gap", gap, 3, 1.5L, true},
+      {"OnePlace", Taons({{1, 1, 1}, {1, 1, 1}, {1, 3, 1}}, 1, 1.5L, 0.01L), 0,
+       sqrtl((4.0L / 9 + 4.0L / 9 + 16.0L / 9) / 3), false},
+      {"Far", Taons({{0, 0, 0}, {1e3000L, 0, 0}}, 1, 1.5L, 0.01L), 1e3000L, 5e2999L, false},
+      {"Near", Taons({{0, 0, 0}, {0, 0, 1e-3000L}}, 1, 1.5L, 0.01L), 1e-3000L, 5e-3001L, false},
+  };
+  for (const auto& c : cases)
+    for (int threads : {1, 3}) {
+      const std::string label = std::string(c.label) + ", " + std::to_string(threads) + " threads";
+      const Diagnostics d = Diagnose(c.m, Formula::PE, false, threads);
+      EXPECT_EQ(d.valid, c.valid) << label;
+      EXPECT_EQ(d.minDistance, c.closest) << label << ": " << static_cast<double>(d.minDistance);
+      if (c.radius == 0) {
+        EXPECT_EQ(d.gyrationRadius, 0) << label;
+      } else {
+        EXPECT_NEAR(static_cast<double>(d.gyrationRadius / c.radius), 1, 1e-15)
+            << label << ": " << static_cast<double>(d.gyrationRadius);
+      }
+    }
+}
+
+// Sorted by distance, ties in the order of the taons, a distance that is not a number last,
+// absent taons left out.
+TEST(Diagnostics, PairDistancesComeClosestFirst) {
+  Model m = EmptyModel();
+  PlaceTaon(m, 2, 0, 0, 0);
+  PlaceTaon(m, 5, 0, 0, 2);
+  PlaceTaon(m, 9, 0, 1, 0);
+  PlaceTaon(m, 11, 0, 0, -1);
+  PlaceTaon(m, 20, std::numeric_limits<long double>::quiet_NaN(), 0, 0);
+  PlaceTaon(m, 30, 0, 0, 0.5L);
+  m.DaoPresent[30] = false;
+  const std::vector<PairDistance> pairs = PairDistances(m);
+  const struct {
+    int i, j;
+    long double r;
+  } expected[] = {{2, 9, 1}, {2, 11, 1},       {9, 11, sqrtl(2)},
+                  {2, 5, 2}, {5, 9, sqrtl(5)}, {5, 11, 3}};
+  ASSERT_EQ(pairs.size(), 10u);
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
+    EXPECT_EQ(pairs[k].i, expected[k].i) << k;
+    EXPECT_EQ(pairs[k].j, expected[k].j) << k;
+    EXPECT_EQ(pairs[k].distance, expected[k].r) << k;
+  }
+  for (std::size_t k = std::size(expected); k < pairs.size(); ++k) {
+    EXPECT_TRUE(std::isnan(pairs[k].distance)) << k;
+    EXPECT_EQ(pairs[k].j, 20) << k;
+  }
+}
+
 TEST(Diagnostics, CsvRowsReadBackToTheSameValues) {
   Diagnostics d;
   d.step = 12;
@@ -284,8 +365,18 @@ TEST(Diagnostics, CsvRowsReadBackToTheSameValues) {
   const long double kinetic = strtold(row.c_str() + third + 1, nullptr);
   EXPECT_EQ(std::memcmp(&kinetic, &d.kinetic, 10), 0) << row;
   EXPECT_NE(row.find("-1e-4000"), std::string::npos) << row;
+  d.minDistance = std::numeric_limits<long double>::infinity();
+  d.gyrationRadius = 2.0L / 3;
   const std::string header = DiagnosticsCsvHeader();
-  EXPECT_EQ(std::count(header.begin(), header.end(), ','), 9);
+  EXPECT_EQ(std::count(header.begin(), header.end(), ','), 11);
+  // The columns added last, so that a reader by index keeps its own.
+  EXPECT_EQ(header.substr(0, header.find(",min_distance")),
+            "step,time,kinetic,potential,total,max_acceleration,rms_acceleration,centre_x,"
+            "centre_y,centre_z");
+  EXPECT_EQ(header.substr(header.rfind(",min_distance")), ",min_distance,radius_of_gyration");
+  const std::string row2 = DiagnosticsCsvRow(d);
+  EXPECT_EQ(std::count(row2.begin(), row2.end(), ','), 11);
+  EXPECT_EQ(row2.substr(row2.rfind(",inf,")), ",inf," + ShortestText(2.0L / 3)) << row2;
 }
 
 // With Blockade, taons 41 to 44 move along x alone and 45 to 48 not at all: what they feel

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "model/file_io.h"
+#include "model/real_text.h"
 #include "model/structure_file.h"
 #include "run_tool.h"
 #include "structures.h"
@@ -73,6 +74,47 @@ INSTANTIATE_TEST_SUITE_P(Modes, ShowListing,
                                                     "1\t1\t-0.212\t1E-5\t-1.5E-7\t120",
                                                     "48\t2.5\t0\t0\t0\t0"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The distances of the present pairs, the closest first, as a settled structure's shape: in the
+// listing's 15 digits or, with --exact, in as many as read back to the same value.
+TEST(Show, PairsListsThePresentPairsClosestFirst) {
+  TempFolder dir;
+  Model m = StructureOf(0.01L, {{1, 1, 1.5L, 0, 0, 0},
+                                {2, 1, 1.5L, 0.1L, 0, 0, 0, 0, 0, false},
+                                {3, 1, 1.5L, 3, 0, 0},
+                                {5, 1, 1.5L, 0, 4, 0},
+                                {7, 1, 1.5L, 1.0L / 3, 0, 0}});
+  const std::string file = dir / "corner.gwo";
+  WriteStructureFile(m, file);
+  const Result r = RunTool(dir, {"show", file, "--pairs"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "i\tj\tdistance\n"
+            "1\t7\t0.333333333333333\n"
+            "3\t7\t2.66666666666667\n"
+            "1\t3\t3\n"
+            "1\t5\t4\n"
+            "5\t7\t4.01386485959743\n"
+            "3\t5\t5\n");
+  const Result exact = RunTool(dir, {"show", "--exact", "--pairs", file});
+  EXPECT_EQ(exact.status, 0) << exact.err;
+  const auto lines = LinesOf(exact.out);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1], "1\t7\t" + ShortestText(1.0L / 3));
+  EXPECT_EQ(lines[3], "1\t3\t3");
+
+  // One taon has no pair; the refusal of what does not go with it.
+  Model one = StructureOf(0.01L, {{4, 1, 1.5L, 1, 2, 3}});
+  WriteStructureFile(one, dir / "one.gwo");
+  EXPECT_EQ(RunTool(dir, {"show", dir / "one.gwo", "--pairs"}).out, "i\tj\tdistance\n");
+  for (const auto& args : {std::vector<std::string>{"show", file, "--pairs", "--velocities"},
+                           std::vector<std::string>{"show", file, "--pairs", "--pairs"}}) {
+    const Result refused = RunTool(dir, args);
+    EXPECT_EQ(refused.status, 2) << args.back();
+    EXPECT_EQ(refused.out, "") << args.back();
+  }
+}
 
 TEST(Show, TheFlagMayComeBeforeTheFile) {
   TempFolder dir;
@@ -332,9 +374,12 @@ TEST(OrvendelSim, WhatCannotBeWrittenToStandardOutputFailsWithStatusOne) {
   TempFolder dir;
   const std::string file = WriteSample(dir);
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--help"}, "Cannot write the usage"},       {{"-h"}, "Cannot write the usage"},
-      {{"run", "-h"}, "Cannot write the usage"},    {{"--version"}, "Cannot write the version"},
+      {{"--help"}, "Cannot write the usage"},
+      {{"-h"}, "Cannot write the usage"},
+      {{"run", "-h"}, "Cannot write the usage"},
+      {{"--version"}, "Cannot write the version"},
       {{"show", file}, "Cannot write the listing"},
+      {{"show", file, "--pairs"}, "Cannot write the distances"},
   };
   for (const auto& [args, why] : cases) {
     const Result r = RunToolIntoAFullDisk(dir, args);
@@ -367,7 +412,7 @@ TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind(why, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("usage: orvendel-sim show FILE [--velocities]"), std::string::npos)
+    EXPECT_NE(r.err.find("usage: orvendel-sim show FILE [--velocities|--pairs]"), std::string::npos)
         << r.err;
     // A refusal of show's words is about show: its usage alone, not every verb's.
     const bool showsWords = !args.empty() && args[0] == "show";

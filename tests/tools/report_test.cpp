@@ -47,6 +47,29 @@ TEST_F(Report, ARowEveryKStepsAndTheLastIsTheStateWrittenOut) {
   EXPECT_EQ(lines[4], DiagnosticsCsvRow(Diagnose(last, Formula::PE)));
 }
 
+// The shape's columns, last in the row: the pair's distance and half of it, from the centre.
+// A lone taon has no pair near it.
+TEST_F(Report, TheLastColumnsAreTheClosestPairAndTheRadiusOfGyration) {
+  Model apart = StructureOf(0.01L, {{1, 5, 1.5L, 0, 0, 0}, {2, 5, 1.5L, 3, 4, 0}});
+  WriteStructureFile(apart, dir / "apart.gwo");
+  Model lone = StructureOf(0.01L, {{9, 5, 1.5L, 1, 2, 3}});
+  WriteStructureFile(lone, dir / "lone.gwo");
+  const struct {
+    const char* file;
+    const char* ending;
+  } cases[] = {{"apart.gwo", ",5,2.5"}, {"lone.gwo", ",inf,0"}};
+  for (const auto& c : cases) {
+    const ToolResult r =
+        RunTool(dir, {"run", dir / c.file, "--steps", "1", "--report", dir / "r.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(ReadBytes(dir / "r.csv"));
+    ASSERT_EQ(lines.size(), 3u) << c.file;
+    EXPECT_EQ(lines[0].substr(lines[0].rfind(",min_distance")), ",min_distance,radius_of_gyration");
+    const std::string ending = c.ending;
+    EXPECT_EQ(lines[1].substr(lines[1].size() - ending.size()), ending) << lines[1];
+  }
+}
+
 // A row at every step and the settled check hand their accelerations to the next step: the run
 // they watch is the one without them, bit for bit.
 TEST_F(Report, WatchingARunChangesNoBitOfIt) {
@@ -120,7 +143,10 @@ TEST_F(Report, AFullDiskLeavesOnlyWholeRows) {
   EXPECT_EQ(csv.back(), '\n');
   const auto lines = Lines(csv);
   EXPECT_GT(lines.size(), 2u);
-  for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9);
+  const std::string header = DiagnosticsCsvHeader();
+  const auto columns = std::count(header.begin(), header.end(), ',');
+  for (const std::string& line : lines)
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), columns);
 }
 
 TEST_F(Report, BadValuesAreUsageErrors) {

@@ -503,10 +503,13 @@ TEST_F(RunMenuTest, ThePlotSavesItsDataAndItsPicture) {
   std::string line;
   std::getline(csv, line);
   EXPECT_EQ(line, DiagnosticsCsvHeader());
+  const std::string header = DiagnosticsCsvHeader();
   int rows = 0;
   while (std::getline(csv, line)) {
     ++rows;
-    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','),
+              std::count(header.begin(), header.end(), ','))
+        << line;
   }
   EXPECT_EQ(rows, static_cast<int>(plot->Samples().size()));
   EXPECT_EQ(rows, 3);
