@@ -117,7 +117,12 @@ class EnergyPlot : public QWidget {
   // Whether the line shows the latest offer: drawn again (for a picture), it says what it said.
   bool latestShown_ = false;
   qint64 runRate_ = -1;  // the steps a second shown last, of a run's stretch; -1: none
-  int threads_ = 0;      // 0: not said
+  // The stretch from the latest kept offer (a run's start) to the last offer after it, not kept:
+  // a run shorter than a redraw shows its rate from these at its end.
+  int stretchStep_ = 0, stretchEndStep_ = 0;
+  qint64 stretchNs_ = -1, stretchEndNs_ = -1;
+  qint64 stretchRate_ = -1;  // of the stretch that the latest kept offer ended; -1: none
+  int threads_ = 0;          // 0: not said
   QElapsedTimer clock_;
   // Asks for the saves' files over the plot.
   WindowPerson person_{this, [] {}};

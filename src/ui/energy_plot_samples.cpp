@@ -12,6 +12,20 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   latestNs_ = clock_.nsecsElapsed();
   latestKept_ = keep;
   latestShown_ = false;
+  if (keep) {
+    // Its own time leaves out whatever held the kept offer back (a fault's message box).
+    const double seconds = (stretchEndNs_ - stretchNs_) / 1e9;
+    stretchRate_ =
+        stretchNs_ >= 0 && stretchEndNs_ >= 0 && stretchEndStep_ > stretchStep_ && seconds > 0
+            ? qRound64((stretchEndStep_ - stretchStep_) / seconds)
+            : -1;
+    stretchStep_ = d.step;
+    stretchNs_ = latestNs_;
+    stretchEndNs_ = -1;
+  } else {
+    stretchEndStep_ = d.step;
+    stretchEndNs_ = latestNs_;
+  }
   if (!flush_->isActive()) flush_->start();
   switch (samples_.Offer(d, keep)) {
     case PlotSamples::Change::Appended:
@@ -105,7 +119,7 @@ void EnergyPlot::ShowProgress() {
   const double seconds = (latestNs_ - rateNs_) / 1e9;
   qint64 rate = -1;
   if (latestKept_)
-    rate = runRate_;
+    rate = runRate_ >= 0 ? runRate_ : stretchRate_;
   else if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 &&
            seconds < 4 * RedrawMs / 1000.0)
     rate = qRound64((latestStep_ - rateStep_) / seconds);
@@ -142,6 +156,7 @@ void EnergyPlot::ShowProgress() {
 void EnergyPlot::Clear() {
   rateNs_ = -1;
   runRate_ = -1;
+  stretchNs_ = stretchEndNs_ = stretchRate_ = -1;
   samples_.Clear();
   ClearCharts();
   Rescale();

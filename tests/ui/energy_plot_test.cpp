@@ -563,4 +563,26 @@ TEST_P(NarrowPlotOfAFlatRun, TheStepLabelsLeaveRoomBetweenThem) {
   }
 }
 
+// A run shorter than a redraw says its rate when it stops, leaving out the wait for its end (a
+// fault's message box): it said the step only.
+TEST(EnergyPlot, AShortRunSaysItsRateAtItsEnd) {
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0), true);  // the state Go starts from
+  for (int step = 1; step <= 10000; step += 1000) {
+    plot.Append(SampleAt(step));
+    QTest::qWait(10);
+  }
+  QTest::qWait(2000);  // the message box
+  plot.Append(SampleAt(10005), true);
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  const QString text = progress->text();
+  ASSERT_TRUE(text.endsWith(" steps/s")) << text.toStdString();
+  const QString rate = text.section(QChar(0x00B7), 1).section(" steps", 0, 0).trimmed();
+  bool number = false;
+  const double stepsPerSecond = QLocale().toDouble(rate, &number);
+  ASSERT_TRUE(number) << text.toStdString();
+  EXPECT_GT(stepsPerSecond, 7000) << "the wait is not the run's";
+}
+
 }  // namespace
