@@ -36,6 +36,7 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("EnergyPlot");
   setWindowTitle("Energy Plot");
   resize(640, 520);
+  setMinimumWidth(NarrowestWidth);
 
   auto* energies = energyChart_ = new QChart;
   // Numbers as the rest of the window writes them: 200,000 steps, or 200.000 where that is the
@@ -102,6 +103,9 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
     view->setAccessibleDescription("Save Data... writes the plotted numbers to a file");
   for (QChart* chart : {energies, accelerations})
     chart->setMargins(QMargins(BaseMargin, BaseMargin, BaseMargin, BaseMargin));
+  // Shorter, a chart is its legend and labels over a plot area of a few pixels, and the window
+  // shrunk to nothing hides the line under the charts and cuts the buttons.
+  for (QChartView* view : {energyView, accelerationView}) view->setMinimumHeight(MinChartHeight);
   layout->addWidget(energyView, 1);
   layout->addWidget(accelerationView, 1);
   layout->addWidget(progress_);

@@ -29,6 +29,8 @@ class EnergyPlot : public QWidget {
   explicit EnergyPlot(QWidget* parent = nullptr);
   // Narrower, its legend and axis labels no longer fit.
   static constexpr int NarrowestWidth = 320;
+  // Each chart's least height: room for its legend, its step axis and a plot area to read.
+  static constexpr int MinChartHeight = 150;
   // The charts take in new samples at most this often: each redraw lays out both charts and
   // their labels again, which in a run costs the run loop's time.
   static constexpr int RedrawMs = 500;

@@ -563,6 +563,39 @@ TEST_P(NarrowPlotOfAFlatRun, TheStepLabelsLeaveRoomBetweenThem) {
   }
 }
 
+// Shrunk as far as it goes, the window keeps its charts readable, the lines under them whole and
+// its buttons in sight: it went down to nothing, the line and the buttons cut off.
+TEST(EnergyPlot, ShrunkItKeepsItsChartsNotesAndButtons) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int k = 0; k < 3; ++k) {
+    Diagnostics d = SampleAt(k);
+    if (k > 0) {
+      d.potential = d.total = d.maxAcceleration = NaN;
+      d.valid = false;
+    }
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  plot.resize(1, 1);
+  QTest::qWait(100);
+  EXPECT_GE(plot.width(), EnergyPlot::NarrowestWidth);
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  ASSERT_GE(progress->text().count('\n'), 2);
+  EXPECT_GE(progress->height(), progress->heightForWidth(progress->width()))
+      << progress->text().toStdString();
+  for (const char* name : {"EnergyChart", "AccelerationChart"})
+    EXPECT_GE(plot.findChild<QChartView*>(name)->chart()->plotArea().height(), 40) << name;
+  for (const char* name : {"SaveData", "SavePicture"}) {
+    const QWidget* button = plot.findChild<QWidget*>(name);
+    EXPECT_LE(button->geometry().bottom(), plot.height()) << name;
+    EXPECT_GE(button->geometry().top(), progress->geometry().bottom()) << name;
+  }
+  ResetSeams();
+}
+
 // A run shorter than a redraw says its rate when it stops, leaving out the wait for its end (a
 // fault's message box): it said the step only.
 TEST(EnergyPlot, AShortRunSaysItsRateAtItsEnd) {
