@@ -121,9 +121,10 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(flush_, &QTimer::timeout, this, [this] { Flush(); });
   for (QChart* chart : {energies, accelerations})
     connect(chart, &QChart::plotAreaChanged, this, [this] {
-      FitDecadesTitle();
+      FitTitles();
       AlignPlotAreas();
-      RescaleSteps();
+      // A taller chart takes more energy labels.
+      Rescale();
     });
   clock_.start();
   Clear();

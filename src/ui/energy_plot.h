@@ -76,14 +76,22 @@ class EnergyPlot : public QWidget {
   // The chart whose value labels are narrower takes the difference as margin, so that both plot
   // areas begin at one x.
   void AlignPlotAreas();
-  // The acceleration axis's title in one line where the plot area is tall enough for it, else in
-  // two: Qt cuts a title longer than its axis to "largest accelerat…".
-  void FitDecadesTitle();
+  // The value axes' titles in one line where the plot area is tall enough for them, else in
+  // two: Qt cuts a title longer than its axis to "largest accelerat…" or "energy (×1e-…".
+  void FitTitles();
   void AddPoints(const Diagnostics& d);
+  // The power of ten the energy axis counts in for the lines shown: 0, or a multiple of three
+  // that brings energies below 1e-4 or from 1e9 on to between 1 and 1000. Qt's value axis draws
+  // wrong heights for values below about 1e-12, and its labels then read 1e-13 or 1E-13.
+  int EnergyExponent() const;
+  // The energy in the axis's unit, as the chart draws it.
+  double Scaled(long double energy) const;
   // Empties the series and the points not yet drawn.
   void ClearCharts();
   // The charts laid out afresh from every sample kept.
   void PlotKeptSamples();
+  // The points gathered go into their series.
+  void TakePending();
   // The points gathered since the charts were last drawn go into their series: a chart redraws
   // whole at every change, so it changes at most a few times a second.
   void Flush();
@@ -101,7 +109,8 @@ class EnergyPlot : public QWidget {
   QValueAxis* energyValues_;
   QValueAxis* accelerationSteps_;
   QValueAxis* accelerationDecades_;                    // log10 of the accelerations
-  double low_[3] = {}, high_[3] = {};                  // of K, Φ and the total
+  long double low_[3] = {}, high_[3] = {};             // of K, Φ and the total
+  int energyExponent_ = 0;                             // the energy axis's unit: 10^energyExponent_
   double lowAcceleration_ = 0, highAcceleration_ = 0;  // decades
   bool any_ = false, anyAcceleration_ = false;
   // Samples drawn without their energies, beyond DrawnEnergyLimit or not numbers, and

@@ -8,6 +8,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "ui/energy_plot.h"
 
@@ -55,6 +56,16 @@ int StepParts(const QChart* chart, const QValueAxis* axis, double last) {
   return std::clamp(static_cast<int>(width / label), 1, 5);
 }
 
+// The parts of a value axis of `chart` whose labels stand at least one and a half of their
+// height apart: five at the size the window opens with, more in a tall one, where five parts
+// rounded to 1, 2 or 5 could leave two labels only.
+int ValueParts(const QChart* chart, const QValueAxis* axis) {
+  const double height = chart->plotArea().height();
+  const int label = QFontMetrics(axis->labelsFont()).height();
+  if (!(height > 0) || label <= 0) return 5;
+  return std::clamp(static_cast<int>(height / (1.5 * label)), 2, 12);
+}
+
 // Labels with as many significant digits as tell ticks `interval` apart over [low, high], and
 // whole numbers in full: Qt's own labels print the decimals of the interval, which for energies
 // that hardly change are more than the axis has room for.
@@ -99,13 +110,21 @@ void EnergyPlot::RescaleSteps() {
   for (const auto& [chart, steps] : axes) SetRoundTicks(steps, first, last, 1, parts);
 }
 
-void EnergyPlot::FitDecadesTitle() {
-  static const QString oneLine = "largest acceleration", twoLines = "largest<br>acceleration";
-  // The title's own room is a little less than the plot area's height.
-  const int needed =
-      QFontMetrics(accelerationDecades_->titleFont()).horizontalAdvance(oneLine) + 2 * BaseMargin;
-  const QString& title = accelerationChart_->plotArea().height() >= needed ? oneLine : twoLines;
-  if (accelerationDecades_->titleText() != title) accelerationDecades_->setTitleText(title);
+void EnergyPlot::FitTitles() {
+  const QString unit =
+      energyExponent_ == 0 ? QString() : QString("(\u00D71e%1)").arg(energyExponent_);
+  const std::tuple<const QChart*, QValueAxis*, QString, QString> titles[] = {
+      {accelerationChart_, accelerationDecades_, "largest", "acceleration"},
+      {energyChart_, energyValues_, "energy", unit}};
+  for (const auto& [chart, axis, first, second] : titles) {
+    const QString oneLine = second.isEmpty() ? first : first + " " + second;
+    // The title's own room is a little less than the plot area's height.
+    const int needed = QFontMetrics(axis->titleFont()).horizontalAdvance(oneLine) + 2 * BaseMargin;
+    const QString title = chart->plotArea().height() >= needed || second.isEmpty()
+                              ? oneLine
+                              : first + "<br>" + second;
+    if (axis->titleText() != title) axis->setTitleText(title);
+  }
 }
 
 void EnergyPlot::AlignPlotAreas() {
@@ -125,8 +144,27 @@ void EnergyPlot::AlignPlotAreas() {
   }
 }
 
+int EnergyPlot::EnergyExponent() const {
+  long double largest = 0;
+  const QLineSeries* const energies[] = {kinetic_, potential_, total_};
+  const bool none = std::none_of(std::begin(energies), std::end(energies),
+                                 [](const QLineSeries* s) { return s->isVisible(); });
+  for (int k = 0; any_ && k < 3; ++k)
+    if (none || energies[k]->isVisible())
+      largest = std::max({largest, fabsl(low_[k]), fabsl(high_[k])});
+  if (!(largest > 0) || (largest >= 1e-4L && largest < 1e9L)) return 0;
+  return 3 * static_cast<int>(std::floor(static_cast<double>(log10l(largest)) / 3));
+}
+
 void EnergyPlot::Rescale() {
   RescaleSteps();
+  // A new unit draws every point again: rare, as the energies' extremes only grow in a run.
+  if (const int exponent = EnergyExponent(); exponent != energyExponent_) {
+    energyExponent_ = exponent;
+    PlotKeptSamples();
+    TakePending();
+    FitTitles();
+  }
   // The energies of the lines shown; with every line hidden, of them all.
   const QLineSeries* const energies[] = {kinetic_, potential_, total_};
   const bool none = std::none_of(std::begin(energies), std::end(energies),
@@ -134,13 +172,14 @@ void EnergyPlot::Rescale() {
   double lowest = 0, highest = 0;
   for (int k = 0, taken = 0; any_ && k < 3; ++k) {
     if (!none && !energies[k]->isVisible()) continue;
-    lowest = taken ? std::min(lowest, low_[k]) : low_[k];
-    highest = taken++ ? std::max(highest, high_[k]) : high_[k];
+    lowest = taken ? std::min(lowest, Scaled(low_[k])) : Scaled(low_[k]);
+    highest = taken++ ? std::max(highest, Scaled(high_[k])) : Scaled(high_[k]);
   }
   const double margin =
       any_ ? std::max({(highest - lowest) * 0.05, std::max(-lowest, highest) * 1e-6, 1e-12}) : 1;
   const double low = any_ ? lowest - margin : -1, high = any_ ? highest + margin : 1;
-  SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6);
+  SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6,
+                ValueParts(energyChart_, energyValues_));
   const QString format = EnergyLabelFormat(low, high, energyValues_->tickInterval());
   if (energyValues_->labelFormat() != format) energyValues_->setLabelFormat(format);
   // Whole decades, so that the axis always names two powers of ten; over many decades a label

@@ -43,22 +43,19 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
 // A sample that met a fault holds NaN where it has no value, and is counted as not drawn.
 void EnergyPlot::AddPoints(const Diagnostics& d) {
   const double step = d.step;
-  const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
-                           static_cast<double>(d.total)};
-  if (std::all_of(std::begin(values), std::end(values),
-                  [](double v) { return std::abs(v) <= DrawnEnergyLimit; })) {
+  const long double energies[] = {d.kinetic, d.potential, d.total};
+  if (std::all_of(std::begin(energies), std::end(energies),
+                  [](long double v) { return fabsl(v) <= DrawnEnergyLimit; })) {
+    bool flattened = false;
     for (int k = 0; k < 3; ++k) {
-      pending_[k].append(QPointF(step, values[k]));
-      low_[k] = any_ ? std::min(low_[k], values[k]) : values[k];
-      high_[k] = any_ ? std::max(high_[k], values[k]) : values[k];
+      const double y = Scaled(energies[k]);
+      pending_[k].append(QPointF(step, y));
+      low_[k] = any_ ? std::min(low_[k], energies[k]) : energies[k];
+      high_[k] = any_ ? std::max(high_[k], energies[k]) : energies[k];
+      flattened = flattened || (energies[k] != 0 && y == 0);
     }
     any_ = true;
-    const long double energies[] = {d.kinetic, d.potential, d.total};
-    for (int k = 0; k < 3; ++k)
-      if (energies[k] != 0 && values[k] == 0) {
-        ++flattened_;
-        break;
-      }
+    if (flattened) ++flattened_;
   } else {
     ++undrawn_;
   }
@@ -87,7 +84,13 @@ void EnergyPlot::PlotKeptSamples() {
   for (const Diagnostics& d : samples_.Kept()) AddPoints(d);
 }
 
-void EnergyPlot::Flush() {
+double EnergyPlot::Scaled(long double energy) const {
+  // In two factors: 10^4940, for the smallest extended values, is beyond them.
+  const int half = -energyExponent_ / 2;
+  return static_cast<double>(energy * powl(10.0L, half) * powl(10.0L, -energyExponent_ - half));
+}
+
+void EnergyPlot::TakePending() {
   QLineSeries* const series[] = {kinetic_, potential_, total_, acceleration_};
   // One replace lays a series out once; an append of a list lays it out again for every point.
   for (int k = 0; k < 4; ++k) {
@@ -100,6 +103,10 @@ void EnergyPlot::Flush() {
   // A line of one point shows nothing: the start of a run is a dot until the next sample.
   for (QLineSeries* s : series)
     if (s->pointsVisible() != (s->count() == 1)) s->setPointsVisible(s->count() == 1);
+}
+
+void EnergyPlot::Flush() {
+  TakePending();
   Rescale();
   ShowProgress();
 }
@@ -138,8 +145,7 @@ void EnergyPlot::ShowProgress() {
             " energies are not drawn: beyond \u00B18E307 or not numbers (Save Data... has them)";
   if (flattened_ > 0)
     text += "\n" + samples(flattened_) +
-            " energies are drawn as 0 where they are below \u00B14.9E-324 (Save Data... has "
-            "them)";
+            " energies are drawn as 0, too small beside the others (Save Data... has them)";
   if (undrawnAccelerations_ == 1)
     text +=
         "\n1 sample's largest acceleration is not drawn: 0, infinite or not a number (Save "

@@ -563,6 +563,129 @@ TEST_P(NarrowPlotOfAFlatRun, TheStepLabelsLeaveRoomBetweenThem) {
   }
 }
 
+// The energies of a structure whose A are tiny, or huge, fill the chart in a unit the axis names:
+// below about 1e-12 Qt's axis drew them as a flat line at 0, under labels of 1e-12, and below
+// 4.9E-324 they were all 0.
+struct EnergySize {
+  long double size;
+  int exponent;  // of the axis's unit
+};
+
+void PrintTo(const EnergySize& c, std::ostream* out) {
+  *out << static_cast<double>(log10l(c.size));
+}
+
+class EnergiesOfOneSize : public testing::TestWithParam<EnergySize> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EnergiesOfOneSize,
+                         testing::Values(EnergySize{1.7e-14L, -15}, EnergySize{3e-300L, -300},
+                                         EnergySize{2e-4000L, -4002}, EnergySize{4.2e11L, 9},
+                                         EnergySize{1.7L, 0}, EnergySize{2e-4L, 0}));
+
+TEST_P(EnergiesOfOneSize, FillTheChartInTheUnitItNames) {
+  const EnergySize& c = GetParam();
+  EnergyPlot plot;
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int k = 0; k <= 10; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.kinetic = c.size * k / 10;
+    d.potential = -c.size;
+    d.total = d.kinetic + d.potential;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));
+  const QString title = axis->titleText();
+  if (c.exponent == 0)
+    EXPECT_EQ(title.toStdString(), "energy");
+  else
+    EXPECT_TRUE(title.contains(QString("\u00D71e%1)").arg(c.exponent))) << title.toStdString();
+  // K from 0 to the size, Φ at minus the size: a line at the foot, one from the middle up.
+  auto* kinetic = static_cast<QLineSeries*>(energies->series().at(0));
+  auto* potential = static_cast<QLineSeries*>(energies->series().at(1));
+  ASSERT_EQ(kinetic->count(), 11);
+  const double height = energies->plotArea().height();
+  const double low = energies->mapToPosition(potential->at(0), potential).y();
+  const double middle = energies->mapToPosition(kinetic->at(0), kinetic).y();
+  const double high = energies->mapToPosition(kinetic->at(10), kinetic).y();
+  EXPECT_NEAR(low - middle, height * 0.45, height * 0.05) << axis->min() << " " << axis->max();
+  EXPECT_NEAR(middle - high, height * 0.45, height * 0.05) << axis->min() << " " << axis->max();
+  EXPECT_FALSE(plot.findChild<QLabel*>("Progress")->text().contains("drawn as 0"));
+  // The data keeps the energies as they are.
+  EXPECT_EQ(plot.Samples().back().potential, -c.size);
+}
+
+// The energy axis's labels are plain numbers in either language, its unit written as the
+// decades of the acceleration axis: German labels read 1E-12 beside 1e-12.
+TEST(EnergyPlot, EnergyLabelsAndDecadesWriteTheirPowersAlike) {
+  const QLocale saved;
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany)}) {
+    QLocale::setDefault(locale);
+    for (const long double size : {1.7e-13L, 3e20L}) {
+      EnergyPlot plot;
+      plot.show();
+      for (int k = 0; k < 3; ++k) {
+        Diagnostics d = SampleAt(k);
+        d.kinetic = size * (1 + k);
+        d.potential = -size;
+        d.total = d.kinetic + d.potential;
+        plot.Append(d);
+      }
+      QTest::qWait(EnergyPlot::RedrawMs + 200);
+      QChart* chart = plot.findChild<QChartView*>("EnergyChart")->chart();
+      auto* axis = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+      const int exponent =
+          static_cast<int>(std::floor(std::log10(static_cast<double>(size)) / 3)) * 3;
+      EXPECT_TRUE(axis->titleText().contains(QString("1e%1").arg(exponent)))
+          << axis->titleText().toStdString();
+      QStringList labels;
+      for (QGraphicsItem* item : plot.findChild<QChartView*>("EnergyChart")->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+          labels << text->toPlainText();
+      const std::string where = locale.name().toStdString() + " " + labels.join("|").toStdString();
+      int numbers = 0;
+      for (const QString& label : labels) {
+        if (label.contains("energy") || label == "step" || label.contains(" K")) continue;
+        if (label.contains("\u03A6")) continue;
+        bool number = false;
+        locale.toDouble(label, &number);
+        if (!number) continue;  // a step's label grouped
+        ++numbers;
+        EXPECT_FALSE(label.contains('e') || label.contains('E')) << where;
+      }
+      EXPECT_GE(numbers, 3) << where;
+    }
+  }
+  QLocale::setDefault(saved);
+}
+
+// A tall window gives the energy axis more labels: five parts, rounded to a tick of 2, showed
+// only 2 and 4 over energies from 0.3 to 5.2 in a window as high as the screen.
+TEST(EnergyPlot, ATallWindowShowsMoreEnergyLabels) {
+  EnergyPlot plot;
+  plot.resize(640, 1000);
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int k = 0; k <= 10; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.kinetic = d.potential = 0.3 + 0.49 * k;
+    d.total = 5.2 - 0.49 * k;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* chart = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  const double interval = axis->tickInterval();
+  const int ticks =
+      static_cast<int>(std::floor(axis->max() / interval) - std::ceil(axis->min() / interval)) + 1;
+  EXPECT_GE(ticks, 5) << axis->min() << " " << axis->max() << " " << interval;
+  const double pitch = chart->plotArea().height() * interval / (axis->max() - axis->min());
+  EXPECT_GE(pitch, QFontMetrics(axis->labelsFont()).height()) << "the labels stay apart";
+}
+
 // Shrunk as far as it goes, the window keeps its charts readable, the lines under them whole and
 // its buttons in sight: it went down to nothing, the line and the buttons cut off.
 TEST(EnergyPlot, ShrunkItKeepsItsChartsNotesAndButtons) {
