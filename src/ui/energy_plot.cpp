@@ -105,7 +105,8 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
     chart->setMargins(QMargins(BaseMargin, BaseMargin, BaseMargin, BaseMargin));
   // Shorter, a chart is its legend and labels over a plot area of a few pixels, and the window
   // shrunk to nothing hides the line under the charts and cuts the buttons.
-  for (QChartView* view : {energyView, accelerationView}) view->setMinimumHeight(MinChartHeight);
+  energyView->setMinimumHeight(MinEnergyChartHeight);
+  accelerationView->setMinimumHeight(MinAccelerationChartHeight);
   layout->addWidget(energyView, 1);
   layout->addWidget(accelerationView, 1);
   layout->addWidget(progress_);
@@ -128,4 +129,18 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
     });
   clock_.start();
   Clear();
+}
+
+void EnergyPlot::FitProgress() {
+  const QMargins margins = layout()->contentsMargins();
+  const int height =
+      progress_->text().isEmpty()
+          ? 0
+          : progress_->heightForWidth(contentsRect().width() - margins.left() - margins.right());
+  if (progress_->minimumHeight() != height) progress_->setMinimumHeight(height);
+}
+
+void EnergyPlot::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitProgress();
 }

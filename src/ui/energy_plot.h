@@ -22,15 +22,17 @@ class QLabel;
 class QLegendMarker;
 class QLineSeries;
 class QPushButton;
+class QResizeEvent;
 class QValueAxis;
 
 class EnergyPlot : public QWidget {
  public:
   explicit EnergyPlot(QWidget* parent = nullptr);
-  // Narrower, its legend and axis labels no longer fit.
-  static constexpr int NarrowestWidth = 320;
-  // Each chart's least height: room for its legend, its step axis and a plot area to read.
-  static constexpr int MinChartHeight = 150;
+  // Narrower, its legend and axis labels no longer fit: at 320 the legend read "potentia…".
+  static constexpr int NarrowestWidth = 360;
+  // The charts' least heights: room for the legend, the step axis and a plot area as tall as
+  // the value axis's title, which Qt cuts to "ene…" in a shorter one.
+  static constexpr int MinEnergyChartHeight = 200, MinAccelerationChartHeight = 170;
   // The charts take in new samples at most this often: each redraw lays out both charts and
   // their labels again, which in a run costs the run loop's time.
   static constexpr int RedrawMs = 500;
@@ -97,6 +99,10 @@ class EnergyPlot : public QWidget {
   void Flush();
   // The step of the latest sample offered and the steps a second since the one shown before.
   void ShowProgress();
+  // The line under the charts keeps the height its text needs at the window's width: the
+  // window's least height counted it at a width of some 80 letters, and the charts covered it.
+  void FitProgress();
+  void resizeEvent(QResizeEvent* event) override;
 
   PlotSamples samples_;
   QChart* energyChart_;

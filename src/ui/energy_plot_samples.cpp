@@ -114,6 +114,7 @@ void EnergyPlot::Flush() {
 void EnergyPlot::ShowProgress() {
   if (!samples_.AnyOffered()) {
     progress_->clear();
+    FitProgress();
     return;
   }
   if (latestShown_) return;
@@ -156,7 +157,10 @@ void EnergyPlot::ShowProgress() {
             "has them)";
   rateStep_ = latestStep_;
   rateNs_ = latestKept_ ? -1 : latestNs_;
-  if (progress_->text() != text) progress_->setText(text);
+  if (progress_->text() != text) {
+    progress_->setText(text);
+    FitProgress();
+  }
 }
 
 void EnergyPlot::Clear() {

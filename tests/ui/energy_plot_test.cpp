@@ -709,8 +709,19 @@ TEST(EnergyPlot, ShrunkItKeepsItsChartsNotesAndButtons) {
   ASSERT_GE(progress->text().count('\n'), 2);
   EXPECT_GE(progress->height(), progress->heightForWidth(progress->width()))
       << progress->text().toStdString();
-  for (const char* name : {"EnergyChart", "AccelerationChart"})
-    EXPECT_GE(plot.findChild<QChartView*>(name)->chart()->plotArea().height(), 40) << name;
+  EXPECT_GE(progress->geometry().top(),
+            plot.findChild<QWidget*>("AccelerationChart")->geometry().bottom())
+      << "the charts leave the lines under them uncovered";
+  for (const char* name : {"EnergyChart", "AccelerationChart"}) {
+    QChartView* view = plot.findChild<QChartView*>(name);
+    EXPECT_GE(view->chart()->plotArea().height(), 40) << name;
+    // Qt cuts a legend entry, a title or a label that has no room to "potentia..." or "…".
+    for (QGraphicsItem* item : view->scene()->items())
+      if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+        EXPECT_FALSE(text->toPlainText().contains(QChar(0x2026)) ||
+                     text->toPlainText().contains("..."))
+            << name << " " << text->toPlainText().toStdString();
+  }
   for (const char* name : {"SaveData", "SavePicture"}) {
     const QWidget* button = plot.findChild<QWidget*>(name);
     EXPECT_LE(button->geometry().bottom(), plot.height()) << name;
