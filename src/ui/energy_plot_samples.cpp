@@ -87,7 +87,10 @@ void EnergyPlot::PlotKeptSamples() {
 double EnergyPlot::Scaled(long double energy) const {
   // In two factors: 10^4940, for the smallest extended values, is beyond them.
   const int half = -energyExponent_ / 2;
-  return static_cast<double>(energy * powl(10.0L, half) * powl(10.0L, -energyExponent_ - half));
+  const long double scaled = energy * powl(10.0L, half) * powl(10.0L, -energyExponent_ - half);
+  // A hidden line's energies can be far beyond the unit of the ones shown; no point of a series
+  // may be infinite.
+  return static_cast<double>(std::clamp<long double>(scaled, -DrawnEnergyLimit, DrawnEnergyLimit));
 }
 
 void EnergyPlot::TakePending() {

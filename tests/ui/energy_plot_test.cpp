@@ -151,6 +151,33 @@ TEST(EnergyPlot, AClickOnALegendEntryHidesItsLineAndTheAxisFitsTheRest) {
   EXPECT_LT(axis->min(), -1.7);
 }
 
+// K of 1E-300 beside a Φ of -1E300: with Φ and the total hidden, K is drawn in a unit of 1e-300,
+// and the hidden lines keep finite points, to be drawn as they were once shown again.
+TEST(EnergyPlot, HiddenLinesFarBeyondTheUnitShownKeepFinitePoints) {
+  EnergyPlot plot;
+  for (int step = 0; step <= 10; ++step) {
+    Diagnostics d = SampleAt(step);
+    d.kinetic = 1e-300L * (1 + step);
+    d.potential = d.total = -1e300L;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));
+  const QList<QLegendMarker*> markers = energies->legend()->markers();
+  emit markers[1]->clicked();
+  emit markers[2]->clicked();
+  EXPECT_TRUE(axis->titleText().contains("1e-300")) << axis->titleText().toStdString();
+  EXPECT_LE(axis->max(), 12);
+  for (QAbstractSeries* s : energies->series())
+    for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
+      ASSERT_TRUE(std::isfinite(p.y())) << s->name().toStdString();
+  emit markers[1]->clicked();
+  emit markers[2]->clicked();
+  EXPECT_TRUE(axis->titleText().contains("\u00D71e300)")) << axis->titleText().toStdString();
+  EXPECT_NEAR(static_cast<QLineSeries*>(energies->series().at(1))->at(0).y(), -1, 1e-12);
+}
+
 // Energies at rest give the energy axis a tiny tick interval; a Clear then widens the range to
 // [-1, 1], which under that interval was billions of ticks: the window hung and grew without end.
 TEST(EnergyPlot, AClearAfterARestLaysOutAFewTicks) {
