@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -133,7 +134,8 @@ class EnergyPlot : public QWidget {
   bool latestKept_ = false;            // whether the latest offer was to be kept
   // Whether the line shows the latest offer: drawn again (for a picture), it says what it said.
   bool latestShown_ = false;
-  qint64 runRate_ = -1;  // the steps a second shown last, of a run's stretch; -1: none
+  QString progressHead_;  // the step and rate said for the latest offer
+  qint64 runRate_ = -1;   // the steps a second shown last, of a run's stretch; -1: none
   // The stretch from the latest kept offer (a run's start) to the last offer after it, not kept:
   // a run shorter than a redraw shows its rate from these at its end.
   int stretchStep_ = 0, stretchEndStep_ = 0;

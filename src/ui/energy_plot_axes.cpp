@@ -97,6 +97,7 @@ void EnergyPlot::ToggleLine(QLegendMarker* marker) {
     (marker->*set)(brush);
   }
   Rescale();
+  ShowProgress();
 }
 
 void EnergyPlot::RescaleSteps() {

@@ -120,26 +120,32 @@ void EnergyPlot::ShowProgress() {
     FitProgress();
     return;
   }
-  if (latestShown_) return;
-  latestShown_ = true;
   const QLocale locale;
-  QString text = "step " + locale.toString(latestStep_);
-  // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken
-  // stretch of a run, not across a pause between two. A kept sample, the state a run stopped
-  // at, comes after whatever held it back (a fault's message box), so it keeps the rate shown.
-  const double seconds = (latestNs_ - rateNs_) / 1e9;
-  qint64 rate = -1;
-  if (latestKept_)
-    rate = runRate_ >= 0 ? runRate_ : stretchRate_;
-  else if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 &&
-           seconds < 4 * RedrawMs / 1000.0)
-    rate = qRound64((latestStep_ - rateStep_) / seconds);
-  runRate_ = latestKept_ ? -1 : rate;
-  if (rate >= 0)
-    text += QString(" %1 ").arg(QChar(0x00B7)) + locale.toString(rate) + " steps/s" +
-            (threads_ == 1  ? " on 1 thread"
-             : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
-                            : QString());
+  if (!latestShown_) {
+    latestShown_ = true;
+    progressHead_ = "step " + locale.toString(latestStep_);
+    // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken
+    // stretch of a run, not across a pause between two. A kept sample, the state a run stopped
+    // at, comes after whatever held it back (a fault's message box), so it keeps the rate shown.
+    const double seconds = (latestNs_ - rateNs_) / 1e9;
+    qint64 rate = -1;
+    if (latestKept_)
+      rate = runRate_ >= 0 ? runRate_ : stretchRate_;
+    else if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 &&
+             seconds < 4 * RedrawMs / 1000.0)
+      rate = qRound64((latestStep_ - rateStep_) / seconds);
+    runRate_ = latestKept_ ? -1 : rate;
+    if (rate >= 0)
+      progressHead_ += QString(" %1 ").arg(QChar(0x00B7)) + locale.toString(rate) + " steps/s" +
+                       (threads_ == 1  ? " on 1 thread"
+                        : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
+                                       : QString());
+    rateStep_ = latestStep_;
+    rateNs_ = latestKept_ ? -1 : latestNs_;
+  }
+  // The notes follow the charts as they are now: a line hidden or shown again can change the
+  // unit, and with it which energies are drawn as 0.
+  QString text = progressHead_;
   const auto samples = [&locale](std::size_t n) {
     return n == 1 ? QString("1 sample's")
                   : locale.toString(static_cast<qulonglong>(n)) + " samples'";
@@ -158,8 +164,6 @@ void EnergyPlot::ShowProgress() {
     text += "\n" + samples(undrawnAccelerations_) +
             " largest accelerations are not drawn: 0, infinite or not numbers (Save Data... "
             "has them)";
-  rateStep_ = latestStep_;
-  rateNs_ = latestKept_ ? -1 : latestNs_;
   if (progress_->text() != text) {
     progress_->setText(text);
     FitProgress();

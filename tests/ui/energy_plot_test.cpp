@@ -178,6 +178,28 @@ TEST(EnergyPlot, HiddenLinesFarBeyondTheUnitShownKeepFinitePoints) {
   EXPECT_NEAR(static_cast<QLineSeries*>(energies->series().at(1))->at(0).y(), -1, 1e-12);
 }
 
+// K of 1 beside a Φ of -1.7E-4000 draws Φ as 0 and says so; with K hidden, Φ is drawn in its own
+// unit and the note goes, to come back with K: the note stayed until the next sample.
+TEST(EnergyPlot, TheNoteOfEnergiesDrawnAsZeroFollowsTheLinesShown) {
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  for (int step = 0; step <= 3; ++step) {
+    Diagnostics d = SampleAt(step);
+    d.kinetic = 1;
+    d.potential = d.total = -1.7e-4000L * (1 + step);
+    plot.Append(d, true);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  ASSERT_TRUE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  const QList<QLegendMarker*> markers = energies->legend()->markers();
+  emit markers[0]->clicked();
+  EXPECT_FALSE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+  EXPECT_TRUE(progress->text().startsWith("step 3")) << progress->text().toStdString();
+  emit markers[0]->clicked();
+  EXPECT_TRUE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+}
+
 // Energies at rest give the energy axis a tiny tick interval; a Clear then widens the range to
 // [-1, 1], which under that interval was billions of ticks: the window hung and grew without end.
 TEST(EnergyPlot, AClearAfterARestLaysOutAFewTicks) {
