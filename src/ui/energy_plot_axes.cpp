@@ -28,9 +28,30 @@ double NiceInterval(double span, double atLeast, int parts = 5) {
 // doing so where its interval still gives a few ticks over the new range; otherwise ticks are
 // fixed while the range and the interval change: a new range under the old interval can mean
 // millions of ticks.
-void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast, int parts = 5) {
+// The ticks of `interval` that fall within [low, high], anchored at 0.
+double TicksWithin(double low, double high, double interval) {
+  return std::floor(high / interval) - std::ceil(low / interval) + 1;
+}
+
+// The next of 1, 2 and 5 times a power of ten below `interval`, one of them.
+double SmallerInterval(double interval) {
+  const double decade = std::pow(10.0, std::floor(std::log10(interval) + 1e-9));
+  const double m = std::round(interval / decade);
+  return m >= 5 ? 2 * decade : m >= 2 ? decade : decade / 2;
+}
+
+// With `threeLabels`, an interval that leaves fewer than three ticks within the range is made
+// smaller where the labels, `parts` of them to the range at one and a half of their height apart,
+// still stand a height apart: energies from -9200 to 500 had the labels 0 and -5000 only.
+void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast, int parts = 5,
+                   bool threeLabels = false) {
   const bool round = std::isfinite(high - low) && high > low;
-  const double interval = round ? NiceInterval(high - low, atLeast, parts) : 0;
+  double interval = round ? NiceInterval(high - low, atLeast, parts) : 0;
+  while (round && threeLabels && TicksWithin(low, high, interval) < 3) {
+    const double smaller = SmallerInterval(interval);
+    if (smaller < atLeast || smaller < (high - low) / (1.5 * parts)) break;
+    interval = smaller;
+  }
   if (round && axis->tickType() == QValueAxis::TicksDynamic && axis->tickAnchor() == 0 &&
       (high - low) / axis->tickInterval() <= 50) {
     if (axis->min() != low || axis->max() != high) axis->setRange(low, high);
@@ -180,7 +201,7 @@ void EnergyPlot::Rescale() {
       any_ ? std::max({(highest - lowest) * 0.05, std::max(-lowest, highest) * 1e-6, 1e-12}) : 1;
   const double low = any_ ? lowest - margin : -1, high = any_ ? highest + margin : 1;
   SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6,
-                ValueParts(energyChart_, energyValues_));
+                ValueParts(energyChart_, energyValues_), true);
   const QString format = EnergyLabelFormat(low, high, energyValues_->tickInterval());
   if (energyValues_->labelFormat() != format) energyValues_->setLabelFormat(format);
   // Whole decades, so that the axis always names two powers of ten; over many decades a label

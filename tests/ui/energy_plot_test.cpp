@@ -735,6 +735,47 @@ TEST(EnergyPlot, ATallWindowShowsMoreEnergyLabels) {
   EXPECT_GE(pitch, QFontMetrics(axis->labelsFont()).height()) << "the labels stay apart";
 }
 
+// At the size the window opens with, the energies of a lattice, from -9200 to 500, had the labels
+// 0 and -5000 only; and at its least size, those of a pair.
+struct LabelledRange {
+  int height;
+  double low, high;
+};
+
+void PrintTo(const LabelledRange& c, std::ostream* out) {
+  *out << c.height << " high, " << c.low << " to " << c.high;
+}
+
+class EnergyLabelsOfOneRange : public testing::TestWithParam<LabelledRange> {};
+
+INSTANTIATE_TEST_SUITE_P(Ranges, EnergyLabelsOfOneRange,
+                         testing::Values(LabelledRange{520, -9200, 500},
+                                         LabelledRange{520, -1.72, 0.011},
+                                         LabelledRange{1, -9200, 500}, LabelledRange{1, 0.3, 5.2}));
+
+TEST_P(EnergyLabelsOfOneRange, AreThreeAtLeast) {
+  const LabelledRange& c = GetParam();
+  EnergyPlot plot;
+  plot.resize(640, c.height);
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int k = 0; k <= 10; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.kinetic = c.high - (c.high - c.low) * k / 20;
+    d.potential = c.low + (c.high - c.low) * k / 20;
+    d.total = (c.low + c.high) / 2;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* chart = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  const double interval = axis->tickInterval();
+  const double ticks = std::floor(axis->max() / interval) - std::ceil(axis->min() / interval) + 1;
+  EXPECT_GE(ticks, 3) << axis->min() << " " << axis->max() << " " << interval;
+  const double pitch = chart->plotArea().height() * interval / (axis->max() - axis->min());
+  EXPECT_GE(pitch, QFontMetrics(axis->labelsFont()).height()) << "the labels stay apart";
+}
+
 // Shrunk as far as it goes, the window keeps its charts readable, the lines under them whole and
 // its buttons in sight: it went down to nothing, the line and the buttons cut off.
 TEST(EnergyPlot, ShrunkItKeepsItsChartsNotesAndButtons) {
