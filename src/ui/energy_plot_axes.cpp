@@ -197,8 +197,11 @@ void EnergyPlot::Rescale() {
     lowest = taken ? std::min(lowest, Scaled(low_[k])) : Scaled(low_[k]);
     highest = taken++ ? std::max(highest, Scaled(high_[k])) : Scaled(high_[k]);
   }
+  // Energies all 0 (a single taon, or taons at rest far apart) lie in the middle of [-1, 1]:
+  // an axis of 1e-12 either side said they were tiny, and in German 1E-12 beside the decades' 1e.
+  const double floor = lowest == 0 && highest == 0 ? 1 : 1e-12;
   const double margin =
-      any_ ? std::max({(highest - lowest) * 0.05, std::max(-lowest, highest) * 1e-6, 1e-12}) : 1;
+      any_ ? std::max({(highest - lowest) * 0.05, std::max(-lowest, highest) * 1e-6, floor}) : 1;
   const double low = any_ ? lowest - margin : -1, high = any_ ? highest + margin : 1;
   SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6,
                 ValueParts(energyChart_, energyValues_), true);

@@ -711,6 +711,23 @@ TEST(EnergyPlot, EnergyLabelsAndDecadesWriteTheirPowersAlike) {
   QLocale::setDefault(saved);
 }
 
+// A single taon's energies are all 0: the axis spans [-1, 1], not 1e-12 either side of them.
+TEST(EnergyPlot, EnergiesAllZeroLieOnAPlainAxis) {
+  EnergyPlot plot;
+  for (int k = 0; k < 3; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.kinetic = d.potential = d.total = 0;
+    d.maxAcceleration = 0;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* chart = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  EXPECT_EQ(axis->min(), -1);
+  EXPECT_EQ(axis->max(), 1);
+  EXPECT_EQ(axis->titleText().toStdString(), "energy");
+}
+
 // A tall window gives the energy axis more labels: five parts, rounded to a tick of 2, showed
 // only 2 and 4 over energies from 0.3 to 5.2 in a window as high as the screen.
 TEST(EnergyPlot, ATallWindowShowsMoreEnergyLabels) {
