@@ -36,6 +36,7 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("EnergyPlot");
   setWindowTitle("Energy Plot");
   resize(640, 520);
+  setMinimumWidth(NarrowestWidth);
 
   auto* energies = energyChart_ = new QChart;
   // Numbers as the rest of the window writes them: 200,000 steps, or 200.000 where that is the
@@ -102,6 +103,10 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
     view->setAccessibleDescription("Save Data... writes the plotted numbers to a file");
   for (QChart* chart : {energies, accelerations})
     chart->setMargins(QMargins(BaseMargin, BaseMargin, BaseMargin, BaseMargin));
+  // Shorter, a chart is its legend and labels over a plot area of a few pixels, and the window
+  // shrunk to nothing hides the line under the charts and cuts the buttons.
+  energyView->setMinimumHeight(MinEnergyChartHeight);
+  accelerationView->setMinimumHeight(MinAccelerationChartHeight);
   layout->addWidget(energyView, 1);
   layout->addWidget(accelerationView, 1);
   layout->addWidget(progress_);
@@ -117,10 +122,25 @@ EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(flush_, &QTimer::timeout, this, [this] { Flush(); });
   for (QChart* chart : {energies, accelerations})
     connect(chart, &QChart::plotAreaChanged, this, [this] {
-      FitDecadesTitle();
+      FitTitles();
       AlignPlotAreas();
-      RescaleSteps();
+      // A taller chart takes more energy labels.
+      Rescale();
     });
   clock_.start();
   Clear();
+}
+
+void EnergyPlot::FitProgress() {
+  const QMargins margins = layout()->contentsMargins();
+  const int height =
+      progress_->text().isEmpty()
+          ? 0
+          : progress_->heightForWidth(contentsRect().width() - margins.left() - margins.right());
+  if (progress_->minimumHeight() != height) progress_->setMinimumHeight(height);
+}
+
+void EnergyPlot::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitProgress();
 }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -22,13 +23,17 @@ class QLabel;
 class QLegendMarker;
 class QLineSeries;
 class QPushButton;
+class QResizeEvent;
 class QValueAxis;
 
 class EnergyPlot : public QWidget {
  public:
   explicit EnergyPlot(QWidget* parent = nullptr);
-  // Narrower, its legend and axis labels no longer fit.
-  static constexpr int NarrowestWidth = 320;
+  // Narrower, its legend and axis labels no longer fit: at 320 the legend read "potentia…".
+  static constexpr int NarrowestWidth = 360;
+  // The charts' least heights: room for the legend, the step axis and a plot area as tall as
+  // the value axis's title, which Qt cuts to "ene…" in a shorter one.
+  static constexpr int MinEnergyChartHeight = 200, MinAccelerationChartHeight = 170;
   // The charts take in new samples at most this often: each redraw lays out both charts and
   // their labels again, which in a run costs the run loop's time.
   static constexpr int RedrawMs = 500;
@@ -74,19 +79,31 @@ class EnergyPlot : public QWidget {
   // The chart whose value labels are narrower takes the difference as margin, so that both plot
   // areas begin at one x.
   void AlignPlotAreas();
-  // The acceleration axis's title in one line where the plot area is tall enough for it, else in
-  // two: Qt cuts a title longer than its axis to "largest accelerat…".
-  void FitDecadesTitle();
+  // The value axes' titles in one line where the plot area is tall enough for them, else in
+  // two: Qt cuts a title longer than its axis to "largest accelerat…" or "energy (×1e-…".
+  void FitTitles();
   void AddPoints(const Diagnostics& d);
+  // The power of ten the energy axis counts in for the lines shown: 0, or a multiple of three
+  // that brings energies below 1e-4 or from 1e9 on to between 1 and 1000. Qt's value axis draws
+  // wrong heights for values below about 1e-12, and its labels then read 1e-13 or 1E-13.
+  int EnergyExponent() const;
+  // The energy in the axis's unit, as the chart draws it.
+  double Scaled(long double energy) const;
   // Empties the series and the points not yet drawn.
   void ClearCharts();
   // The charts laid out afresh from every sample kept.
   void PlotKeptSamples();
+  // The points gathered go into their series.
+  void TakePending();
   // The points gathered since the charts were last drawn go into their series: a chart redraws
   // whole at every change, so it changes at most a few times a second.
   void Flush();
   // The step of the latest sample offered and the steps a second since the one shown before.
   void ShowProgress();
+  // The line under the charts keeps the height its text needs at the window's width: the
+  // window's least height counted it at a width of some 80 letters, and the charts covered it.
+  void FitProgress();
+  void resizeEvent(QResizeEvent* event) override;
 
   PlotSamples samples_;
   QChart* energyChart_;
@@ -99,7 +116,8 @@ class EnergyPlot : public QWidget {
   QValueAxis* energyValues_;
   QValueAxis* accelerationSteps_;
   QValueAxis* accelerationDecades_;                    // log10 of the accelerations
-  double low_[3] = {}, high_[3] = {};                  // of K, Φ and the total
+  long double low_[3] = {}, high_[3] = {};             // of K, Φ and the total
+  int energyExponent_ = 0;                             // the energy axis's unit: 10^energyExponent_
   double lowAcceleration_ = 0, highAcceleration_ = 0;  // decades
   bool any_ = false, anyAcceleration_ = false;
   // Samples drawn without their energies, beyond DrawnEnergyLimit or not numbers, and
@@ -116,8 +134,14 @@ class EnergyPlot : public QWidget {
   bool latestKept_ = false;            // whether the latest offer was to be kept
   // Whether the line shows the latest offer: drawn again (for a picture), it says what it said.
   bool latestShown_ = false;
-  qint64 runRate_ = -1;  // the steps a second shown last, of a run's stretch; -1: none
-  int threads_ = 0;      // 0: not said
+  QString progressHead_;  // the step and rate said for the latest offer
+  qint64 runRate_ = -1;   // the steps a second shown last, of a run's stretch; -1: none
+  // The stretch from the latest kept offer (a run's start) to the last offer after it, not kept:
+  // a run shorter than a redraw shows its rate from these at its end.
+  int stretchStep_ = 0, stretchEndStep_ = 0;
+  qint64 stretchNs_ = -1, stretchEndNs_ = -1;
+  qint64 stretchRate_ = -1;  // of the stretch that the latest kept offer ended; -1: none
+  int threads_ = 0;          // 0: not said
   QElapsedTimer clock_;
   // Asks for the saves' files over the plot.
   WindowPerson person_{this, [] {}};

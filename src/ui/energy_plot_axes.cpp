@@ -8,6 +8,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "ui/energy_plot.h"
 
@@ -27,9 +28,30 @@ double NiceInterval(double span, double atLeast, int parts = 5) {
 // doing so where its interval still gives a few ticks over the new range; otherwise ticks are
 // fixed while the range and the interval change: a new range under the old interval can mean
 // millions of ticks.
-void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast, int parts = 5) {
+// The ticks of `interval` that fall within [low, high], anchored at 0.
+double TicksWithin(double low, double high, double interval) {
+  return std::floor(high / interval) - std::ceil(low / interval) + 1;
+}
+
+// The next of 1, 2 and 5 times a power of ten below `interval`, one of them.
+double SmallerInterval(double interval) {
+  const double decade = std::pow(10.0, std::floor(std::log10(interval) + 1e-9));
+  const double m = std::round(interval / decade);
+  return m >= 5 ? 2 * decade : m >= 2 ? decade : decade / 2;
+}
+
+// With `threeLabels`, an interval that leaves fewer than three ticks within the range is made
+// smaller where the labels, `parts` of them to the range at one and a half of their height apart,
+// still stand a height apart: energies from -9200 to 500 had the labels 0 and -5000 only.
+void SetRoundTicks(QValueAxis* axis, double low, double high, double atLeast, int parts = 5,
+                   bool threeLabels = false) {
   const bool round = std::isfinite(high - low) && high > low;
-  const double interval = round ? NiceInterval(high - low, atLeast, parts) : 0;
+  double interval = round ? NiceInterval(high - low, atLeast, parts) : 0;
+  while (round && threeLabels && TicksWithin(low, high, interval) < 3) {
+    const double smaller = SmallerInterval(interval);
+    if (smaller < atLeast || smaller < (high - low) / (1.5 * parts)) break;
+    interval = smaller;
+  }
   if (round && axis->tickType() == QValueAxis::TicksDynamic && axis->tickAnchor() == 0 &&
       (high - low) / axis->tickInterval() <= 50) {
     if (axis->min() != low || axis->max() != high) axis->setRange(low, high);
@@ -53,6 +75,16 @@ int StepParts(const QChart* chart, const QValueAxis* axis, double last) {
                         .horizontalAdvance(chart->locale().toString(last, 'f', 0) + "00");
   if (!(width > 0) || label <= 0) return 5;
   return std::clamp(static_cast<int>(width / label), 1, 5);
+}
+
+// The parts of a value axis of `chart` whose labels stand at least one and a half of their
+// height apart: five at the size the window opens with, more in a tall one, where five parts
+// rounded to 1, 2 or 5 could leave two labels only.
+int ValueParts(const QChart* chart, const QValueAxis* axis) {
+  const double height = chart->plotArea().height();
+  const int label = QFontMetrics(axis->labelsFont()).height();
+  if (!(height > 0) || label <= 0) return 5;
+  return std::clamp(static_cast<int>(height / (1.5 * label)), 2, 12);
 }
 
 // Labels with as many significant digits as tell ticks `interval` apart over [low, high], and
@@ -86,6 +118,7 @@ void EnergyPlot::ToggleLine(QLegendMarker* marker) {
     (marker->*set)(brush);
   }
   Rescale();
+  ShowProgress();
 }
 
 void EnergyPlot::RescaleSteps() {
@@ -99,13 +132,21 @@ void EnergyPlot::RescaleSteps() {
   for (const auto& [chart, steps] : axes) SetRoundTicks(steps, first, last, 1, parts);
 }
 
-void EnergyPlot::FitDecadesTitle() {
-  static const QString oneLine = "largest acceleration", twoLines = "largest<br>acceleration";
-  // The title's own room is a little less than the plot area's height.
-  const int needed =
-      QFontMetrics(accelerationDecades_->titleFont()).horizontalAdvance(oneLine) + 2 * BaseMargin;
-  const QString& title = accelerationChart_->plotArea().height() >= needed ? oneLine : twoLines;
-  if (accelerationDecades_->titleText() != title) accelerationDecades_->setTitleText(title);
+void EnergyPlot::FitTitles() {
+  const QString unit =
+      energyExponent_ == 0 ? QString() : QString("(\u00D71e%1)").arg(energyExponent_);
+  const std::tuple<const QChart*, QValueAxis*, QString, QString> titles[] = {
+      {accelerationChart_, accelerationDecades_, "largest", "acceleration"},
+      {energyChart_, energyValues_, "energy", unit}};
+  for (const auto& [chart, axis, first, second] : titles) {
+    const QString oneLine = second.isEmpty() ? first : first + " " + second;
+    // The title's own room is a little less than the plot area's height.
+    const int needed = QFontMetrics(axis->titleFont()).horizontalAdvance(oneLine) + 2 * BaseMargin;
+    const QString title = chart->plotArea().height() >= needed || second.isEmpty()
+                              ? oneLine
+                              : first + "<br>" + second;
+    if (axis->titleText() != title) axis->setTitleText(title);
+  }
 }
 
 void EnergyPlot::AlignPlotAreas() {
@@ -125,8 +166,27 @@ void EnergyPlot::AlignPlotAreas() {
   }
 }
 
+int EnergyPlot::EnergyExponent() const {
+  long double largest = 0;
+  const QLineSeries* const energies[] = {kinetic_, potential_, total_};
+  const bool none = std::none_of(std::begin(energies), std::end(energies),
+                                 [](const QLineSeries* s) { return s->isVisible(); });
+  for (int k = 0; any_ && k < 3; ++k)
+    if (none || energies[k]->isVisible())
+      largest = std::max({largest, fabsl(low_[k]), fabsl(high_[k])});
+  if (!(largest > 0) || (largest >= 1e-4L && largest < 1e9L)) return 0;
+  return 3 * static_cast<int>(std::floor(static_cast<double>(log10l(largest)) / 3));
+}
+
 void EnergyPlot::Rescale() {
   RescaleSteps();
+  // A new unit draws every point again: rare, as the energies' extremes only grow in a run.
+  if (const int exponent = EnergyExponent(); exponent != energyExponent_) {
+    energyExponent_ = exponent;
+    PlotKeptSamples();
+    TakePending();
+    FitTitles();
+  }
   // The energies of the lines shown; with every line hidden, of them all.
   const QLineSeries* const energies[] = {kinetic_, potential_, total_};
   const bool none = std::none_of(std::begin(energies), std::end(energies),
@@ -134,13 +194,17 @@ void EnergyPlot::Rescale() {
   double lowest = 0, highest = 0;
   for (int k = 0, taken = 0; any_ && k < 3; ++k) {
     if (!none && !energies[k]->isVisible()) continue;
-    lowest = taken ? std::min(lowest, low_[k]) : low_[k];
-    highest = taken++ ? std::max(highest, high_[k]) : high_[k];
+    lowest = taken ? std::min(lowest, Scaled(low_[k])) : Scaled(low_[k]);
+    highest = taken++ ? std::max(highest, Scaled(high_[k])) : Scaled(high_[k]);
   }
+  // Energies all 0 (a single taon, or taons at rest far apart) lie in the middle of [-1, 1]:
+  // an axis of 1e-12 either side said they were tiny, and in German 1E-12 beside the decades' 1e.
+  const double floor = lowest == 0 && highest == 0 ? 1 : 1e-12;
   const double margin =
-      any_ ? std::max({(highest - lowest) * 0.05, std::max(-lowest, highest) * 1e-6, 1e-12}) : 1;
+      any_ ? std::max({(highest - lowest) * 0.05, std::max(-lowest, highest) * 1e-6, floor}) : 1;
   const double low = any_ ? lowest - margin : -1, high = any_ ? highest + margin : 1;
-  SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6);
+  SetRoundTicks(energyValues_, low, high, (high - low) * 1e-6,
+                ValueParts(energyChart_, energyValues_), true);
   const QString format = EnergyLabelFormat(low, high, energyValues_->tickInterval());
   if (energyValues_->labelFormat() != format) energyValues_->setLabelFormat(format);
   // Whole decades, so that the axis always names two powers of ten; over many decades a label

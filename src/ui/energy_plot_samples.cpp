@@ -12,6 +12,20 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   latestNs_ = clock_.nsecsElapsed();
   latestKept_ = keep;
   latestShown_ = false;
+  if (keep) {
+    // Its own time leaves out whatever held the kept offer back (a fault's message box).
+    const double seconds = (stretchEndNs_ - stretchNs_) / 1e9;
+    stretchRate_ =
+        stretchNs_ >= 0 && stretchEndNs_ >= 0 && stretchEndStep_ > stretchStep_ && seconds > 0
+            ? qRound64((stretchEndStep_ - stretchStep_) / seconds)
+            : -1;
+    stretchStep_ = d.step;
+    stretchNs_ = latestNs_;
+    stretchEndNs_ = -1;
+  } else {
+    stretchEndStep_ = d.step;
+    stretchEndNs_ = latestNs_;
+  }
   if (!flush_->isActive()) flush_->start();
   switch (samples_.Offer(d, keep)) {
     case PlotSamples::Change::Appended:
@@ -29,22 +43,19 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
 // A sample that met a fault holds NaN where it has no value, and is counted as not drawn.
 void EnergyPlot::AddPoints(const Diagnostics& d) {
   const double step = d.step;
-  const double values[] = {static_cast<double>(d.kinetic), static_cast<double>(d.potential),
-                           static_cast<double>(d.total)};
-  if (std::all_of(std::begin(values), std::end(values),
-                  [](double v) { return std::abs(v) <= DrawnEnergyLimit; })) {
+  const long double energies[] = {d.kinetic, d.potential, d.total};
+  if (std::all_of(std::begin(energies), std::end(energies),
+                  [](long double v) { return fabsl(v) <= DrawnEnergyLimit; })) {
+    bool flattened = false;
     for (int k = 0; k < 3; ++k) {
-      pending_[k].append(QPointF(step, values[k]));
-      low_[k] = any_ ? std::min(low_[k], values[k]) : values[k];
-      high_[k] = any_ ? std::max(high_[k], values[k]) : values[k];
+      const double y = Scaled(energies[k]);
+      pending_[k].append(QPointF(step, y));
+      low_[k] = any_ ? std::min(low_[k], energies[k]) : energies[k];
+      high_[k] = any_ ? std::max(high_[k], energies[k]) : energies[k];
+      flattened = flattened || (energies[k] != 0 && y == 0);
     }
     any_ = true;
-    const long double energies[] = {d.kinetic, d.potential, d.total};
-    for (int k = 0; k < 3; ++k)
-      if (energies[k] != 0 && values[k] == 0) {
-        ++flattened_;
-        break;
-      }
+    if (flattened) ++flattened_;
   } else {
     ++undrawn_;
   }
@@ -73,7 +84,16 @@ void EnergyPlot::PlotKeptSamples() {
   for (const Diagnostics& d : samples_.Kept()) AddPoints(d);
 }
 
-void EnergyPlot::Flush() {
+double EnergyPlot::Scaled(long double energy) const {
+  // In two factors: 10^4940, for the smallest extended values, is beyond them.
+  const int half = -energyExponent_ / 2;
+  const long double scaled = energy * powl(10.0L, half) * powl(10.0L, -energyExponent_ - half);
+  // A hidden line's energies can be far beyond the unit of the ones shown; no point of a series
+  // may be infinite.
+  return static_cast<double>(std::clamp<long double>(scaled, -DrawnEnergyLimit, DrawnEnergyLimit));
+}
+
+void EnergyPlot::TakePending() {
   QLineSeries* const series[] = {kinetic_, potential_, total_, acceleration_};
   // One replace lays a series out once; an append of a list lays it out again for every point.
   for (int k = 0; k < 4; ++k) {
@@ -86,6 +106,10 @@ void EnergyPlot::Flush() {
   // A line of one point shows nothing: the start of a run is a dot until the next sample.
   for (QLineSeries* s : series)
     if (s->pointsVisible() != (s->count() == 1)) s->setPointsVisible(s->count() == 1);
+}
+
+void EnergyPlot::Flush() {
+  TakePending();
   Rescale();
   ShowProgress();
 }
@@ -93,28 +117,35 @@ void EnergyPlot::Flush() {
 void EnergyPlot::ShowProgress() {
   if (!samples_.AnyOffered()) {
     progress_->clear();
+    FitProgress();
     return;
   }
-  if (latestShown_) return;
-  latestShown_ = true;
   const QLocale locale;
-  QString text = "step " + locale.toString(latestStep_);
-  // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken
-  // stretch of a run, not across a pause between two. A kept sample, the state a run stopped
-  // at, comes after whatever held it back (a fault's message box), so it keeps the rate shown.
-  const double seconds = (latestNs_ - rateNs_) / 1e9;
-  qint64 rate = -1;
-  if (latestKept_)
-    rate = runRate_;
-  else if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 &&
-           seconds < 4 * RedrawMs / 1000.0)
-    rate = qRound64((latestStep_ - rateStep_) / seconds);
-  runRate_ = latestKept_ ? -1 : rate;
-  if (rate >= 0)
-    text += QString(" %1 ").arg(QChar(0x00B7)) + locale.toString(rate) + " steps/s" +
-            (threads_ == 1  ? " on 1 thread"
-             : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
-                            : QString());
+  if (!latestShown_) {
+    latestShown_ = true;
+    progressHead_ = "step " + locale.toString(latestStep_);
+    // Between the offers, so a run that stopped keeps the rate it ran at; only over an unbroken
+    // stretch of a run, not across a pause between two. A kept sample, the state a run stopped
+    // at, comes after whatever held it back (a fault's message box), so it keeps the rate shown.
+    const double seconds = (latestNs_ - rateNs_) / 1e9;
+    qint64 rate = -1;
+    if (latestKept_)
+      rate = runRate_ >= 0 ? runRate_ : stretchRate_;
+    else if (rateNs_ >= 0 && latestStep_ > rateStep_ && seconds > 0 &&
+             seconds < 4 * RedrawMs / 1000.0)
+      rate = qRound64((latestStep_ - rateStep_) / seconds);
+    runRate_ = latestKept_ ? -1 : rate;
+    if (rate >= 0)
+      progressHead_ += QString(" %1 ").arg(QChar(0x00B7)) + locale.toString(rate) + " steps/s" +
+                       (threads_ == 1  ? " on 1 thread"
+                        : threads_ > 1 ? " on " + locale.toString(threads_) + " threads"
+                                       : QString());
+    rateStep_ = latestStep_;
+    rateNs_ = latestKept_ ? -1 : latestNs_;
+  }
+  // The notes follow the charts as they are now: a line hidden or shown again can change the
+  // unit, and with it which energies are drawn as 0.
+  QString text = progressHead_;
   const auto samples = [&locale](std::size_t n) {
     return n == 1 ? QString("1 sample's")
                   : locale.toString(static_cast<qulonglong>(n)) + " samples'";
@@ -124,8 +155,7 @@ void EnergyPlot::ShowProgress() {
             " energies are not drawn: beyond \u00B18E307 or not numbers (Save Data... has them)";
   if (flattened_ > 0)
     text += "\n" + samples(flattened_) +
-            " energies are drawn as 0 where they are below \u00B14.9E-324 (Save Data... has "
-            "them)";
+            " energies are drawn as 0, too small beside the others (Save Data... has them)";
   if (undrawnAccelerations_ == 1)
     text +=
         "\n1 sample's largest acceleration is not drawn: 0, infinite or not a number (Save "
@@ -134,14 +164,16 @@ void EnergyPlot::ShowProgress() {
     text += "\n" + samples(undrawnAccelerations_) +
             " largest accelerations are not drawn: 0, infinite or not numbers (Save Data... "
             "has them)";
-  rateStep_ = latestStep_;
-  rateNs_ = latestKept_ ? -1 : latestNs_;
-  if (progress_->text() != text) progress_->setText(text);
+  if (progress_->text() != text) {
+    progress_->setText(text);
+    FitProgress();
+  }
 }
 
 void EnergyPlot::Clear() {
   rateNs_ = -1;
   runRate_ = -1;
+  stretchNs_ = stretchEndNs_ = stretchRate_ = -1;
   samples_.Clear();
   ClearCharts();
   Rescale();

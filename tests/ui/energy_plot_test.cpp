@@ -151,6 +151,55 @@ TEST(EnergyPlot, AClickOnALegendEntryHidesItsLineAndTheAxisFitsTheRest) {
   EXPECT_LT(axis->min(), -1.7);
 }
 
+// K of 1E-300 beside a Φ of -1E300: with Φ and the total hidden, K is drawn in a unit of 1e-300,
+// and the hidden lines keep finite points, to be drawn as they were once shown again.
+TEST(EnergyPlot, HiddenLinesFarBeyondTheUnitShownKeepFinitePoints) {
+  EnergyPlot plot;
+  for (int step = 0; step <= 10; ++step) {
+    Diagnostics d = SampleAt(step);
+    d.kinetic = 1e-300L * (1 + step);
+    d.potential = d.total = -1e300L;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));
+  const QList<QLegendMarker*> markers = energies->legend()->markers();
+  emit markers[1]->clicked();
+  emit markers[2]->clicked();
+  EXPECT_TRUE(axis->titleText().contains("1e-300")) << axis->titleText().toStdString();
+  EXPECT_LE(axis->max(), 12);
+  for (QAbstractSeries* s : energies->series())
+    for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
+      ASSERT_TRUE(std::isfinite(p.y())) << s->name().toStdString();
+  emit markers[1]->clicked();
+  emit markers[2]->clicked();
+  EXPECT_TRUE(axis->titleText().contains("\u00D71e300)")) << axis->titleText().toStdString();
+  EXPECT_NEAR(static_cast<QLineSeries*>(energies->series().at(1))->at(0).y(), -1, 1e-12);
+}
+
+// K of 1 beside a Φ of -1.7E-4000 draws Φ as 0 and says so; with K hidden, Φ is drawn in its own
+// unit and the note goes, to come back with K: the note stayed until the next sample.
+TEST(EnergyPlot, TheNoteOfEnergiesDrawnAsZeroFollowsTheLinesShown) {
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  for (int step = 0; step <= 3; ++step) {
+    Diagnostics d = SampleAt(step);
+    d.kinetic = 1;
+    d.potential = d.total = -1.7e-4000L * (1 + step);
+    plot.Append(d, true);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  ASSERT_TRUE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  const QList<QLegendMarker*> markers = energies->legend()->markers();
+  emit markers[0]->clicked();
+  EXPECT_FALSE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+  EXPECT_TRUE(progress->text().startsWith("step 3")) << progress->text().toStdString();
+  emit markers[0]->clicked();
+  EXPECT_TRUE(progress->text().contains("drawn as 0")) << progress->text().toStdString();
+}
+
 // Energies at rest give the energy axis a tiny tick interval; a Clear then widens the range to
 // [-1, 1], which under that interval was billions of ticks: the window hung and grew without end.
 TEST(EnergyPlot, AClearAfterARestLaysOutAFewTicks) {
@@ -561,6 +610,253 @@ TEST_P(NarrowPlotOfAFlatRun, TheStepLabelsLeaveRoomBetweenThem) {
     const int label = QFontMetrics(axis->labelsFont()).horizontalAdvance("200000");
     EXPECT_GT(pixelsPerTick, label) << chart;
   }
+}
+
+// The energies of a structure whose A are tiny, or huge, fill the chart in a unit the axis names:
+// below about 1e-12 Qt's axis drew them as a flat line at 0, under labels of 1e-12, and below
+// 4.9E-324 they were all 0.
+struct EnergySize {
+  long double size;
+  int exponent;  // of the axis's unit
+};
+
+void PrintTo(const EnergySize& c, std::ostream* out) {
+  *out << static_cast<double>(log10l(c.size));
+}
+
+class EnergiesOfOneSize : public testing::TestWithParam<EnergySize> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EnergiesOfOneSize,
+                         testing::Values(EnergySize{1.7e-14L, -15}, EnergySize{3e-300L, -300},
+                                         EnergySize{2e-4000L, -4002}, EnergySize{4.2e11L, 9},
+                                         EnergySize{1.7L, 0}, EnergySize{2e-4L, 0}));
+
+TEST_P(EnergiesOfOneSize, FillTheChartInTheUnitItNames) {
+  const EnergySize& c = GetParam();
+  EnergyPlot plot;
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int k = 0; k <= 10; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.kinetic = c.size * k / 10;
+    d.potential = -c.size;
+    d.total = d.kinetic + d.potential;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(energies->axes(Qt::Vertical).at(0));
+  const QString title = axis->titleText();
+  if (c.exponent == 0)
+    EXPECT_EQ(title.toStdString(), "energy");
+  else
+    EXPECT_TRUE(title.contains(QString("\u00D71e%1)").arg(c.exponent))) << title.toStdString();
+  // K from 0 to the size, Φ at minus the size: a line at the foot, one from the middle up.
+  auto* kinetic = static_cast<QLineSeries*>(energies->series().at(0));
+  auto* potential = static_cast<QLineSeries*>(energies->series().at(1));
+  ASSERT_EQ(kinetic->count(), 11);
+  const double height = energies->plotArea().height();
+  const double low = energies->mapToPosition(potential->at(0), potential).y();
+  const double middle = energies->mapToPosition(kinetic->at(0), kinetic).y();
+  const double high = energies->mapToPosition(kinetic->at(10), kinetic).y();
+  EXPECT_NEAR(low - middle, height * 0.45, height * 0.05) << axis->min() << " " << axis->max();
+  EXPECT_NEAR(middle - high, height * 0.45, height * 0.05) << axis->min() << " " << axis->max();
+  EXPECT_FALSE(plot.findChild<QLabel*>("Progress")->text().contains("drawn as 0"));
+  // The data keeps the energies as they are.
+  EXPECT_EQ(plot.Samples().back().potential, -c.size);
+}
+
+// The energy axis's labels are plain numbers in either language, its unit written as the
+// decades of the acceleration axis: German labels read 1E-12 beside 1e-12.
+TEST(EnergyPlot, EnergyLabelsAndDecadesWriteTheirPowersAlike) {
+  const QLocale saved;
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany)}) {
+    QLocale::setDefault(locale);
+    for (const long double size : {1.7e-13L, 3e20L}) {
+      EnergyPlot plot;
+      plot.show();
+      for (int k = 0; k < 3; ++k) {
+        Diagnostics d = SampleAt(k);
+        d.kinetic = size * (1 + k);
+        d.potential = -size;
+        d.total = d.kinetic + d.potential;
+        plot.Append(d);
+      }
+      QTest::qWait(EnergyPlot::RedrawMs + 200);
+      QChart* chart = plot.findChild<QChartView*>("EnergyChart")->chart();
+      auto* axis = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+      const int exponent =
+          static_cast<int>(std::floor(std::log10(static_cast<double>(size)) / 3)) * 3;
+      EXPECT_TRUE(axis->titleText().contains(QString("1e%1").arg(exponent)))
+          << axis->titleText().toStdString();
+      QStringList labels;
+      for (QGraphicsItem* item : plot.findChild<QChartView*>("EnergyChart")->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+          labels << text->toPlainText();
+      const std::string where = locale.name().toStdString() + " " + labels.join("|").toStdString();
+      int numbers = 0;
+      for (const QString& label : labels) {
+        if (label.contains("energy") || label == "step" || label.contains(" K")) continue;
+        if (label.contains("\u03A6")) continue;
+        bool number = false;
+        locale.toDouble(label, &number);
+        if (!number) continue;  // a step's label grouped
+        ++numbers;
+        EXPECT_FALSE(label.contains('e') || label.contains('E')) << where;
+      }
+      EXPECT_GE(numbers, 3) << where;
+    }
+  }
+  QLocale::setDefault(saved);
+}
+
+// A single taon's energies are all 0: the axis spans [-1, 1], not 1e-12 either side of them.
+TEST(EnergyPlot, EnergiesAllZeroLieOnAPlainAxis) {
+  EnergyPlot plot;
+  for (int k = 0; k < 3; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.kinetic = d.potential = d.total = 0;
+    d.maxAcceleration = 0;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* chart = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  EXPECT_EQ(axis->min(), -1);
+  EXPECT_EQ(axis->max(), 1);
+  EXPECT_EQ(axis->titleText().toStdString(), "energy");
+}
+
+// A tall window gives the energy axis more labels: five parts, rounded to a tick of 2, showed
+// only 2 and 4 over energies from 0.3 to 5.2 in a window as high as the screen.
+TEST(EnergyPlot, ATallWindowShowsMoreEnergyLabels) {
+  EnergyPlot plot;
+  plot.resize(640, 1000);
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int k = 0; k <= 10; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.kinetic = d.potential = 0.3 + 0.49 * k;
+    d.total = 5.2 - 0.49 * k;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* chart = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  const double interval = axis->tickInterval();
+  const int ticks =
+      static_cast<int>(std::floor(axis->max() / interval) - std::ceil(axis->min() / interval)) + 1;
+  EXPECT_GE(ticks, 5) << axis->min() << " " << axis->max() << " " << interval;
+  const double pitch = chart->plotArea().height() * interval / (axis->max() - axis->min());
+  EXPECT_GE(pitch, QFontMetrics(axis->labelsFont()).height()) << "the labels stay apart";
+}
+
+// At the size the window opens with, the energies of a lattice, from -9200 to 500, had the labels
+// 0 and -5000 only; and at its least size, those of a pair.
+struct LabelledRange {
+  int height;
+  double low, high;
+};
+
+void PrintTo(const LabelledRange& c, std::ostream* out) {
+  *out << c.height << " high, " << c.low << " to " << c.high;
+}
+
+class EnergyLabelsOfOneRange : public testing::TestWithParam<LabelledRange> {};
+
+INSTANTIATE_TEST_SUITE_P(Ranges, EnergyLabelsOfOneRange,
+                         testing::Values(LabelledRange{520, -9200, 500},
+                                         LabelledRange{520, -1.72, 0.011},
+                                         LabelledRange{1, -9200, 500}, LabelledRange{1, 0.3, 5.2}));
+
+TEST_P(EnergyLabelsOfOneRange, AreThreeAtLeast) {
+  const LabelledRange& c = GetParam();
+  EnergyPlot plot;
+  plot.resize(640, c.height);
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int k = 0; k <= 10; ++k) {
+    Diagnostics d = SampleAt(k);
+    d.kinetic = c.high - (c.high - c.low) * k / 20;
+    d.potential = c.low + (c.high - c.low) * k / 20;
+    d.total = (c.low + c.high) / 2;
+    plot.Append(d);
+  }
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  QChart* chart = plot.findChild<QChartView*>("EnergyChart")->chart();
+  auto* axis = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+  const double interval = axis->tickInterval();
+  const double ticks = std::floor(axis->max() / interval) - std::ceil(axis->min() / interval) + 1;
+  EXPECT_GE(ticks, 3) << axis->min() << " " << axis->max() << " " << interval;
+  const double pitch = chart->plotArea().height() * interval / (axis->max() - axis->min());
+  EXPECT_GE(pitch, QFontMetrics(axis->labelsFont()).height()) << "the labels stay apart";
+}
+
+// Shrunk as far as it goes, the window keeps its charts readable, the lines under them whole and
+// its buttons in sight: it went down to nothing, the line and the buttons cut off.
+TEST(EnergyPlot, ShrunkItKeepsItsChartsNotesAndButtons) {
+  Seams().ChooseSaveFile = [](QWidget*, const FileChoice&) { return std::nullopt; };
+  EnergyPlot plot;
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int k = 0; k < 3; ++k) {
+    Diagnostics d = SampleAt(k);
+    if (k > 0) {
+      d.potential = d.total = d.maxAcceleration = NaN;
+      d.valid = false;
+    }
+    plot.Append(d, true);
+  }
+  plot.SavePictureClick();  // draws what was offered, the dialog cancelled
+  plot.resize(1, 1);
+  QTest::qWait(100);
+  EXPECT_GE(plot.width(), EnergyPlot::NarrowestWidth);
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  ASSERT_GE(progress->text().count('\n'), 2);
+  EXPECT_GE(progress->height(), progress->heightForWidth(progress->width()))
+      << progress->text().toStdString();
+  EXPECT_GE(progress->geometry().top(),
+            plot.findChild<QWidget*>("AccelerationChart")->geometry().bottom())
+      << "the charts leave the lines under them uncovered";
+  for (const char* name : {"EnergyChart", "AccelerationChart"}) {
+    QChartView* view = plot.findChild<QChartView*>(name);
+    EXPECT_GE(view->chart()->plotArea().height(), 40) << name;
+    // Qt cuts a legend entry, a title or a label that has no room to "potentia..." or "…".
+    for (QGraphicsItem* item : view->scene()->items())
+      if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+        EXPECT_FALSE(text->toPlainText().contains(QChar(0x2026)) ||
+                     text->toPlainText().contains("..."))
+            << name << " " << text->toPlainText().toStdString();
+  }
+  for (const char* name : {"SaveData", "SavePicture"}) {
+    const QWidget* button = plot.findChild<QWidget*>(name);
+    EXPECT_LE(button->geometry().bottom(), plot.height()) << name;
+    EXPECT_GE(button->geometry().top(), progress->geometry().bottom()) << name;
+  }
+  ResetSeams();
+}
+
+// A run shorter than a redraw says its rate when it stops, leaving out the wait for its end (a
+// fault's message box): it said the step only.
+TEST(EnergyPlot, AShortRunSaysItsRateAtItsEnd) {
+  EnergyPlot plot;
+  auto* progress = plot.findChild<QLabel*>("Progress");
+  plot.Append(SampleAt(0), true);  // the state Go starts from
+  for (int step = 1; step <= 10000; step += 1000) {
+    plot.Append(SampleAt(step));
+    QTest::qWait(10);
+  }
+  QTest::qWait(2000);  // the message box
+  plot.Append(SampleAt(10005), true);
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  const QString text = progress->text();
+  ASSERT_TRUE(text.endsWith(" steps/s")) << text.toStdString();
+  const QString rate = text.section(QChar(0x00B7), 1).section(" steps", 0, 0).trimmed();
+  bool number = false;
+  const double stepsPerSecond = QLocale().toDouble(rate, &number);
+  ASSERT_TRUE(number) << text.toStdString();
+  EXPECT_GT(stepsPerSecond, 7000) << "the wait is not the run's";
 }
 
 }  // namespace
