@@ -206,6 +206,21 @@ std::filesystem::path DanglingLinkAbove(std::filesystem::path folder) {
   return {};
 }
 
+// Where the link leads, through further links: a folder's name, so a path that runs through a
+// file is said by the mkdir of it, not as a file that cannot be made (ResolveTarget's words).
+std::string FolderLinkedTo(const std::filesystem::path& link) {
+  namespace fs = std::filesystem;
+  fs::path path = link;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path.string();
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) ThrowFileError("Cannot create folder", link.string(), error.value(), false);
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  ThrowFileError("Cannot create folder", link.string(), ELOOP, false);
+}
+
 }  // namespace
 
 std::string ReadFileBytes(const std::string& name, std::size_t limit) {
@@ -239,8 +254,7 @@ void MakeFolders(const std::string& folder) {
   if (!error) return;
   const std::filesystem::path link = DanglingLinkAbove(folder);
   if (link.empty()) ThrowFileError("Cannot create folder", folder, error.value(), false);
-  std::optional<struct stat> none;
-  const std::string target = ResolveTarget(link, none);
+  const std::string target = FolderLinkedTo(link);
   if (::mkdir(target.c_str(), 0777) != 0 && errno != EEXIST)
     throw FileError("Cannot create folder \"" + target + "\", which \"" + link.string() +
                         "\" links to: " + std::strerror(errno),

@@ -405,6 +405,42 @@ TEST(WriteFileAtomically, ADanglingLinkIntoAMissingFolderSaysWhichFileCannotBeMa
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"link.gwo"}));
 }
 
+// A link to a folder not made yet that cannot be made: what the link names is a folder, and the
+// message says so of it. A path through a file was "Cannot create file "LINK": Not a directory".
+TEST(MakeFolders, ALinkToAFolderThatCannotBeMadeNamesThatFolder) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* label;
+    const char* points;  // the link's target, in the test's folder
+    const char* named;   // the folder the message names, where the links end
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"through a file", "file/made", "file/made", "Not a directory"},
+      {"into a missing folder", "gone/made", "gone/made", "No such file or directory"},
+      {"through a link to nothing", "second/made", "second/made", "No such file or directory"},
+      // hop links on, relative to its own folder, into the missing one.
+      {"to a further link", "hop", "gone/made", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder dir;
+    WriteBytes(dir / "file", "");
+    fs::create_symlink(dir / "gone", dir / "second");
+    fs::create_symlink("gone/made", dir / "hop");
+    fs::create_symlink(dir / c.points, dir / "link");
+    try {
+      MakeFolders(dir / "link/Orvendel");
+      ADD_FAILURE() << "the folder was made";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.what(), "Cannot create folder \"" + (dir / c.named) + "\", which \"" +
+                              (dir / "link") + "\" links to: " + c.cause);
+    }
+    EXPECT_FALSE(fs::exists(dir / c.points));
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+  }
+}
+
 TEST(WriteFileAtomically, KeepsTheOldPermissionBitsAndGivesNewFilesTheUsualOnes) {
   TempFolder dir;
   WriteBytes(dir / "kept.gwo", "old");
