@@ -137,7 +137,8 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
   try {
     XyzReader reader(o->trajectory);
     try {
-      while (std::optional<XyzFrameRead> frame = reader.Next()) {
+      // Only the frame chosen has its reals read: the others only checked, at a fraction.
+      while (std::optional<XyzFrameRead> frame = reader.Skim()) {
         const int step = frame->info.step;
         if (found.frames++ == 0) found.lowestStep = found.highestStep = step;
         found.lowestStep = std::min(found.lowestStep, step);
@@ -153,6 +154,7 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
       err << "orvendel-sim: note: " << e.what() << "; step " << *o->step
           << " is of a whole frame before it\n";
     }
+    if (found.frame) reader.Read(*found.frame);
   } catch (const XyzFormatError& e) {
     err << "orvendel-sim: " << e.what() << '\n';
     return ExitFileError;

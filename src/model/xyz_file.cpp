@@ -132,13 +132,19 @@ namespace {
 // Longer than any line XyzFrame writes by far: a file without line ends is not one of ours, and
 // is not read whole into memory to find that out.
 constexpr std::size_t LongestLine = 4096;
+// What one read takes. Which lines are too long depends on it: a line is taken whole when its end
+// comes with the bytes at hand, and refused when more than LongestLine of it are at hand without.
+constexpr std::size_t Chunk = 65536;
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The fields of a line between single spaces, at most N of them; the count, N + 1 for more.
+template <std::size_t N>
+std::size_t Fields(std::string_view line, std::string_view (&fields)[N]) {
+  std::size_t n = 0;
   for (std::size_t start = 0;;) {
+    if (n == N) return N + 1;
     const std::size_t space = line.find(' ', start);
-    fields.push_back(line.substr(start, space - start));
-    if (space == std::string_view::npos) return fields;
+    fields[n++] = line.substr(start, space - start);
+    if (space == std::string_view::npos) return n;
     start = space + 1;
   }
 }
@@ -172,36 +178,36 @@ XyzReader::XyzReader(const std::string& name) : name_(name) {
     ::close(fd_);
     ThrowFileError("Cannot open file", name, error, true);
   }
+  buffer_ = std::make_unique<char[]>(LongestLine + Chunk);
 }
 
 XyzReader::~XyzReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void XyzReader::Refuse(const std::string& why) const {
-  throw XyzFormatError("\"" + name_ + "\" line " + std::to_string(line_) + ": " + why);
+void XyzReader::Refuse(long long line, const std::string& why) const {
+  throw XyzFormatError("\"" + name_ + "\" line " + std::to_string(line) + ": " + why);
 }
 
-std::optional<std::string> XyzReader::Line(bool& whole) {
+std::optional<std::string_view> XyzReader::Line(bool& whole) {
   for (;;) {
-    const std::size_t end = buffer_.find('\n', at_);
-    if (end != std::string::npos || ended_) {
-      if (end == std::string::npos && at_ == buffer_.size()) return std::nullopt;
-      whole = end != std::string::npos;
-      const std::size_t stop = whole ? end : buffer_.size();
-      std::string line = buffer_.substr(at_, stop - at_);
-      at_ = whole ? end + 1 : stop;
+    const char* const begin = buffer_.get() + at_;
+    const std::size_t left = end_ - at_;
+    const auto* end = static_cast<const char*>(std::memchr(begin, '\n', left));
+    if (end || ended_) {
+      if (!end && left == 0) return std::nullopt;
+      whole = end != nullptr;
+      const std::size_t length = whole ? static_cast<std::size_t>(end - begin) : left;
+      at_ += whole ? length + 1 : length;
       ++line_;
-      return line;
+      return std::string_view(begin, length);
     }
-    if (buffer_.size() - at_ > LongestLine) {
-      ++line_;
-      Refuse("a line longer than any of a trajectory that orvendel wrote");
-    }
-    buffer_.erase(0, at_);
+    if (left > LongestLine)
+      Refuse(line_ + 1, "a line longer than any of a trajectory that orvendel wrote");
+    std::memmove(buffer_.get(), begin, left);
     at_ = 0;
-    char chunk[65536];
-    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    end_ = left;
+    const ssize_t n = ::read(fd_, buffer_.get() + end_, Chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError("Cannot read file", name_, errno, false);
@@ -209,50 +215,35 @@ std::optional<std::string> XyzReader::Line(bool& whole) {
     if (n == 0)
       ended_ = true;
     else
-      buffer_.append(chunk, static_cast<std::size_t>(n));
+      end_ += static_cast<std::size_t>(n);
   }
 }
 
-std::optional<XyzFrameRead> XyzReader::Next() {
-  bool whole = true;
-  const std::optional<std::string> count = Line(whole);
-  if (!count) return std::nullopt;
-  XyzFrameRead frame;
-  frame.line = line_;
-  const auto cutOff = [&] {
-    throw XyzCutOffError("\"" + name_ + "\" ends inside the frame that begins on line " +
-                         std::to_string(frame.line) +
-                         ": the recording was cut off there (a killed run, a full disk)");
-  };
-  const std::optional<int> taons = ParseWholeNumber(*count);
-  if (!taons || *taons < 0 || *taons > Model::TaonCount)
-    Refuse(Quoted(*count) + " is not the count of taons that begins a frame of a trajectory " +
-           "that orvendel wrote");
-  if (!whole) cutOff();
-
-  std::optional<std::string> comment = Line(whole);
-  if (!comment || !whole) cutOff();
-  const std::string head = std::string("Properties=") + XyzProperties + ' ';
-  const std::string tail = " pbc=\"F F F\"";
+void XyzReader::Comment(std::string_view text, long long line, bool read,
+                        XyzFrameRead& frame) const {
+  static const std::string head = std::string("Properties=") + XyzProperties + ' ';
+  static constexpr std::string_view tail = " pbc=\"F F F\"";
   const auto notOurs = [&](const std::string& what) {
-    Refuse(what + " of a trajectory that orvendel wrote (Properties=" + XyzProperties +
-           " step=... time=... dt=... formula=... cool=... blockade=... pbc=\"F F F\")");
+    Refuse(line, what + " of a trajectory that orvendel wrote (Properties=" + XyzProperties +
+                     " step=... time=... dt=... formula=... cool=... blockade=... pbc=\"F F F\")");
   };
-  if (comment->size() < head.size() + tail.size() || comment->rfind(head, 0) != 0 ||
-      comment->compare(comment->size() - tail.size(), tail.size(), tail) != 0)
+  if (text.size() < head.size() + tail.size() || text.substr(0, head.size()) != head ||
+      text.substr(text.size() - tail.size()) != tail)
     notOurs("not the comment line");
-  const std::string_view keys =
-      std::string_view(*comment).substr(head.size(), comment->size() - head.size() - tail.size());
-  const std::vector<std::string_view> pairs = Fields(keys);
-  static constexpr const char* Names[] = {"step", "time",     "dt",   "formula",
-                                          "cool", "blockade", "exact"};
-  if (pairs.size() != 6 && pairs.size() != 7) notOurs("not the comment line");
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    const std::string name = std::string(Names[k]) + '=';
-    if (pairs[k].substr(0, name.size()) != name) notOurs("not the comment line");
-    const std::string_view value = pairs[k].substr(name.size());
+  const std::string_view keys = text.substr(head.size(), text.size() - head.size() - tail.size());
+  std::string_view pairs[7];
+  const std::size_t count = Fields(keys, pairs);
+  static constexpr std::string_view Names[] = {"step", "time",     "dt",   "formula",
+                                               "cool", "blockade", "exact"};
+  if (count != 6 && count != 7) notOurs("not the comment line");
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view name = Names[k];
+    if (pairs[k].substr(0, name.size()) != name || pairs[k].substr(name.size(), 1) != "=")
+      notOurs("not the comment line");
+    const std::string_view value = pairs[k].substr(name.size() + 1);
     const auto truth = [&](bool& flag) {
-      if (value != "T" && value != "F") notOurs(Quoted(pairs[k]) + " is not " + name + "T or F");
+      if (value != "T" && value != "F")
+        notOurs(Quoted(pairs[k]) + " is not " + std::string(name) + "=T or F");
       flag = value == "T";
     };
     try {
@@ -261,7 +252,10 @@ std::optional<XyzFrameRead> XyzReader::Next() {
         if (!step || *step < 0) notOurs(Quoted(pairs[k]) + " is not the step");
         frame.info.step = *step;
       } else if (k == 1 || k == 2) {
-        (k == 1 ? frame.info.time : frame.info.dt) = ParseShortestText(value);
+        if (read)
+          (k == 1 ? frame.info.time : frame.info.dt) = ParseShortestText(value);
+        else if (!IsShortestText(value))
+          throw ConversionError("");
       } else if (k == 3) {
         if (value.empty()) notOurs("an empty formula= is not the law");
         frame.info.formula = std::string(value);
@@ -273,32 +267,100 @@ std::optional<XyzFrameRead> XyzReader::Next() {
         notOurs(Quoted(pairs[k]) + " is not exact=T");
       }
     } catch (const ConversionError&) {
-      notOurs(Quoted(pairs[k]) + " is not the " + Names[k]);
+      notOurs(Quoted(pairs[k]) + " is not the " + std::string(name));
     }
   }
-  frame.exact = pairs.size() == 7;
+  frame.exact = count == 7;
+}
 
-  for (int k = 0; k < *taons; ++k) {
-    const std::optional<std::string> line = Line(whole);
-    if (!line || !whole) cutOff();
-    const std::vector<std::string_view> fields = Fields(*line);
-    const auto notATaon = [&] {
-      Refuse(Quoted(*line) + " is not a taon's line, X then X Y Z V U W A B and its number");
-    };
-    if (fields.size() != 10 || fields[0] != "X") notATaon();
-    XyzTaon taon;
-    try {
-      for (int v = 0; v < 8; ++v) taon.values[v] = ParseShortestText(fields[1 + v]);
-    } catch (const ConversionError&) {
-      notATaon();
+XyzTaon XyzReader::Taon(std::string_view text, long long line, bool read) const {
+  std::string_view fields[10];
+  const auto notATaon = [&] {
+    Refuse(line, Quoted(text) + " is not a taon's line, X then X Y Z V U W A B and its number");
+  };
+  if (Fields(text, fields) != 10 || fields[0] != "X") notATaon();
+  XyzTaon taon;
+  try {
+    for (int v = 0; v < 8; ++v) {
+      if (read)
+        taon.values[v] = ParseShortestText(fields[1 + v]);
+      else if (!IsShortestText(fields[1 + v]))
+        notATaon();
     }
-    const std::optional<int> id = ParseWholeNumber(fields[9]);
-    if (!id || *id < 1 || *id > Model::TaonCount) notATaon();
-    if (!frame.taons.empty() && *id <= frame.taons.back().id)
-      Refuse("taon " + std::to_string(*id) + " comes after taon " +
-             std::to_string(frame.taons.back().id) + ": the taons go in increasing number");
-    taon.id = *id;
+  } catch (const ConversionError&) {
+    notATaon();
+  }
+  const std::optional<int> id = ParseWholeNumber(fields[9]);
+  if (!id || *id < 1 || *id > Model::TaonCount) notATaon();
+  taon.id = *id;
+  return taon;
+}
+
+std::optional<XyzFrameRead> XyzReader::Next() {
+  return Frame(true);
+}
+
+std::optional<XyzFrameRead> XyzReader::Skim() {
+  return Frame(false);
+}
+
+std::optional<XyzFrameRead> XyzReader::Frame(bool read) {
+  bool whole = true;
+  const std::optional<std::string_view> count = Line(whole);
+  if (!count) return std::nullopt;
+  XyzFrameRead frame;
+  frame.line = line_;
+  const auto cutOff = [&] {
+    throw XyzCutOffError("\"" + name_ + "\" ends inside the frame that begins on line " +
+                         std::to_string(frame.line) +
+                         ": the recording was cut off there (a killed run, a full disk)");
+  };
+  const std::optional<int> taons = ParseWholeNumber(*count);
+  if (!taons || *taons < 0 || *taons > Model::TaonCount)
+    Refuse(line_, Quoted(*count) + " is not the count of taons that begins a frame of a " +
+                      "trajectory that orvendel wrote");
+  if (!whole) cutOff();
+
+  const std::optional<std::string_view> comment = Line(whole);
+  if (!comment || !whole) cutOff();
+  Comment(*comment, line_, read, frame);
+  if (!read) {
+    // Room for lines a little longer than the comment line, which a taon's seldom exceeds.
+    frame.unread.reserve((comment->size() + 64) * static_cast<std::size_t>(*taons + 1));
+    frame.unread.append(*comment) += '\n';
+  }
+
+  frame.taons.reserve(static_cast<std::size_t>(*taons));
+  for (int k = 0; k < *taons; ++k) {
+    const std::optional<std::string_view> line = Line(whole);
+    if (!line || !whole) cutOff();
+    const XyzTaon taon = Taon(*line, line_, read);
+    if (!frame.taons.empty() && taon.id <= frame.taons.back().id)
+      Refuse(line_, "taon " + std::to_string(taon.id) + " comes after taon " +
+                        std::to_string(frame.taons.back().id) +
+                        ": the taons go in increasing number");
     frame.taons.push_back(taon);
+    if (!read) frame.unread.append(*line) += '\n';
   }
   return frame;
+}
+
+void XyzReader::Read(XyzFrameRead& frame) const {
+  std::string_view text = frame.unread;
+  long long line = frame.line;
+  const auto next = [&] {
+    const std::size_t end = text.find('\n');
+    const std::string_view got = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    ++line;
+    return got;
+  };
+  const std::string_view comment = next();
+  Comment(comment, line, true, frame);
+  for (XyzTaon& taon : frame.taons) {
+    const std::string_view taonLine = next();
+    taon = Taon(taonLine, line, true);
+  }
+  frame.unread.clear();
+  frame.unread.shrink_to_fit();
 }

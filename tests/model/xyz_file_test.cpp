@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/file_error.h"
@@ -148,7 +150,17 @@ TEST(XyzReader, ReadsBackTheVeryExtendedValuesOfEveryFrame) {
   XyzReader reader(dir / "t.xyz");
   std::vector<XyzFrameRead> frames;
   while (auto frame = reader.Next()) frames.push_back(*frame);
-  ASSERT_EQ(frames.size(), 2u);
+  // Skimmed, then read: the same frames.
+  XyzReader skimmer(dir / "t.xyz");
+  for (std::size_t k = 0; k < 2; ++k) {
+    std::optional<XyzFrameRead> frame = skimmer.Skim();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->info.step, frames.at(k).info.step);
+    skimmer.Read(*frame);
+    frames.push_back(*frame);
+  }
+  EXPECT_FALSE(skimmer.Skim());
+  ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(frames[1].info.step, 7);
   EXPECT_TRUE(SameBits(frames[0].info.dt, 1.0L / 3));
   EXPECT_TRUE(SameBits(frames[1].info.time, 7.0L / 3));
@@ -156,6 +168,15 @@ TEST(XyzReader, ReadsBackTheVeryExtendedValuesOfEveryFrame) {
   EXPECT_TRUE(frames[1].info.cool);
   EXPECT_FALSE(frames[1].info.blockade);
   EXPECT_EQ(frames[1].line, 5);
+  for (std::size_t k = 2; k < 4; ++k) {
+    EXPECT_EQ(frames[k].info.step, frames[k - 2].info.step);
+    EXPECT_TRUE(SameBits(frames[k].info.time, frames[k - 2].info.time));
+    EXPECT_TRUE(SameBits(frames[k].info.dt, frames[k - 2].info.dt));
+    EXPECT_EQ(frames[k].info.formula, frames[k - 2].info.formula);
+    EXPECT_EQ(frames[k].info.cool, frames[k - 2].info.cool);
+    EXPECT_EQ(frames[k].info.blockade, frames[k - 2].info.blockade);
+    EXPECT_EQ(frames[k].line, frames[k - 2].line);
+  }
   for (const XyzFrameRead& frame : frames) {
     EXPECT_TRUE(frame.exact);
     ASSERT_EQ(frame.taons.size(), 2u);
@@ -181,18 +202,26 @@ const std::string Taon = "X 1 2 3 4 5 6 7 8 9\n";
 
 class XyzReaderRefuses : public ::testing::TestWithParam<BadTrajectory> {};
 
+// Skim refuses as Next does, word for word, though it reads no real.
 TEST_P(XyzReaderRefuses, SayingTheLine) {
   TempFolder dir;
   WriteBytes(dir / "t.xyz", "1\n" + Head + Taon + GetParam().text);
-  XyzReader reader(dir / "t.xyz");
-  ASSERT_TRUE(reader.Next());
-  try {
-    reader.Next();
-    FAIL() << "read " << GetParam().what;
-  } catch (const XyzFormatError& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().said), std::string::npos) << e.what();
-    EXPECT_EQ(std::string(e.what()).rfind("\"" + (dir / "t.xyz") + "\"", 0), 0u) << e.what();
+  std::string said[2];
+  for (const bool skim : {false, true}) {
+    XyzReader reader(dir / "t.xyz");
+    ASSERT_TRUE(skim ? reader.Skim() : reader.Next());
+    try {
+      skim ? reader.Skim() : reader.Next();
+      ADD_FAILURE() << (skim ? "skimmed " : "read ") << GetParam().what;
+    } catch (const XyzCutOffError& e) {
+      said[skim] = std::string("cut off: ") + e.what();
+    } catch (const XyzFormatError& e) {
+      said[skim] = e.what();
+    }
   }
+  EXPECT_NE(said[0].find(GetParam().said), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("\"" + (dir / "t.xyz") + "\""), std::string::npos) << said[0];
+  EXPECT_EQ(said[1], said[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,6 +243,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "'step=x' is not the step"},
         BadTrajectory{"a real that is no number", "1\n" + Head + "X 1 2 3 4 5 6 7 0x8 9\n",
                       "line 6: 'X 1 2 3 4 5 6 7 0x8 9' is not a taon's line"},
+        BadTrajectory{"a real beyond the extended range",
+                      "1\n" + Head + "X 1 2 3 1.18973149535723176509e4932 5 6 7 8 9\n",
+                      "line 6: 'X 1 2 3 1.18973149535723176509e4932 5 6 7 8 9' is not a taon's"},
+        BadTrajectory{"a time beyond the extended range",
+                      "1\n" + std::string(Head).replace(Head.find("0.4"), 3, "1e5000") + Taon,
+                      "line 5: 'time=1e5000' is not the time"},
+        BadTrajectory{"a dt that is no number",
+                      "1\n" + std::string(Head).replace(Head.find("0.1"), 3, "0.1.") + Taon,
+                      "line 5: 'dt=0.1.' is not the dt"},
+        BadTrajectory{"a taon's line of nine fields", "1\n" + Head + "X 1 2 3 4 5 6 7 8\n",
+                      "line 6: 'X 1 2 3 4 5 6 7 8' is not a taon's line"},
+        BadTrajectory{"a taon's line of eleven fields", "1\n" + Head + "X 1 2 3 4 5 6 7 8 9 9\n",
+                      "line 6: 'X 1 2 3 4 5 6 7 8 9 9' is not a taon's line"},
         BadTrajectory{"a taon's number 0", "1\n" + Head + "X 1 2 3 4 5 6 7 8 0\n",
                       "is not a taon's line"},
         BadTrajectory{"taons out of order", "2\n" + Head + Taon + Taon,

@@ -224,6 +224,35 @@ TEST_F(FrameRefusals, FilesThatAreNoTrajectoryOfOurs) {
   }
 }
 
+// Frames not chosen are not read into reals, but a fault in one is as much a refusal as ever: the
+// file is not what Orvendel wrote, whichever frame is asked for.
+TEST_F(FrameRefusals, AFaultInAFrameNotChosenRefusesTheFile) {
+  const std::string recorded = ReadBytes(trajectory);
+  // The first taon's X in the frame of step 7, on line 8.
+  const std::size_t at = recorded.find("\nX ", recorded.find("step=7 ")) + 3;
+  const std::size_t x = recorded.find(' ', at) - at;
+  const struct {
+    const char* what;
+    std::string value;
+    std::string said;
+  } cases[] = {
+      {"a real beyond the range", "1e5000", "line 8: 'X 1e5000 "},
+      {"a real of two points", "1.2.3", "line 8: 'X 1.2.3 "},
+      {"a hexadecimal real", "0x1p3", "line 8: 'X 0x1p3 "},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(trajectory, std::string(recorded).replace(at, x, c.value));
+    for (const std::vector<std::string>& choice :
+         {std::vector<std::string>{"--step", "0"}, {"--step", "14"}, {"--last"}}) {
+      const ToolResult r = Frame(Joined(choice, {"--base", base, "--out", out}));
+      EXPECT_EQ(r.status, 2) << c.what << ' ' << choice[0];
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_NE(r.err.find("is not a taon's line"), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
+    }
+  }
+}
+
 // SIGKILL part-way through a frame: the whole frames before it still serve, the cut one not.
 TEST_F(FrameRefusals, ACutLastFrameIsNoFrameButTheOnesBeforeItServe) {
   const std::string recorded = ReadBytes(trajectory);
