@@ -189,6 +189,23 @@ void XyzReader::Refuse(long long line, const std::string& why) const {
   throw XyzFormatError("\"" + name_ + "\" line " + std::to_string(line) + ": " + why);
 }
 
+bool XyzReader::Fill() {
+  const std::size_t left = end_ - at_;
+  std::memmove(buffer_.get(), buffer_.get() + at_, left);
+  at_ = 0;
+  end_ = left;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.get() + end_, Chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError("Cannot read file", name_, errno, false);
+    }
+    if (n == 0) ended_ = true;
+    end_ += static_cast<std::size_t>(n);
+    return n != 0;
+  }
+}
+
 std::optional<std::string_view> XyzReader::Line(bool& whole) {
   for (;;) {
     const char* const begin = buffer_.get() + at_;
@@ -200,22 +217,26 @@ std::optional<std::string_view> XyzReader::Line(bool& whole) {
       const std::size_t length = whole ? static_cast<std::size_t>(end - begin) : left;
       at_ += whole ? length + 1 : length;
       ++line_;
-      return std::string_view(begin, length);
+      last_ = std::string_view(begin, length);
+      lastWhole_ = whole;
+      return last_;
     }
-    if (left > LongestLine)
+    if (left > LongestLine) {
+      last_.reset();
       Refuse(line_ + 1, "a line longer than any of a trajectory that orvendel wrote");
-    std::memmove(buffer_.get(), begin, left);
-    at_ = 0;
-    end_ = left;
-    const ssize_t n = ::read(fd_, buffer_.get() + end_, Chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError("Cannot read file", name_, errno, false);
     }
-    if (n == 0)
-      ended_ = true;
-    else
-      end_ += static_cast<std::size_t>(n);
+    Fill();
+  }
+}
+
+std::optional<std::string_view> XyzReader::Peek() {
+  for (;;) {
+    const char* const begin = buffer_.get() + at_;
+    const std::size_t left = end_ - at_;
+    if (const auto* end = static_cast<const char*>(std::memchr(begin, '\n', left)))
+      return std::string_view(begin, static_cast<std::size_t>(end - begin));
+    if (ended_ || left > LongestLine) return std::nullopt;
+    Fill();
   }
 }
 
@@ -304,34 +325,123 @@ std::optional<XyzFrameRead> XyzReader::Skim() {
   return Frame(false);
 }
 
-std::optional<XyzFrameRead> XyzReader::Frame(bool read) {
+bool XyzReader::IsComment(std::string_view text) const {
+  if (text.substr(0, 11) != "Properties=") return false;
+  try {
+    XyzFrameRead frame;
+    Comment(text, line_, false, frame);
+    return true;
+  } catch (const XyzFormatError&) {
+    return false;
+  }
+}
+
+bool XyzReader::Rejoin(const std::string& refusal) {
+  if (!last_ || !lastWhole_) return false;
+  const std::string refused(*last_);
+  if (IsComment(refused)) {
+    rejoined_ = Rejoined{refused, line_, std::nullopt, refusal, frameLine_};
+    return true;
+  }
+  const std::optional<std::string_view> next = Peek();
+  if (!next || !IsComment(*next)) return false;
+  rejoined_ = Rejoined{std::string(*next), line_ + 1, refused, refusal, frameLine_};
   bool whole = true;
-  const std::optional<std::string_view> count = Line(whole);
-  if (!count) return std::nullopt;
+  Line(whole);
+  return true;
+}
+
+// A run killed part-way through a frame leaves the start of a line at the file's end; a recording
+// joined after it continues that line with its own first frame's count. Such a frame is passed
+// over, and the other recording's frames are read from its comment line on.
+std::optional<XyzFrameRead> XyzReader::Frame(bool read) {
+  for (;;) {
+    std::optional<XyzFrameRead> frame;
+    try {
+      frame = Lines(read);
+    } catch (const XyzCutOffError&) {
+      throw;
+    } catch (const XyzFormatError& e) {
+      if (!Rejoin(e.what())) throw;
+      continue;
+    }
+    if (!frame) return frame;
+    if (resumed_) {
+      // The cut line ends in the count of the taons' lines after the comment line.
+      const std::string count = std::to_string(frame->taons.size());
+      const std::optional<std::string>& merged = resumed_->merged;
+      if (merged && (merged->size() < count.size() ||
+                     merged->compare(merged->size() - count.size(), count.size(), count) != 0))
+        throw XyzFormatError(resumed_->refusal);
+      passedOver_.push_back("\"" + name_ + "\" line " + std::to_string(resumed_->cutFrame) +
+                            ": the frame that begins there is cut off (a killed run, a full "
+                            "disk), and another recording goes on from line " +
+                            std::to_string(frame->line) + "; the cut frame is passed over");
+      resumed_.reset();
+    }
+    // A comment line where the next count should be: this frame's last line took that count.
+    if (const std::optional<std::string_view> next = Peek(); next && IsComment(*next)) {
+      const std::string comment(*next);
+      bool whole = true;
+      Line(whole);
+      rejoined_ =
+          Rejoined{comment, line_, std::nullopt,
+                   "\"" + name_ + "\" line " + std::to_string(line_) + ": " + Quoted(comment) +
+                       " is not the count of taons that begins a frame of a trajectory "
+                       "that orvendel wrote",
+                   frame->line};
+      continue;
+    }
+    return frame;
+  }
+}
+
+std::optional<XyzFrameRead> XyzReader::Lines(bool read) {
+  bool whole = true;
   XyzFrameRead frame;
-  frame.line = line_;
+  resumed_.reset();
+  std::swap(resumed_, rejoined_);
+  const std::optional<Rejoined>& rejoined = resumed_;
+  std::optional<int> taons;
+  std::string_view comment;
+  if (rejoined) {
+    frame.line = frameLine_ = rejoined->line - 1;
+    comment = rejoined->comment;
+  } else {
+    const std::optional<std::string_view> count = Line(whole);
+    if (!count) return std::nullopt;
+    frame.line = frameLine_ = line_;
+    taons = ParseWholeNumber(*count);
+    if (!taons || *taons < 0 || *taons > Model::TaonCount)
+      Refuse(line_, Quoted(*count) + " is not the count of taons that begins a frame of a " +
+                        "trajectory that orvendel wrote");
+  }
   const auto cutOff = [&] {
     throw XyzCutOffError("\"" + name_ + "\" ends inside the frame that begins on line " +
                          std::to_string(frame.line) +
                          ": the recording was cut off there (a killed run, a full disk)");
   };
-  const std::optional<int> taons = ParseWholeNumber(*count);
-  if (!taons || *taons < 0 || *taons > Model::TaonCount)
-    Refuse(line_, Quoted(*count) + " is not the count of taons that begins a frame of a " +
-                      "trajectory that orvendel wrote");
-  if (!whole) cutOff();
-
-  const std::optional<std::string_view> comment = Line(whole);
-  if (!comment || !whole) cutOff();
-  Comment(*comment, line_, read, frame);
+  if (!rejoined) {
+    if (!whole) cutOff();
+    const std::optional<std::string_view> line = Line(whole);
+    if (!line || !whole) cutOff();
+    comment = *line;
+  }
+  Comment(comment, frame.line + 1, read, frame);
+  // Its count is that of the taons' lines that follow.
+  const int most = taons ? *taons : Model::TaonCount;
   if (!read) {
     // Room for lines a little longer than the comment line, which a taon's seldom exceeds.
-    frame.unread.reserve((comment->size() + 64) * static_cast<std::size_t>(*taons + 1));
-    frame.unread.append(*comment) += '\n';
+    frame.unread.reserve((comment.size() + 64) * static_cast<std::size_t>(most + 1));
+    frame.unread.append(comment) += '\n';
   }
 
-  frame.taons.reserve(static_cast<std::size_t>(*taons));
-  for (int k = 0; k < *taons; ++k) {
+  frame.taons.reserve(static_cast<std::size_t>(most));
+  for (int k = 0; k < most; ++k) {
+    if (!taons) {
+      while (at_ == end_ && !ended_) Fill();
+      if (at_ == end_ || buffer_[at_] != 'X') break;
+    }
     const std::optional<std::string_view> line = Line(whole);
     if (!line || !whole) cutOff();
     const XyzTaon taon = Taon(*line, line_, read);

@@ -115,9 +115,21 @@ class XyzReader {
   std::optional<XyzFrameRead> Skim();
   // The time, dt and values of a frame of Skim, as Next would have given them.
   void Read(XyzFrameRead& frame) const;
+  // What was passed over so far: each frame cut off (a killed run) where another recording,
+  // joined after it into one file, goes on, the line the cut one began on and the other's.
+  const std::vector<std::string>& PassedOver() const { return passedOver_; }
 
  private:
   std::optional<XyzFrameRead> Frame(bool read);
+  std::optional<XyzFrameRead> Lines(bool read);
+  // After a refusal: whether the line refused, or the next, is a comment line that begins the
+  // frame of a recording joined after a cut one, which Lines then reads.
+  bool Rejoin(const std::string& refusal);
+  // The next line, not taken; nothing where none ends in the bytes at hand or that can be.
+  std::optional<std::string_view> Peek();
+  bool IsComment(std::string_view text) const;
+  // More bytes after those not yet taken; false at the end of the file.
+  bool Fill();
   // The comment line's values into frame; its time and dt only checked unless `read`.
   void Comment(std::string_view text, long long line, bool read, XyzFrameRead& frame) const;
   // A taon's line; its values only checked unless `read`.
@@ -134,4 +146,22 @@ class XyzReader {
   std::size_t at_ = 0, end_ = 0;
   bool ended_ = false;
   long long line_ = 0;
+  // The last line taken, and whether it had its line end; nothing after a line too long.
+  std::optional<std::string_view> last_;
+  bool lastWhole_ = false;
+  long long frameLine_ = 0;  // of the frame being read
+  // A recording joined after a cut frame: the comment line of its first frame, whose count was
+  // lost in the cut line and is that of the taons' lines after it. `merged` is the line that
+  // holds the cut one's start and that count's digits, where Lines can check them; `refusal`
+  // the message for the file if it cannot.
+  struct Rejoined {
+    std::string comment;
+    long long line = 0;
+    std::optional<std::string> merged;
+    std::string refusal;
+    long long cutFrame = 0;
+  };
+  std::optional<Rejoined> rejoined_;
+  std::optional<Rejoined> resumed_;  // that of the frame Lines read last
+  std::vector<std::string> passedOver_;
 };

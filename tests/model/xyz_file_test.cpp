@@ -234,6 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrajectory{"a count without its line end", "1", "ends inside the frame"},
         BadTrajectory{"a comment line cut off", "1\nProperties=sp", "ends inside the frame"},
         BadTrajectory{"a count beyond 48", "49\n" + Head, "line 4: '49' is not the count"},
+        // A line before a comment line that cannot hold the start of a cut line and the count of
+        // the taons' lines after it is no sign of recordings joined after a cut one.
+        BadTrajectory{"a stray line before a frame", "2\n" + Head + Taon + "Y 5\n" + Head + Taon,
+                      "line 7: 'Y 5' is not a taon's line"},
+        BadTrajectory{"a count not that of the lines after it",
+                      "2\n" + Head + Taon + "X 1 2 33\n" + Head + Taon + "X 1 2 3 4 5 6 7 8 10\n",
+                      "line 7: 'X 1 2 33' is not a taon's line"},
         BadTrajectory{"a blank line", "\n", "line 4: '' is not the count"},
         BadTrajectory{"another program's columns",
                       "1\nProperties=species:S:1:pos:R:3 pbc=\"F F F\"\nH 0 0 0\n",
@@ -266,6 +273,52 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 4: '\\x1f\\x8b\\x08\\x08' is"},
         BadTrajectory{"a long file without line ends", std::string(100000, '1'),
                       "line 4: a line longer than any"}));
+
+// A run killed part-way through a frame leaves the start of a line at its end, and a recording
+// joined after it into one file (cat a.xyz b.xyz) continues that line with its first count.
+// Wherever the cut, the frames of both are read and the cut one is passed over, with a note;
+// only a cut in the count line itself takes the joined recording's first frame with it.
+TEST(XyzReader, AFrameCutBeforeAJoinedRecordingIsPassedOver) {
+  TempFolder dir;
+  Model a;
+  a.DaoPresent[3] = a.DaoPresent[12] = true;
+  a.DaoX[3] = 1.0L / 3;
+  a.DaoB[12] = -2.5e-7L;
+  Model b = a;
+  b.DaoPresent[47] = true;
+  b.DaoW[47] = 0.1L;
+  const std::string whole = XyzFrame(a, {0, 0, 0.1L, "PE-Gravons", false, true}) +
+                            XyzFrame(a, {5, 0.5L, 0.1L, "PE-Gravons", false, true});
+  const std::string cut = XyzFrame(a, {10, 1, 0.1L, "PE-Gravons", false, true});
+  const std::string joined = XyzFrame(b, {0, 1, 0.01L, "E-Gravons", true, false}) +
+                             XyzFrame(b, {5, 1.05L, 0.01L, "E-Gravons", true, false});
+  for (std::size_t at = 1; at < cut.size(); ++at) {
+    WriteBytes(dir / "t.xyz", whole + cut.substr(0, at) + joined);
+    XyzReader reader(dir / "t.xyz");
+    std::vector<int> steps;
+    std::vector<std::size_t> taons;
+    std::optional<XyzFrameRead> last;
+    for (std::optional<XyzFrameRead> frame; (frame = reader.Skim()); last = std::move(frame)) {
+      steps.push_back(frame->info.step);
+      taons.push_back(frame->taons.size());
+    }
+    if (at <= cut.find('\n')) {
+      EXPECT_EQ(steps, (std::vector<int>{0, 5, 5})) << at;
+      EXPECT_EQ(taons, (std::vector<std::size_t>{2, 2, 3})) << at;
+    } else {
+      EXPECT_EQ(steps, (std::vector<int>{0, 5, 0, 5})) << at;
+      EXPECT_EQ(taons, (std::vector<std::size_t>{2, 2, 3, 3})) << at;
+    }
+    ASSERT_TRUE(last) << at;
+    reader.Read(*last);
+    EXPECT_TRUE(SameBits(last->taons.at(2).values[5], 0.1L)) << at;
+    EXPECT_EQ(last->info.formula, "E-Gravons") << at;
+    ASSERT_EQ(reader.PassedOver().size(), 1u) << at;
+    EXPECT_NE(reader.PassedOver()[0].find("\" line 9: the frame that begins there is cut off"),
+              std::string::npos)
+        << at << ": " << reader.PassedOver()[0];
+  }
+}
 
 TEST(XyzReader, FramesOfDoublesSayTheyAreNotExact) {
   TempFolder dir;

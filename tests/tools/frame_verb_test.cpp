@@ -269,6 +269,37 @@ TEST_F(FrameRefusals, ACutLastFrameIsNoFrameButTheOnesBeforeItServe) {
   EXPECT_EQ(ReadBytes(dir / "on.gwo"), ReadBytes(dir / "14.gwo"));
 }
 
+// A run killed mid-frame and a second recording, from its last whole state, joined after it into
+// one file (cat): the cut frame is passed over with a note, the frames around it serve.
+TEST_F(FrameRefusals, ACutFrameBeforeAJoinedRecordingIsPassedOverWithANote) {
+  const std::string second = dir / "second.xyz";
+  ASSERT_EQ(RunTool(dir, {"run", dir / "14.gwo", "--steps", "5", "--every", "5", "--trajectory",
+                          second, "--out", dir / "19.gwo"})
+                .status,
+            0);
+  const std::string recorded = ReadBytes(trajectory);
+  WriteBytes(trajectory, recorded.substr(0, recorded.size() - 30) + ReadBytes(second));
+  const std::string note =
+      "orvendel-sim: note: \"" + trajectory +
+      "\" line 11: the frame that begins there is cut off (a killed run, a full disk), and "
+      "another recording goes on from line 15; the cut frame is passed over\n";
+  ToolResult r = Frame({"--last", "--base", base, "--out", out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, note);
+  EXPECT_EQ(ReadBytes(out), ReadBytes(dir / "19.gwo"));
+  r = Frame({"--step", "7", "--base", base, "--out", out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, note);
+  ASSERT_EQ(RunTool(dir, {"run", out, "--steps", "7", "--out", dir / "on.gwo"}).status, 0);
+  EXPECT_EQ(ReadBytes(dir / "on.gwo"), ReadBytes(dir / "14.gwo"));
+  std::filesystem::remove(out);
+  r = Frame({"--step", "14", "--base", base, "--out", out});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, note + "orvendel-sim: step 14 is not in the trajectory: \"" + trajectory +
+                       "\" holds 4 frames, of steps 0 to 7\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 // A trajectory recorded before the values were exact: a structure near the state, said so.
 TEST_F(FrameRefusals, FramesOfDoublesGiveAStructureAndSaySoOnlyNear) {
   std::string recorded = ReadBytes(trajectory);
