@@ -340,14 +340,15 @@ bool XyzReader::Rejoin(const std::string& refusal) {
   if (!last_ || !lastWhole_) return false;
   const std::string refused(*last_);
   if (IsComment(refused)) {
-    rejoined_ = Rejoined{refused, line_, std::nullopt, refusal, frameLine_};
-    return true;
+    rejoined_ = Rejoined{refused, line_, std::nullopt, frameLine_};
+  } else {
+    const std::optional<std::string_view> next = Peek();
+    if (!next || !IsComment(*next)) return false;
+    rejoined_ = Rejoined{std::string(*next), line_ + 1, refused, frameLine_};
+    bool whole = true;
+    Line(whole);
   }
-  const std::optional<std::string_view> next = Peek();
-  if (!next || !IsComment(*next)) return false;
-  rejoined_ = Rejoined{std::string(*next), line_ + 1, refused, refusal, frameLine_};
-  bool whole = true;
-  Line(whole);
+  if (firstRefusal_.empty()) firstRefusal_ = refusal;
   return true;
 }
 
@@ -362,8 +363,10 @@ std::optional<XyzFrameRead> XyzReader::Frame(bool read) {
     } catch (const XyzCutOffError&) {
       throw;
     } catch (const XyzFormatError& e) {
-      if (!Rejoin(e.what())) throw;
-      continue;
+      if (Rejoin(e.what())) continue;
+      // A file refused after all is refused for its first fault, not taken for a cut then.
+      if (!firstRefusal_.empty()) throw XyzFormatError(firstRefusal_);
+      throw;
     }
     if (!frame) return frame;
     if (resumed_) {
@@ -372,7 +375,7 @@ std::optional<XyzFrameRead> XyzReader::Frame(bool read) {
       const std::optional<std::string>& merged = resumed_->merged;
       if (merged && (merged->size() < count.size() ||
                      merged->compare(merged->size() - count.size(), count.size(), count) != 0))
-        throw XyzFormatError(resumed_->refusal);
+        throw XyzFormatError(firstRefusal_);
       passedOver_.push_back("\"" + name_ + "\" line " + std::to_string(resumed_->cutFrame) +
                             ": the frame that begins there is cut off (a killed run, a full "
                             "disk), and another recording goes on from line " +
@@ -384,12 +387,11 @@ std::optional<XyzFrameRead> XyzReader::Frame(bool read) {
       const std::string comment(*next);
       bool whole = true;
       Line(whole);
-      rejoined_ =
-          Rejoined{comment, line_, std::nullopt,
-                   "\"" + name_ + "\" line " + std::to_string(line_) + ": " + Quoted(comment) +
-                       " is not the count of taons that begins a frame of a trajectory "
-                       "that orvendel wrote",
-                   frame->line};
+      rejoined_ = Rejoined{comment, line_, std::nullopt, frame->line};
+      if (firstRefusal_.empty())
+        firstRefusal_ = "\"" + name_ + "\" line " + std::to_string(line_) + ": " + Quoted(comment) +
+                        " is not the count of taons that begins a frame of a trajectory that "
+                        "orvendel wrote";
       continue;
     }
     return frame;

@@ -152,16 +152,16 @@ class XyzReader {
   long long frameLine_ = 0;  // of the frame being read
   // A recording joined after a cut frame: the comment line of its first frame, whose count was
   // lost in the cut line and is that of the taons' lines after it. `merged` is the line that
-  // holds the cut one's start and that count's digits, where Lines can check them; `refusal`
-  // the message for the file if it cannot.
+  // holds the cut one's start and that count's digits, where Lines can check them.
   struct Rejoined {
     std::string comment;
     long long line = 0;
     std::optional<std::string> merged;
-    std::string refusal;
     long long cutFrame = 0;
   };
   std::optional<Rejoined> rejoined_;
   std::optional<Rejoined> resumed_;  // that of the frame Lines read last
+  // The refusal of the first line taken for a cut one, which the file gets if it is refused.
+  std::string firstRefusal_;
   std::vector<std::string> passedOver_;
 };

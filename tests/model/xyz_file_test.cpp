@@ -320,6 +320,24 @@ TEST(XyzReader, AFrameCutBeforeAJoinedRecordingIsPassedOver) {
   }
 }
 
+// A line taken for a cut one is only a guess: a file refused after it, for a fault further on, is
+// refused for that line, the first fault, as a reader that guesses nothing refuses it.
+TEST(XyzReader, AFileRefusedAfterALineTakenForACutOneIsRefusedForThatLine) {
+  TempFolder dir;
+  WriteBytes(dir / "t.xyz", "1\n" + Head + Taon + "51\n" + Head + Taon + "1\n" + Head + "Y\n");
+  for (const bool skim : {false, true}) {
+    XyzReader reader(dir / "t.xyz");
+    try {
+      while (skim ? reader.Skim() : reader.Next()) {
+      }
+      ADD_FAILURE() << "read";
+    } catch (const XyzFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("line 4: '51' is not the count"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST(XyzReader, FramesOfDoublesSayTheyAreNotExact) {
   TempFolder dir;
   std::string head = Head;
