@@ -146,8 +146,6 @@ long double ParseShortestText(std::string_view text) {
 }
 
 bool IsShortestText(std::string_view text) {
-  const std::string_view word = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
-  if (word == "inf" || word == "nan") return true;
   const char* p = text.data();
   const char* const end = p + text.size();
   if (p != end && (*p == '+' || *p == '-')) ++p;
@@ -156,7 +154,10 @@ bool IsShortestText(std::string_view text) {
   mantissaDigits = integerDigits;
   if (p != end && *p == '.')
     for (++p; p != end && IsDigit(*p); ++p) ++mantissaDigits;
-  if (mantissaDigits == 0) return false;
+  if (mantissaDigits == 0) {
+    const std::string_view word = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    return word == "inf" || word == "nan";
+  }
   long exponent = 0;
   if (p != end && (*p == 'e' || *p == 'E')) {
     ++p;
