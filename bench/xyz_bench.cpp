@@ -141,7 +141,7 @@ void BM_RecordEveryStep(benchmark::State& state) {
 BENCHMARK(BM_RecordEveryStep)->ArgNames({"Taons", "Held"})->ArgsProduct({{2, 48}, {0, 1}});
 
 // A recording of the 48-taon lattice, 2000 frames of values of the full 20 digits as a run's
-// are, some 19 MB: frame reads them all to find one.
+// are, some 15 MB: frame reads them all to find one.
 class Recording {
  public:
   static constexpr int Frames = 2000;

@@ -115,8 +115,8 @@ class XyzReader {
   std::optional<XyzFrameRead> Skim();
   // The time, dt and values of a frame of Skim, as Next would have given them.
   void Read(XyzFrameRead& frame) const;
-  // What was passed over so far: each frame cut off (a killed run) where another recording,
-  // joined after it into one file, goes on, the line the cut one began on and the other's.
+  // What was passed over so far, a message for each frame cut off (a killed run) where another
+  // recording, joined after it into one file, goes on, naming the line of each.
   const std::vector<std::string>& PassedOver() const { return passedOver_; }
 
  private:
