@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/real_text.h"
@@ -137,5 +139,72 @@ void BM_RecordEveryStep(benchmark::State& state) {
   rmdir(dir);
 }
 BENCHMARK(BM_RecordEveryStep)->ArgNames({"Taons", "Held"})->ArgsProduct({{2, 48}, {0, 1}});
+
+// A recording of the 48-taon lattice, 2000 frames of values of the full 20 digits as a run's
+// are, some 15 MB: frame reads them all to find one.
+class Recording {
+ public:
+  static constexpr int Frames = 2000;
+  Recording() {
+    if (!mkdtemp(dir_)) std::abort();
+    name_ = std::string(dir_) + "/t.xyz";
+    Model m = SoakLattice();
+    std::string text;
+    for (int step = 0; step < Frames; ++step) {
+      for (int i = 1; i <= Model::TaonCount; ++i)
+        for (Reals* r : {&m.DaoX, &m.DaoY, &m.DaoZ, &m.DaoV, &m.DaoU, &m.DaoW})
+          (*r)[i] = (*r)[i] * (1 + 1e-7L) + 1.0L / 3 * 1e-9L;
+      AppendXyzFrame(text, m, {step, step * 0.01L, 0.01L, "PE-Gravons", false, true});
+    }
+    std::FILE* f = std::fopen(name_.c_str(), "wb");
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size()) std::abort();
+    std::fclose(f);
+    bytes_ = static_cast<std::int64_t>(text.size());
+  }
+  ~Recording() {
+    std::remove(name_.c_str());
+    rmdir(dir_);
+  }
+  const std::string& Name() const { return name_; }
+  std::int64_t Bytes() const { return bytes_; }
+
+ private:
+  char dir_[32] = "/tmp/orvendel-xyz-read-XXXXXX";
+  std::string name_;
+  std::int64_t bytes_ = 0;
+};
+
+const Recording& TheRecording() {
+  static const Recording recording;
+  return recording;
+}
+
+// Every frame of the recording read with its values, as frame once found its frame.
+void BM_ReadEveryFrame(benchmark::State& state) {
+  const Recording& recording = TheRecording();
+  for (auto _ : state) {
+    XyzReader reader(recording.Name());
+    int frames = 0;
+    while (auto frame = reader.Next()) ++frames;
+    if (frames != Recording::Frames) std::abort();
+  }
+  state.SetBytesProcessed(state.iterations() * recording.Bytes());
+}
+BENCHMARK(BM_ReadEveryFrame)->Unit(benchmark::kMillisecond);
+
+// Every frame checked and only the last read, as frame --last finds it now.
+void BM_SkimToTheLastFrame(benchmark::State& state) {
+  const Recording& recording = TheRecording();
+  for (auto _ : state) {
+    XyzReader reader(recording.Name());
+    std::optional<XyzFrameRead> last;
+    while (auto frame = reader.Skim()) last = std::move(frame);
+    if (!last || last->info.step != Recording::Frames - 1) std::abort();
+    reader.Read(*last);
+    benchmark::DoNotOptimize(last->taons.data());
+  }
+  state.SetBytesProcessed(state.iterations() * recording.Bytes());
+}
+BENCHMARK(BM_SkimToTheLastFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -143,8 +143,16 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
   Found found;
   try {
     XyzReader reader(o->trajectory);
+    // Frames cut off where another recording was joined after them, once the reading ends.
+    bool noted = false;
+    const auto notePassedOver = [&] {
+      for (const std::string& cut : reader.PassedOver())
+        err << "orvendel-sim: note: " << cut << '\n';
+      noted = true;
+    };
     try {
-      while (std::optional<XyzFrameRead> frame = reader.Next()) {
+      // Only the frame chosen has its reals read: the others only checked, at a fraction.
+      while (std::optional<XyzFrameRead> frame = reader.Skim()) {
         const int step = frame->info.step;
         if (found.frames++ == 0) found.lowestStep = found.highestStep = step;
         found.lowestStep = std::min(found.lowestStep, step);
@@ -156,10 +164,13 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
     } catch (const XyzCutOffError& e) {
       // A run killed part-way leaves its last frame cut off; the whole frames before it are as
       // good as ever, but the cut one may have been the last, or another of the step asked for.
+      notePassedOver();
       if (!found.frame || o->last) throw;
       err << "orvendel-sim: note: " << e.what() << "; step " << *o->step
           << " is of a whole frame before it\n";
     }
+    if (!noted) notePassedOver();
+    if (found.frame) reader.Read(*found.frame);
   } catch (const XyzFormatError& e) {
     err << "orvendel-sim: " << e.what() << '\n';
     return ExitFileError;

@@ -147,6 +147,42 @@ long double ParseShortestText(std::string_view text) {
   return ParseReal(text, '.');
 }
 
+bool IsShortestText(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  int integerDigits = 0, mantissaDigits = 0;
+  for (; p != end && IsDigit(*p); ++p) ++integerDigits;
+  mantissaDigits = integerDigits;
+  if (p != end && *p == '.')
+    for (++p; p != end && IsDigit(*p); ++p) ++mantissaDigits;
+  if (mantissaDigits == 0) {
+    const std::string_view word = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    return word == "inf" || word == "nan";
+  }
+  long exponent = 0;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '+' || *p == '-')) ++p;
+    int exponentDigits = 0;
+    for (; p != end && IsDigit(*p); ++p, ++exponentDigits)
+      if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
+    if (exponentDigits == 0) return false;
+    if (negative) exponent = -exponent;
+  }
+  if (p != end) return false;
+  // Below 10^(integer digits + exponent), far from the largest extended real, about 1.19e4932,
+  // no text is beyond the range; nearer it the conversion says.
+  if (integerDigits + exponent < 4900) return true;
+  try {
+    ParseShortestText(text);
+    return true;
+  } catch (const ConversionError&) {
+    return false;
+  }
+}
+
 std::optional<int> ParseWholeNumber(std::string_view text) {
   int n = 0;
   const char* end = text.data() + text.size();

@@ -50,3 +50,6 @@ char* WriteShortestText(char* text, long double x);
 // The extended real that ShortestText wrote: a number as ParseReal reads it with ".", or "inf",
 // "-inf", "nan", "-nan". Anything else throws ConversionError as ParseReal does.
 long double ParseShortestText(std::string_view text);
+// Whether ParseShortestText takes text, without converting it but where the size decides: a
+// reader that needs one value in thousands checks the others at a fraction of the cost.
+bool IsShortestText(std::string_view text);

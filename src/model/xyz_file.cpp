@@ -120,13 +120,19 @@ namespace {
 // Longer than any line XyzFrame writes by far: a file without line ends is not one of ours, and
 // is not read whole into memory to find that out.
 constexpr std::size_t LongestLine = 4096;
+// What one read takes. Which lines are too long depends on it: a line is taken whole when its end
+// comes with the bytes at hand, and refused when more than LongestLine of it are at hand without.
+constexpr std::size_t Chunk = 65536;
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The fields of a line between single spaces, at most N of them; the count, N + 1 for more.
+template <std::size_t N>
+std::size_t Fields(std::string_view line, std::string_view (&fields)[N]) {
+  std::size_t n = 0;
   for (std::size_t start = 0;;) {
+    if (n == N) return N + 1;
     const std::size_t space = line.find(' ', start);
-    fields.push_back(line.substr(start, space - start));
-    if (space == std::string_view::npos) return fields;
+    fields[n++] = line.substr(start, space - start);
+    if (space == std::string_view::npos) return n;
     start = space + 1;
   }
 }
@@ -160,87 +166,93 @@ XyzReader::XyzReader(const std::string& name) : name_(name) {
     ::close(fd_);
     ThrowFileError("Cannot open file", name, error, true);
   }
+  buffer_ = std::make_unique<char[]>(LongestLine + Chunk);
 }
 
 XyzReader::~XyzReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void XyzReader::Refuse(const std::string& why) const {
-  throw XyzFormatError("\"" + name_ + "\" line " + std::to_string(line_) + ": " + why);
+void XyzReader::Refuse(long long line, const std::string& why) const {
+  throw XyzFormatError("\"" + name_ + "\" line " + std::to_string(line) + ": " + why);
 }
 
-std::optional<std::string> XyzReader::Line(bool& whole) {
+bool XyzReader::Fill() {
+  const std::size_t left = end_ - at_;
+  std::memmove(buffer_.get(), buffer_.get() + at_, left);
+  at_ = 0;
+  end_ = left;
   for (;;) {
-    const std::size_t end = buffer_.find('\n', at_);
-    if (end != std::string::npos || ended_) {
-      if (end == std::string::npos && at_ == buffer_.size()) return std::nullopt;
-      whole = end != std::string::npos;
-      const std::size_t stop = whole ? end : buffer_.size();
-      std::string line = buffer_.substr(at_, stop - at_);
-      at_ = whole ? end + 1 : stop;
-      ++line_;
-      return line;
-    }
-    if (buffer_.size() - at_ > LongestLine) {
-      ++line_;
-      Refuse("a line longer than any of a trajectory that orvendel wrote");
-    }
-    buffer_.erase(0, at_);
-    at_ = 0;
-    char chunk[65536];
-    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    const ssize_t n = ::read(fd_, buffer_.get() + end_, Chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError("Cannot read file", name_, errno, false);
     }
-    if (n == 0)
-      ended_ = true;
-    else
-      buffer_.append(chunk, static_cast<std::size_t>(n));
+    if (n == 0) ended_ = true;
+    end_ += static_cast<std::size_t>(n);
+    return n != 0;
   }
 }
 
-std::optional<XyzFrameRead> XyzReader::Next() {
-  bool whole = true;
-  const std::optional<std::string> count = Line(whole);
-  if (!count) return std::nullopt;
-  XyzFrameRead frame;
-  frame.line = line_;
-  const auto cutOff = [&] {
-    throw XyzCutOffError("\"" + name_ + "\" ends inside the frame that begins on line " +
-                         std::to_string(frame.line) +
-                         ": the recording was cut off there (a killed run, a full disk)");
-  };
-  const std::optional<int> taons = ParseWholeNumber(*count);
-  if (!taons || *taons < 0 || *taons > Model::TaonCount)
-    Refuse(Quoted(*count) + " is not the count of taons that begins a frame of a trajectory " +
-           "that orvendel wrote");
-  if (!whole) cutOff();
+std::optional<std::string_view> XyzReader::Line(bool& whole) {
+  for (;;) {
+    const char* const begin = buffer_.get() + at_;
+    const std::size_t left = end_ - at_;
+    const auto* end = static_cast<const char*>(std::memchr(begin, '\n', left));
+    if (end || ended_) {
+      if (!end && left == 0) return std::nullopt;
+      whole = end != nullptr;
+      const std::size_t length = whole ? static_cast<std::size_t>(end - begin) : left;
+      at_ += whole ? length + 1 : length;
+      ++line_;
+      last_ = std::string_view(begin, length);
+      lastWhole_ = whole;
+      return last_;
+    }
+    if (left > LongestLine) {
+      last_.reset();
+      Refuse(line_ + 1, "a line longer than any of a trajectory that orvendel wrote");
+    }
+    Fill();
+  }
+}
 
-  std::optional<std::string> comment = Line(whole);
-  if (!comment || !whole) cutOff();
-  const std::string head = std::string("Properties=") + XyzProperties + ' ';
-  const std::string tail = " pbc=\"F F F\"";
+std::optional<std::string_view> XyzReader::Peek() {
+  for (;;) {
+    const char* const begin = buffer_.get() + at_;
+    const std::size_t left = end_ - at_;
+    if (const auto* end = static_cast<const char*>(std::memchr(begin, '\n', left)))
+      return std::string_view(begin, static_cast<std::size_t>(end - begin));
+    if (ended_ || left > LongestLine) return std::nullopt;
+    Fill();
+  }
+}
+
+void XyzReader::Comment(std::string_view text, long long line, bool read,
+                        XyzFrameRead& frame) const {
+  static const std::string head = std::string("Properties=") + XyzProperties + ' ';
+  static constexpr std::string_view tail = " pbc=\"F F F\"";
   const auto notOurs = [&](const std::string& what) {
-    Refuse(what + " of a trajectory that orvendel wrote (Properties=" + XyzProperties +
-           " step=... time=... dt=... formula=... cool=... blockade=... pbc=\"F F F\")");
+    Refuse(line, what + " of a trajectory that orvendel wrote (Properties=" + XyzProperties +
+                     " step=... time=... dt=... formula=... cool=... blockade=... pbc=\"F F F\")");
   };
-  if (comment->size() < head.size() + tail.size() || comment->rfind(head, 0) != 0 ||
-      comment->compare(comment->size() - tail.size(), tail.size(), tail) != 0)
+  if (text.size() < head.size() + tail.size() || text.substr(0, head.size()) != head ||
+      text.substr(text.size() - tail.size()) != tail)
     notOurs("not the comment line");
-  const std::string_view keys =
-      std::string_view(*comment).substr(head.size(), comment->size() - head.size() - tail.size());
-  const std::vector<std::string_view> pairs = Fields(keys);
-  static constexpr const char* Names[] = {"step", "time",     "dt",   "formula",
-                                          "cool", "blockade", "exact"};
-  if (pairs.size() != 6 && pairs.size() != 7) notOurs("not the comment line");
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    const std::string name = std::string(Names[k]) + '=';
-    if (pairs[k].substr(0, name.size()) != name) notOurs("not the comment line");
-    const std::string_view value = pairs[k].substr(name.size());
+  const std::string_view keys = text.substr(head.size(), text.size() - head.size() - tail.size());
+  std::string_view pairs[7];
+  const std::size_t count = Fields(keys, pairs);
+  static constexpr std::string_view Names[] = {"step", "time",     "dt",   "formula",
+                                               "cool", "blockade", "exact"};
+  if (count != 6 && count != 7) notOurs("not the comment line");
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view name = Names[k];
+    if (pairs[k].substr(0, name.size()) != name || pairs[k].substr(name.size(), 1) != "=")
+      notOurs("not the comment line");
+    const std::string_view value = pairs[k].substr(name.size() + 1);
     const auto truth = [&](bool& flag) {
-      if (value != "T" && value != "F") notOurs(Quoted(pairs[k]) + " is not " + name + "T or F");
+      if (value != "T" && value != "F")
+        notOurs(Quoted(pairs[k]) + " is not " + std::string(name) + "=T or F");
       flag = value == "T";
     };
     try {
@@ -249,7 +261,10 @@ std::optional<XyzFrameRead> XyzReader::Next() {
         if (!step || *step < 0) notOurs(Quoted(pairs[k]) + " is not the step");
         frame.info.step = *step;
       } else if (k == 1 || k == 2) {
-        (k == 1 ? frame.info.time : frame.info.dt) = ParseShortestText(value);
+        if (read)
+          (k == 1 ? frame.info.time : frame.info.dt) = ParseShortestText(value);
+        else if (!IsShortestText(value))
+          throw ConversionError("");
       } else if (k == 3) {
         if (value.empty()) notOurs("an empty formula= is not the law");
         frame.info.formula = std::string(value);
@@ -261,32 +276,191 @@ std::optional<XyzFrameRead> XyzReader::Next() {
         notOurs(Quoted(pairs[k]) + " is not exact=T");
       }
     } catch (const ConversionError&) {
-      notOurs(Quoted(pairs[k]) + " is not the " + Names[k]);
+      notOurs(Quoted(pairs[k]) + " is not the " + std::string(name));
     }
   }
-  frame.exact = pairs.size() == 7;
+  frame.exact = count == 7;
+}
 
-  for (int k = 0; k < *taons; ++k) {
-    const std::optional<std::string> line = Line(whole);
-    if (!line || !whole) cutOff();
-    const std::vector<std::string_view> fields = Fields(*line);
-    const auto notATaon = [&] {
-      Refuse(Quoted(*line) + " is not a taon's line, X then X Y Z V U W A B and its number");
-    };
-    if (fields.size() != 10 || fields[0] != "X") notATaon();
-    XyzTaon taon;
-    try {
-      for (int v = 0; v < 8; ++v) taon.values[v] = ParseShortestText(fields[1 + v]);
-    } catch (const ConversionError&) {
-      notATaon();
+XyzTaon XyzReader::Taon(std::string_view text, long long line, bool read) const {
+  std::string_view fields[10];
+  const auto notATaon = [&] {
+    Refuse(line, Quoted(text) + " is not a taon's line, X then X Y Z V U W A B and its number");
+  };
+  if (Fields(text, fields) != 10 || fields[0] != "X") notATaon();
+  XyzTaon taon;
+  try {
+    for (int v = 0; v < 8; ++v) {
+      if (read)
+        taon.values[v] = ParseShortestText(fields[1 + v]);
+      else if (!IsShortestText(fields[1 + v]))
+        notATaon();
     }
-    const std::optional<int> id = ParseWholeNumber(fields[9]);
-    if (!id || *id < 1 || *id > Model::TaonCount) notATaon();
-    if (!frame.taons.empty() && *id <= frame.taons.back().id)
-      Refuse("taon " + std::to_string(*id) + " comes after taon " +
-             std::to_string(frame.taons.back().id) + ": the taons go in increasing number");
-    taon.id = *id;
+  } catch (const ConversionError&) {
+    notATaon();
+  }
+  const std::optional<int> id = ParseWholeNumber(fields[9]);
+  if (!id || *id < 1 || *id > Model::TaonCount) notATaon();
+  taon.id = *id;
+  return taon;
+}
+
+std::optional<XyzFrameRead> XyzReader::Next() {
+  return Frame(true);
+}
+
+std::optional<XyzFrameRead> XyzReader::Skim() {
+  return Frame(false);
+}
+
+bool XyzReader::IsComment(std::string_view text) const {
+  if (text.substr(0, 11) != "Properties=") return false;
+  try {
+    XyzFrameRead frame;
+    Comment(text, line_, false, frame);
+    return true;
+  } catch (const XyzFormatError&) {
+    return false;
+  }
+}
+
+bool XyzReader::Rejoin(const std::string& refusal) {
+  if (!last_ || !lastWhole_) return false;
+  const std::string refused(*last_);
+  if (IsComment(refused)) {
+    rejoined_ = Rejoined{refused, line_, std::nullopt, frameLine_};
+  } else {
+    const std::optional<std::string_view> next = Peek();
+    if (!next || !IsComment(*next)) return false;
+    rejoined_ = Rejoined{std::string(*next), line_ + 1, refused, frameLine_};
+    bool whole = true;
+    Line(whole);
+  }
+  if (firstRefusal_.empty()) firstRefusal_ = refusal;
+  return true;
+}
+
+// A run killed part-way through a frame leaves the start of a line at the file's end; a recording
+// joined after it continues that line with its own first frame's count. Such a frame is passed
+// over, and the other recording's frames are read from its comment line on.
+std::optional<XyzFrameRead> XyzReader::Frame(bool read) {
+  for (;;) {
+    std::optional<XyzFrameRead> frame;
+    try {
+      frame = Lines(read);
+    } catch (const XyzCutOffError&) {
+      throw;
+    } catch (const XyzFormatError& e) {
+      if (Rejoin(e.what())) continue;
+      // A file refused after all is refused for its first fault, not taken for a cut then.
+      if (!firstRefusal_.empty()) throw XyzFormatError(firstRefusal_);
+      throw;
+    }
+    if (!frame) return frame;
+    if (resumed_) {
+      // The cut line ends in the count of the taons' lines after the comment line.
+      const std::string count = std::to_string(frame->taons.size());
+      const std::optional<std::string>& merged = resumed_->merged;
+      if (merged && (merged->size() < count.size() ||
+                     merged->compare(merged->size() - count.size(), count.size(), count) != 0))
+        throw XyzFormatError(firstRefusal_);
+      passedOver_.push_back("\"" + name_ + "\" line " + std::to_string(resumed_->cutFrame) +
+                            ": the frame that begins there is cut off (a killed run, a full "
+                            "disk), and another recording goes on from line " +
+                            std::to_string(frame->line) + "; the cut frame is passed over");
+      resumed_.reset();
+    }
+    // A comment line where the next count should be: this frame's last line took that count.
+    if (const std::optional<std::string_view> next = Peek(); next && IsComment(*next)) {
+      const std::string comment(*next);
+      bool whole = true;
+      Line(whole);
+      rejoined_ = Rejoined{comment, line_, std::nullopt, frame->line};
+      if (firstRefusal_.empty())
+        firstRefusal_ = "\"" + name_ + "\" line " + std::to_string(line_) + ": " + Quoted(comment) +
+                        " is not the count of taons that begins a frame of a trajectory that "
+                        "orvendel wrote";
+      continue;
+    }
+    return frame;
+  }
+}
+
+std::optional<XyzFrameRead> XyzReader::Lines(bool read) {
+  bool whole = true;
+  XyzFrameRead frame;
+  resumed_.reset();
+  std::swap(resumed_, rejoined_);
+  const std::optional<Rejoined>& rejoined = resumed_;
+  std::optional<int> taons;
+  std::string_view comment;
+  if (rejoined) {
+    frame.line = frameLine_ = rejoined->line - 1;
+    comment = rejoined->comment;
+  } else {
+    const std::optional<std::string_view> count = Line(whole);
+    if (!count) return std::nullopt;
+    frame.line = frameLine_ = line_;
+    taons = ParseWholeNumber(*count);
+    if (!taons || *taons < 0 || *taons > Model::TaonCount)
+      Refuse(line_, Quoted(*count) + " is not the count of taons that begins a frame of a " +
+                        "trajectory that orvendel wrote");
+  }
+  const auto cutOff = [&] {
+    throw XyzCutOffError("\"" + name_ + "\" ends inside the frame that begins on line " +
+                         std::to_string(frame.line) +
+                         ": the recording was cut off there (a killed run, a full disk)");
+  };
+  if (!rejoined) {
+    if (!whole) cutOff();
+    const std::optional<std::string_view> line = Line(whole);
+    if (!line || !whole) cutOff();
+    comment = *line;
+  }
+  Comment(comment, frame.line + 1, read, frame);
+  // Its count is that of the taons' lines that follow.
+  const int most = taons ? *taons : Model::TaonCount;
+  if (!read) {
+    // Room for lines a little longer than the comment line, which a taon's seldom exceeds.
+    frame.unread.reserve((comment.size() + 64) * static_cast<std::size_t>(most + 1));
+    frame.unread.append(comment) += '\n';
+  }
+
+  frame.taons.reserve(static_cast<std::size_t>(most));
+  for (int k = 0; k < most; ++k) {
+    if (!taons) {
+      while (at_ == end_ && !ended_) Fill();
+      if (at_ == end_ || buffer_[at_] != 'X') break;
+    }
+    const std::optional<std::string_view> line = Line(whole);
+    if (!line || !whole) cutOff();
+    const XyzTaon taon = Taon(*line, line_, read);
+    if (!frame.taons.empty() && taon.id <= frame.taons.back().id)
+      Refuse(line_, "taon " + std::to_string(taon.id) + " comes after taon " +
+                        std::to_string(frame.taons.back().id) +
+                        ": the taons go in increasing number");
     frame.taons.push_back(taon);
+    if (!read) frame.unread.append(*line) += '\n';
   }
   return frame;
+}
+
+void XyzReader::Read(XyzFrameRead& frame) const {
+  std::string_view text = frame.unread;
+  long long line = frame.line;
+  const auto next = [&] {
+    const std::size_t end = text.find('\n');
+    const std::string_view got = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    ++line;
+    return got;
+  };
+  const std::string_view comment = next();
+  Comment(comment, line, true, frame);
+  for (XyzTaon& taon : frame.taons) {
+    const std::string_view taonLine = next();
+    taon = Taon(taonLine, line, true);
+  }
+  frame.unread.clear();
+  frame.unread.shrink_to_fit();
 }

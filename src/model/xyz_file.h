@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/model.h"
@@ -75,6 +77,9 @@ struct XyzFrameRead {
   bool exact = false;
   std::vector<XyzTaon> taons;
   long long line = 0;  // of its count, from 1
+  // Of a frame that XyzReader::Skim checked: its comment line and taons' lines, whose time, dt
+  // and values XyzReader::Read reads.
+  std::string unread;
 };
 
 // A file that is not a trajectory XyzFrame wrote, or one that ends inside a frame (a recording
@@ -100,17 +105,59 @@ class XyzReader {
 
   // The next frame, or nothing at the end of the file. Throws XyzFormatError, FileError.
   std::optional<XyzFrameRead> Next();
+  // The next frame as Next gives it, refused as Next refuses it, but with its step and taons'
+  // numbers only: the rest is left in `unread` for Read. Converting the reals is most of the
+  // cost, which a reader of one frame in thousands need not pay for the others.
+  std::optional<XyzFrameRead> Skim();
+  // The time, dt and values of a frame of Skim, as Next would have given them.
+  void Read(XyzFrameRead& frame) const;
+  // What was passed over so far, a message for each frame cut off (a killed run) where another
+  // recording, joined after it into one file, goes on, naming the line of each.
+  const std::vector<std::string>& PassedOver() const { return passedOver_; }
 
  private:
-  // The next line without its line end; nothing at the end of the file. `whole` is false for a
-  // last line without one.
-  std::optional<std::string> Line(bool& whole);
-  [[noreturn]] void Refuse(const std::string& why) const;
+  std::optional<XyzFrameRead> Frame(bool read);
+  std::optional<XyzFrameRead> Lines(bool read);
+  // After a refusal: whether the line refused, or the next, is a comment line that begins the
+  // frame of a recording joined after a cut one, which Lines then reads.
+  bool Rejoin(const std::string& refusal);
+  // The next line, not taken; nothing where none ends in the bytes at hand or that can be.
+  std::optional<std::string_view> Peek();
+  bool IsComment(std::string_view text) const;
+  // More bytes after those not yet taken; false at the end of the file.
+  bool Fill();
+  // The comment line's values into frame; its time and dt only checked unless `read`.
+  void Comment(std::string_view text, long long line, bool read, XyzFrameRead& frame) const;
+  // A taon's line; its values only checked unless `read`.
+  XyzTaon Taon(std::string_view text, long long line, bool read) const;
+  // The next line without its line end, valid until the next call; nothing at the end of the
+  // file. `whole` is false for a last line without one.
+  std::optional<std::string_view> Line(bool& whole);
+  [[noreturn]] void Refuse(long long line, const std::string& why) const;
 
   std::string name_;
   int fd_ = -1;
-  std::string buffer_;
-  std::size_t at_ = 0;
+  // The bytes read and not yet taken as lines are those from at_ to end_.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t at_ = 0, end_ = 0;
   bool ended_ = false;
   long long line_ = 0;
+  // The last line taken, and whether it had its line end; nothing after a line too long.
+  std::optional<std::string_view> last_;
+  bool lastWhole_ = false;
+  long long frameLine_ = 0;  // of the frame being read
+  // A recording joined after a cut frame: the comment line of its first frame, whose count was
+  // lost in the cut line and is that of the taons' lines after it. `merged` is the line that
+  // holds the cut one's start and that count's digits, where Lines can check them.
+  struct Rejoined {
+    std::string comment;
+    long long line = 0;
+    std::optional<std::string> merged;
+    long long cutFrame = 0;
+  };
+  std::optional<Rejoined> rejoined_;
+  std::optional<Rejoined> resumed_;  // that of the frame Lines read last
+  // The refusal of the first line taken for a cut one, which the file gets if it is refused.
+  std::string firstRefusal_;
+  std::vector<std::string> passedOver_;
 };

@@ -145,4 +145,57 @@ TEST(ParseReal, ReadsBackWhatFormatRealWrites) {
   }
 }
 
+// The check without conversion takes exactly the texts the conversion takes: the spelling, and
+// near the end of the extended range the size.
+TEST(IsShortestText, TakesWhatParseShortestTextTakes) {
+  const char* texts[] = {"0",
+                         "-0",
+                         "0.1",
+                         "+5",
+                         "5.",
+                         ".5",
+                         "1e-4000",
+                         "1E+7",
+                         "-2.5e-7",
+                         "inf",
+                         "-inf",
+                         "nan",
+                         "-nan",
+                         "+inf",
+                         "+nan",
+                         "INF",
+                         "infinity",
+                         "",
+                         "-",
+                         ".",
+                         "e5",
+                         "1e",
+                         "1e+",
+                         "1.2.3",
+                         "0x10",
+                         " 5",
+                         "5 ",
+                         "1,5",
+                         "1e5000",
+                         "-1e4933",
+                         "1.18973149535723176502e4932",
+                         "1.18973149535723176509e4932",
+                         "0.00001e4937",
+                         "118973149535723176509e4912",
+                         "00000000000000000000000001e4900",
+                         "1e4899",
+                         "1e-99999999999999999999",
+                         "0e99999999999999999999",
+                         "1e99999999999999999999"};
+  for (const char* text : texts) {
+    bool taken = true;
+    try {
+      ParseShortestText(text);
+    } catch (const ConversionError&) {
+      taken = false;
+    }
+    EXPECT_EQ(IsShortestText(text), taken) << "'" << text << "'";
+  }
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/file_error.h"
@@ -121,7 +123,17 @@ TEST(XyzReader, ReadsBackTheVeryExtendedValuesOfEveryFrame) {
   XyzReader reader(dir / "t.xyz");
   std::vector<XyzFrameRead> frames;
   while (auto frame = reader.Next()) frames.push_back(*frame);
-  ASSERT_EQ(frames.size(), 2u);
+  // Skimmed, then read: the same frames.
+  XyzReader skimmer(dir / "t.xyz");
+  for (std::size_t k = 0; k < 2; ++k) {
+    std::optional<XyzFrameRead> frame = skimmer.Skim();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->info.step, frames.at(k).info.step);
+    skimmer.Read(*frame);
+    frames.push_back(*frame);
+  }
+  EXPECT_FALSE(skimmer.Skim());
+  ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(frames[1].info.step, 7);
   EXPECT_TRUE(SameBits(frames[0].info.dt, 1.0L / 3));
   EXPECT_TRUE(SameBits(frames[1].info.time, 7.0L / 3));
@@ -129,6 +141,15 @@ TEST(XyzReader, ReadsBackTheVeryExtendedValuesOfEveryFrame) {
   EXPECT_TRUE(frames[1].info.cool);
   EXPECT_FALSE(frames[1].info.blockade);
   EXPECT_EQ(frames[1].line, 5);
+  for (std::size_t k = 2; k < 4; ++k) {
+    EXPECT_EQ(frames[k].info.step, frames[k - 2].info.step);
+    EXPECT_TRUE(SameBits(frames[k].info.time, frames[k - 2].info.time));
+    EXPECT_TRUE(SameBits(frames[k].info.dt, frames[k - 2].info.dt));
+    EXPECT_EQ(frames[k].info.formula, frames[k - 2].info.formula);
+    EXPECT_EQ(frames[k].info.cool, frames[k - 2].info.cool);
+    EXPECT_EQ(frames[k].info.blockade, frames[k - 2].info.blockade);
+    EXPECT_EQ(frames[k].line, frames[k - 2].line);
+  }
   for (const XyzFrameRead& frame : frames) {
     EXPECT_TRUE(frame.exact);
     ASSERT_EQ(frame.taons.size(), 2u);
@@ -154,18 +175,26 @@ const std::string Taon = "X 1 2 3 4 5 6 7 8 9\n";
 
 class XyzReaderRefuses : public ::testing::TestWithParam<BadTrajectory> {};
 
+// Skim refuses as Next does, word for word, though it reads no real.
 TEST_P(XyzReaderRefuses, SayingTheLine) {
   TempFolder dir;
   WriteBytes(dir / "t.xyz", "1\n" + Head + Taon + GetParam().text);
-  XyzReader reader(dir / "t.xyz");
-  ASSERT_TRUE(reader.Next());
-  try {
-    reader.Next();
-    FAIL() << "read " << GetParam().what;
-  } catch (const XyzFormatError& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().said), std::string::npos) << e.what();
-    EXPECT_EQ(std::string(e.what()).rfind("\"" + (dir / "t.xyz") + "\"", 0), 0u) << e.what();
+  std::string said[2];
+  for (const bool skim : {false, true}) {
+    XyzReader reader(dir / "t.xyz");
+    ASSERT_TRUE(skim ? reader.Skim() : reader.Next());
+    try {
+      skim ? reader.Skim() : reader.Next();
+      ADD_FAILURE() << (skim ? "skimmed " : "read ") << GetParam().what;
+    } catch (const XyzCutOffError& e) {
+      said[skim] = std::string("cut off: ") + e.what();
+    } catch (const XyzFormatError& e) {
+      said[skim] = e.what();
+    }
   }
+  EXPECT_NE(said[0].find(GetParam().said), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("\"" + (dir / "t.xyz") + "\""), std::string::npos) << said[0];
+  EXPECT_EQ(said[1], said[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrajectory{"a count without its line end", "1", "ends inside the frame"},
         BadTrajectory{"a comment line cut off", "1\nProperties=sp", "ends inside the frame"},
         BadTrajectory{"a count beyond 48", "49\n" + Head, "line 4: '49' is not the count"},
+        // A line before a comment line that cannot hold the start of a cut line and the count of
+        // the taons' lines after it is no sign of recordings joined after a cut one.
+        BadTrajectory{"a stray line before a frame", "2\n" + Head + Taon + "Y 5\n" + Head + Taon,
+                      "line 7: 'Y 5' is not a taon's line"},
+        BadTrajectory{"a count not that of the lines after it",
+                      "2\n" + Head + Taon + "X 1 2 33\n" + Head + Taon + "X 1 2 3 4 5 6 7 8 10\n",
+                      "line 7: 'X 1 2 33' is not a taon's line"},
         BadTrajectory{"a blank line", "\n", "line 4: '' is not the count"},
         BadTrajectory{"another program's columns",
                       "1\nProperties=species:S:1:pos:R:3 pbc=\"F F F\"\nH 0 0 0\n",
@@ -187,6 +223,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "'step=x' is not the step"},
         BadTrajectory{"a real that is no number", "1\n" + Head + "X 1 2 3 4 5 6 7 0x8 9\n",
                       "line 6: 'X 1 2 3 4 5 6 7 0x8 9' is not a taon's line"},
+        BadTrajectory{"a real beyond the extended range",
+                      "1\n" + Head + "X 1 2 3 1.18973149535723176509e4932 5 6 7 8 9\n",
+                      "line 6: 'X 1 2 3 1.18973149535723176509e4932 5 6 7 8 9' is not a taon's"},
+        BadTrajectory{"a time beyond the extended range",
+                      "1\n" + std::string(Head).replace(Head.find("0.4"), 3, "1e5000") + Taon,
+                      "line 5: 'time=1e5000' is not the time"},
+        BadTrajectory{"a dt that is no number",
+                      "1\n" + std::string(Head).replace(Head.find("0.1"), 3, "0.1.") + Taon,
+                      "line 5: 'dt=0.1.' is not the dt"},
+        BadTrajectory{"a taon's line of nine fields", "1\n" + Head + "X 1 2 3 4 5 6 7 8\n",
+                      "line 6: 'X 1 2 3 4 5 6 7 8' is not a taon's line"},
+        BadTrajectory{"a taon's line of eleven fields", "1\n" + Head + "X 1 2 3 4 5 6 7 8 9 9\n",
+                      "line 6: 'X 1 2 3 4 5 6 7 8 9 9' is not a taon's line"},
         BadTrajectory{"a taon's number 0", "1\n" + Head + "X 1 2 3 4 5 6 7 8 0\n",
                       "is not a taon's line"},
         BadTrajectory{"taons out of order", "2\n" + Head + Taon + Taon,
@@ -197,6 +246,70 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 4: '\\x1f\\x8b\\x08\\x08' is"},
         BadTrajectory{"a long file without line ends", std::string(100000, '1'),
                       "line 4: a line longer than any"}));
+
+// A run killed part-way through a frame leaves the start of a line at its end, and a recording
+// joined after it into one file (cat a.xyz b.xyz) continues that line with its first count.
+// Wherever the cut, the frames of both are read and the cut one is passed over, with a note;
+// only a cut in the count line itself takes the joined recording's first frame with it.
+TEST(XyzReader, AFrameCutBeforeAJoinedRecordingIsPassedOver) {
+  TempFolder dir;
+  Model a;
+  a.DaoPresent[3] = a.DaoPresent[12] = true;
+  a.DaoX[3] = 1.0L / 3;
+  a.DaoB[12] = -2.5e-7L;
+  Model b = a;
+  b.DaoPresent[47] = true;
+  b.DaoW[47] = 0.1L;
+  const std::string whole = XyzFrame(a, {0, 0, 0.1L, "PE-Gravons", false, true}) +
+                            XyzFrame(a, {5, 0.5L, 0.1L, "PE-Gravons", false, true});
+  const std::string cut = XyzFrame(a, {10, 1, 0.1L, "PE-Gravons", false, true});
+  const std::string joined = XyzFrame(b, {0, 1, 0.01L, "E-Gravons", true, false}) +
+                             XyzFrame(b, {5, 1.05L, 0.01L, "E-Gravons", true, false});
+  for (std::size_t at = 1; at < cut.size(); ++at) {
+    WriteBytes(dir / "t.xyz", whole + cut.substr(0, at) + joined);
+    XyzReader reader(dir / "t.xyz");
+    std::vector<int> steps;
+    std::vector<std::size_t> taons;
+    std::optional<XyzFrameRead> last;
+    for (std::optional<XyzFrameRead> frame; (frame = reader.Skim()); last = std::move(frame)) {
+      steps.push_back(frame->info.step);
+      taons.push_back(frame->taons.size());
+    }
+    if (at <= cut.find('\n')) {
+      EXPECT_EQ(steps, (std::vector<int>{0, 5, 5})) << at;
+      EXPECT_EQ(taons, (std::vector<std::size_t>{2, 2, 3})) << at;
+    } else {
+      EXPECT_EQ(steps, (std::vector<int>{0, 5, 0, 5})) << at;
+      EXPECT_EQ(taons, (std::vector<std::size_t>{2, 2, 3, 3})) << at;
+    }
+    ASSERT_TRUE(last) << at;
+    reader.Read(*last);
+    EXPECT_TRUE(SameBits(last->taons.at(2).values[5], 0.1L)) << at;
+    EXPECT_EQ(last->info.formula, "E-Gravons") << at;
+    ASSERT_EQ(reader.PassedOver().size(), 1u) << at;
+    EXPECT_NE(reader.PassedOver()[0].find("\" line 9: the frame that begins there is cut off"),
+              std::string::npos)
+        << at << ": " << reader.PassedOver()[0];
+  }
+}
+
+// A line taken for a cut one is only a guess: a file refused after it, for a fault further on, is
+// refused for that line, the first fault, as a reader that guesses nothing refuses it.
+TEST(XyzReader, AFileRefusedAfterALineTakenForACutOneIsRefusedForThatLine) {
+  TempFolder dir;
+  WriteBytes(dir / "t.xyz", "1\n" + Head + Taon + "51\n" + Head + Taon + "1\n" + Head + "Y\n");
+  for (const bool skim : {false, true}) {
+    XyzReader reader(dir / "t.xyz");
+    try {
+      while (skim ? reader.Skim() : reader.Next()) {
+      }
+      ADD_FAILURE() << "read";
+    } catch (const XyzFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("line 4: '51' is not the count"), std::string::npos)
+          << e.what();
+    }
+  }
+}
 
 TEST(XyzReader, FramesOfDoublesSayTheyAreNotExact) {
   TempFolder dir;

@@ -265,6 +265,35 @@ TEST_F(FrameRefusals, FilesThatAreNoTrajectoryOfOurs) {
   }
 }
 
+// Frames not chosen are not read into reals, but a fault in one is as much a refusal as ever: the
+// file is not what Orvendel wrote, whichever frame is asked for.
+TEST_F(FrameRefusals, AFaultInAFrameNotChosenRefusesTheFile) {
+  const std::string recorded = ReadBytes(trajectory);
+  // The first taon's X in the frame of step 7, on line 8.
+  const std::size_t at = recorded.find("\nX ", recorded.find("step=7 ")) + 3;
+  const std::size_t x = recorded.find(' ', at) - at;
+  const struct {
+    const char* what;
+    std::string value;
+    std::string said;
+  } cases[] = {
+      {"a real beyond the range", "1e5000", "line 8: 'X 1e5000 "},
+      {"a real of two points", "1.2.3", "line 8: 'X 1.2.3 "},
+      {"a hexadecimal real", "0x1p3", "line 8: 'X 0x1p3 "},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(trajectory, std::string(recorded).replace(at, x, c.value));
+    for (const std::vector<std::string>& choice :
+         {std::vector<std::string>{"--step", "0"}, {"--step", "14"}, {"--last"}}) {
+      const ToolResult r = Frame(Joined(choice, {"--base", base, "--out", out}));
+      EXPECT_EQ(r.status, 2) << c.what << ' ' << choice[0];
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_NE(r.err.find("is not a taon's line"), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
+    }
+  }
+}
+
 // SIGKILL part-way through a frame: the whole frames before it still serve, the cut one not.
 TEST_F(FrameRefusals, ACutLastFrameIsNoFrameButTheOnesBeforeItServe) {
   const std::string recorded = ReadBytes(trajectory);
@@ -279,6 +308,37 @@ TEST_F(FrameRefusals, ACutLastFrameIsNoFrameButTheOnesBeforeItServe) {
   EXPECT_NE(r.err.find("step 7 is of a whole frame before it"), std::string::npos) << r.err;
   ASSERT_EQ(RunTool(dir, {"run", out, "--steps", "7", "--out", dir / "on.gwo"}).status, 0);
   EXPECT_EQ(ReadBytes(dir / "on.gwo"), ReadBytes(dir / "14.gwo"));
+}
+
+// A run killed mid-frame and a second recording, from its last whole state, joined after it into
+// one file (cat): the cut frame is passed over with a note, the frames around it serve.
+TEST_F(FrameRefusals, ACutFrameBeforeAJoinedRecordingIsPassedOverWithANote) {
+  const std::string second = dir / "second.xyz";
+  ASSERT_EQ(RunTool(dir, {"run", dir / "14.gwo", "--steps", "5", "--every", "5", "--trajectory",
+                          second, "--out", dir / "19.gwo"})
+                .status,
+            0);
+  const std::string recorded = ReadBytes(trajectory);
+  WriteBytes(trajectory, recorded.substr(0, recorded.size() - 30) + ReadBytes(second));
+  const std::string note =
+      "orvendel-sim: note: \"" + trajectory +
+      "\" line 11: the frame that begins there is cut off (a killed run, a full disk), and "
+      "another recording goes on from line 15; the cut frame is passed over\n";
+  ToolResult r = Frame({"--last", "--base", base, "--out", out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, note);
+  EXPECT_EQ(ReadBytes(out), ReadBytes(dir / "19.gwo"));
+  r = Frame({"--step", "7", "--base", base, "--out", out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, note);
+  ASSERT_EQ(RunTool(dir, {"run", out, "--steps", "7", "--out", dir / "on.gwo"}).status, 0);
+  EXPECT_EQ(ReadBytes(dir / "on.gwo"), ReadBytes(dir / "14.gwo"));
+  std::filesystem::remove(out);
+  r = Frame({"--step", "14", "--base", base, "--out", out});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, note + "orvendel-sim: step 14 is not in the trajectory: \"" + trajectory +
+                       "\" holds 4 frames, of steps 0 to 7\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // A trajectory recorded before the values were exact: a structure near the state, said so.
