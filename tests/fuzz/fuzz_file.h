@@ -6,10 +6,21 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 
+// Removed when the process ends: every replay of the suite left its files in /tmp.
 inline std::string FuzzFilePath(const char* what) {
-  return "/tmp/orvendel-fuzz-" + std::to_string(getpid()) + "-" + what;
+  struct Files {
+    std::set<std::string> paths;
+    ~Files() {
+      for (const std::string& path : paths) std::remove(path.c_str());
+    }
+  };
+  static Files files;
+  const std::string path = "/tmp/orvendel-fuzz-" + std::to_string(getpid()) + "-" + what;
+  files.paths.insert(path);
+  return path;
 }
 
 // False when the file cannot be written, for the target to skip the input.
