@@ -1,16 +1,24 @@
 // The pair rule: two equal taons of opposite parity that come close both disappear.
 #include "simulation/pair_rule.h"
 
+#include <cfenv>
 #include <cmath>
 
 #include "simulation/fault.h"
 
 namespace {
 
+// GCC's x87 compare raises the invalid flag for a NAN, clang's does not: a clang build passed
+// over a NAN distance with no fault.
+bool Below(long double a, long double d) {
+  if (std::isunordered(a, d)) std::feraiseexcept(FE_INVALID);
+  return a < d;
+}
+
 __attribute__((noinline)) void AreClose(const Model& m, int i, int j, bool* out) {
   const long double d = m.PairRemovalDistance;
-  *out = fabsl(m.DaoX[i] - m.DaoX[j]) < d && fabsl(m.DaoY[i] - m.DaoY[j]) < d &&
-         fabsl(m.DaoZ[i] - m.DaoZ[j]) < d;
+  *out = Below(fabsl(m.DaoX[i] - m.DaoX[j]), d) && Below(fabsl(m.DaoY[i] - m.DaoY[j]), d) &&
+         Below(fabsl(m.DaoZ[i] - m.DaoZ[j]), d);
 }
 
 bool AreEqualPartners(const Model& m, const TaonArray<bool>& present, int i, int j) {

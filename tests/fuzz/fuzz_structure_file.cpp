@@ -1,39 +1,24 @@
 // Arbitrary bytes as a structure file: read, apply and list it. A short file is the one
 // error; a failed read leaves the record buffer alone; every cell has a text.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "fuzz_check.h"
+#include "fuzz_file.h"
 #include "model/file_error.h"
 #include "model/listing.h"
 #include "model/record.h"
 #include "model/structure_file.h"
 
-namespace {
-
-const std::string& InputPath() {
-  static const std::string path = "/tmp/orvendel-fuzz-" + std::to_string(getpid()) + ".gwo";
-  return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (std::FILE* f = std::fopen(InputPath().c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
+  static const std::string path = FuzzFilePath("structure.gwo");
+  if (!WriteFuzzFile(path, data, size)) return 0;
   Model m;
   std::memset(&m.RecordBuffer, 0xA5, sizeof m.RecordBuffer);
   const TTaonFileRecord before = m.RecordBuffer;
   try {
-    ReadStructureFile(m, InputPath());
+    ReadStructureFile(m, path);
   } catch (const FileError&) {
     FUZZ_CHECK(size < StructureFileSize);
     FUZZ_CHECK(std::memcmp(&m.RecordBuffer, &before, sizeof before) == 0);

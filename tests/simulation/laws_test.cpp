@@ -210,7 +210,8 @@ TEST(Laws, OneSweepGivesTheSameBitsAsTheAxisOperationsOnEveryThreadCount) {
         ComputeAccelerations(m, first, last, xOnly, f, &acc, threads);
         for (int i = first; i <= last; ++i) {
           if (!m.DaoPresent[i]) continue;
-          const auto where = [&] {
+          // Clang before 16 captures no structured binding by itself.
+          const auto where = [&, first = first, last = last] {
             return testing::Message() << NameOf(f) << " taon " << i << ", " << threads
                                       << " threads, range " << first << " to " << last;
           };
