@@ -21,8 +21,8 @@ void ThreadTuner::Build(int most) {
   for (int count = std::max(most, 1); count > 1 && rungs_ < MaxRungs - 1; count = (count + 1) / 2)
     counts_[rungs_++] = count;
   counts_[rungs_++] = 1;
-  // From the most that pay on idle cores, toward fewer while fewer are faster.
-  if (rungs_ > 1) Probe(true);
+  // From the most that pay on idle cores: against one thread first.
+  if (rungs_ > 1) ProbeNext();
 }
 
 int ThreadTuner::Timing() const {
@@ -34,13 +34,21 @@ int ThreadTuner::Count(int most) {
   return counts_[Timing()];
 }
 
-void ThreadTuner::Probe(bool fewer) {
-  const int next = rung_ + (fewer ? 1 : -1);
-  neighbour_ = next >= 0 && next < rungs_ ? next : -1;
+void ThreadTuner::Probe(int rung) {
+  neighbour_ = rung >= 0 && rung < rungs_ && rung != rung_ ? rung : -1;
   probed_ = 0;
   chosenSum_ = neighbourSum_ = 0;
   chosenSlowest_ = neighbourSlowest_ = 0;
   held_ = 0;
+}
+
+void ThreadTuner::ProbeNext() {
+  // Every other rung in turn, one thread first: the counts between two may run no faster than
+  // either while those beyond still do, so neighbours alone could hold on to a worse count.
+  do {
+    probeKind_ = (probeKind_ + rungs_ - 1) % rungs_;
+  } while (probeKind_ == rung_);
+  Probe(probeKind_);
 }
 
 void ThreadTuner::Took(int most, int threads, double seconds) {
@@ -61,9 +69,7 @@ void ThreadTuner::Batch(double mean) {
   }
   if (neighbour_ < 0) {
     if (++held_ < HoldBatches) return;
-    // Both ways in turn; at either end of the ladder the one way there is.
-    fewer_ = !fewer_;
-    Probe(rung_ == 0 || (fewer_ && rung_ < rungs_ - 1));
+    ProbeNext();
     return;
   }
   const bool chosen = probed_ % 2 == 0;
@@ -74,11 +80,11 @@ void ThreadTuner::Batch(double mean) {
   // Each side's slowest batch left out: one batch that the system held back longer than the
   // others, on either side, would decide alone.
   if (neighbourSum_ - neighbourSlowest_ < (chosenSum_ - chosenSlowest_) * Clearly) {
-    // On the way it went, while that pays.
-    const bool fewer = neighbour_ > rung_;
+    // On the way it went, while that pays; after a leap, back through the rungs it leapt over.
+    const int way = neighbour_ > rung_ ? 1 : -1;
+    const int step = neighbour_ - rung_ == way ? way : -way;
     rung_ = neighbour_;
-    fewer_ = fewer;
-    Probe(fewer);
+    Probe(rung_ + step);
   } else {
     neighbour_ = -1;
     held_ = 0;

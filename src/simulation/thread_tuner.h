@@ -31,11 +31,12 @@ class ThreadTuner {
   // change of the machine's load meanwhile weighs on both alike.
   static constexpr int ProbeRounds = 4;
   // Batches on the chosen count between two probes.
-  static constexpr int HoldBatches = 48;
+  static constexpr int HoldBatches = 64;
 
   void Build(int most);
   void Batch(double mean);
-  void Probe(bool fewer);
+  void Probe(int rung);
+  void ProbeNext();
   int Timing() const;
 
   int most_ = 0;
@@ -48,7 +49,7 @@ class ThreadTuner {
   double chosenSlowest_ = 0, neighbourSlowest_ = 0;
   bool warm_ = false;  // the first batch after a start pays for the pool
   int held_ = 0;       // batches since the last probe
-  bool fewer_ = true;  // the next probe's direction
+  int probeKind_ = 0;  // the rung probed last, 0 before the first probe
   double batchSum_ = 0;
   int batchSteps_ = 0;
 };

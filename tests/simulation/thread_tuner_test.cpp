@@ -41,6 +41,18 @@ double FourFree(int threads) {
   return threads <= 4 ? 900e-6 / threads : 225e-6 + 150e-6 * (threads - 4);
 }
 
+// Half the cores free at times: seven threads wait as long as thirteen for those held back,
+// and fewer run faster.
+double Plateau(int threads) {
+  return threads >= 7 ? 2000e-6 : threads == 4 ? 600e-6 : threads == 2 ? 700e-6 : 1000e-6;
+}
+
+// Four fastest, and the counts beside it no faster than those at either end: from neither end
+// does a neighbour lead there.
+double FourBetweenPlateaus(int threads) {
+  return threads == 4 ? 400e-6 : threads <= 2 ? 1000e-6 : 900e-6;
+}
+
 struct Machine {
   const char* name;
   Cost cost;
@@ -53,7 +65,7 @@ TEST_P(TunerOn, SettlesOnTheFastestCountAndStaysMostlyThere) {
   const Machine& machine = GetParam();
   ThreadTuner tuner;
   EXPECT_EQ(tuner.Count(13), 13);  // what pays on idle cores, until steps are timed
-  EXPECT_EQ(RunSteps(tuner, 13, machine.cost, 2000), machine.settles);
+  EXPECT_EQ(RunSteps(tuner, 13, machine.cost, 8000), machine.settles);
   // Later probes of the neighbours cost some steps on them, not the choice.
   int onIt = 0;
   EXPECT_EQ(RunSteps(tuner, 13, machine.cost, 20000, machine.settles, &onIt), machine.settles);
@@ -62,7 +74,9 @@ TEST_P(TunerOn, SettlesOnTheFastestCountAndStaysMostlyThere) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, TunerOn,
                          testing::Values(Machine{"Idle", Idle, 13}, Machine{"Busy", Busy, 1},
-                                         Machine{"FourFree", FourFree, 4}),
+                                         Machine{"FourFree", FourFree, 4},
+                                         Machine{"Plateau", Plateau, 4},
+                                         Machine{"FourBetweenPlateaus", FourBetweenPlateaus, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ThreadTuner, FollowsTheMachineAsItsLoadChanges) {
