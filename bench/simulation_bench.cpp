@@ -334,10 +334,51 @@ constexpr int PES = static_cast<int>(Formula::PES);
 
 }  // namespace
 
+// The automatic count (ThreadTuner) beside the most that pay on idle cores and beside one
+// thread, in turns of a quarter second each in one process, on 48 taons with Blockade as the
+// window runs them: vs_most and vs_one are the automatic count's steps a second over theirs.
+// Idle cores keep vs_most near 1; on a busy machine, where the most that pay wait for the
+// threads the system holds back, it rises above 1 while vs_one stays near 1.
+void BM_AutomaticCountInTurns(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto formula = static_cast<Formula>(state.range(0));
+  const RunControls automatic = Controls(formula, true, 0);
+  Model m = Present(48);
+  const RunControls most = Controls(formula, true, TunedThreadBound(m, automatic));
+  const RunControls one = Controls(formula, true, 1);
+  Clock::duration spent[3]{};
+  long steps[3]{};
+  int count = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 3; ++k) {
+      const RunControls& c = k == 0 ? automatic : k == 1 ? most : one;
+      const auto start = Clock::now();
+      for (; Clock::now() - start < std::chrono::milliseconds(250); ++steps[k])
+        RunStep(m, count, c);
+      spent[k] += Clock::now() - start;
+    }
+  }
+  const auto rate = [&](int k) {
+    return steps[k] / std::chrono::duration<double>(spent[k]).count();
+  };
+  state.counters["vs_most"] = rate(0) / rate(1);
+  state.counters["vs_one"] = rate(0) / rate(2);
+  state.counters["automatic_steps_per_s"] = rate(0);
+  state.counters["most"] = most.Threads;
+  state.counters["threads"] = StepThreadCount(m, automatic);
+  state.SetLabel(NameOf(formula));
+}
+
 BENCHMARK(BM_Step)
     ->ArgsProduct({{PE, E, PES}, {4, 8, 16, 32, 48}, {1, 2, 4, 8, 0}})
     ->ArgNames({"formula", "P", "threads"})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutomaticCountInTurns)
+    ->ArgsProduct({{PE, PES}})
+    ->ArgNames({"formula"})
+    ->Iterations(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWithBlockade)
     ->ArgsProduct({{PE}, {48}, {1, 0}})
     ->ArgNames({"formula", "P", "threads"})

@@ -26,6 +26,7 @@
 #include "model/structure_file.h"
 #include "simulation/run_loop.h"
 #include "simulation/run_step.h"
+#include "simulation/thread_count.h"
 #include "structures.h"
 #include "ui/main_form.h"
 #include "ui/seams.h"
@@ -151,9 +152,9 @@ BENCHMARK(BM_DeliverPendingEvents);
 
 // Runs of the window's loop, each followed by as many bare steps of `structure` on a twin
 // model: vs_bare is the window's step rate over the bare one, measured in the same moments.
-void RunBesideBareSteps(benchmark::State& state, WindowRig& rig, const std::string& structure) {
+void RunBesideBareSteps(benchmark::State& state, WindowRig& rig, const std::string& structure,
+                        const RunControls& controls = BenchControls()) {
   Model twin = LoadStructure(structure);
-  const RunControls controls = BenchControls();
   int twinCount = 0;
   long steps = 0;
   Clock::duration bare{}, window{};
@@ -186,6 +187,36 @@ BENCHMARK(BM_WindowRunLoop)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The window's loop on the lattice example as a person first runs it, under each law with
+// Blockade checked and Cool not, beside bare steps on as many threads as the window takes; run
+// it on a real display (QT_QPA_PLATFORM=xcb) and on a busy machine, where a step split among
+// more threads than the machine gives at the moment waits for the ones it holds back.
+void BM_ExampleLatticeUnderLaw(benchmark::State& state) {
+  const std::string structure = std::string(ORVENDEL_EXAMPLES) + "/lattice.gwo";
+  RunControls controls;
+  controls.formula = static_cast<Formula>(state.range(0));
+  controls.Blockade = true;
+  controls.Cool = false;
+  WindowRig rig(structure);
+  const MainFormControls& ui = rig.Ui();
+  ui.Blockade->setChecked(true);
+  ui.Cool->setChecked(false);
+  ui.ShowList->setChecked(false);
+  (controls.formula == Formula::PE  ? ui.PEGravons
+   : controls.formula == Formula::E ? ui.EGravons
+                                    : ui.PESGravons)
+      ->setChecked(true);
+  rig.Form().EnergyPlot1Click();
+  RunBesideBareSteps(state, rig, structure, controls);
+  state.counters["threads"] = StepThreadCount(rig.TheModel(), controls);
+}
+BENCHMARK(BM_ExampleLatticeUnderLaw)
+    ->ArgName("Law")
+    ->Arg(static_cast<int>(Formula::PE))
+    ->Arg(static_cast<int>(Formula::PES))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,12 +2,14 @@
 #include "simulation/run_step.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
 #include "simulation/fault.h"
 #include "simulation/pair_rule.h"
 #include "simulation/thread_count.h"
+#include "simulation/thread_tuner.h"
 
 namespace {
 
@@ -172,6 +174,11 @@ void RunStep(Model& m, int& count, const RunControls& controls, const Accelerati
   count = count + 1;
   const int n = Model::TaonCount;
   const int threads = StepThreadCount(m, controls);
+  // Before the pair rule thins the present taons out: the tuner's count was for these. A step
+  // that takes its accelerations from the memo makes no sweep and tells nothing of the count.
+  int tuned = TunedThreadBound(m, controls);
+  if (tuned > 1 && known && known->Find(m, controls.formula)) tuned = 0;
+  const auto start = std::chrono::steady_clock::now();
   if (!controls.Blockade) {
     MotionPass(m, 1, n, false, controls, threads, known);
     CommitPass(m, 1, n, false);
@@ -184,4 +191,8 @@ void RunStep(Model& m, int& count, const RunControls& controls, const Accelerati
   }
   if (m.PairRemoval) ApplyPairRule(m);
   m.Time = count;
+  if (tuned > 1)
+    ThreadTuner::OfThisThread().Took(
+        tuned, threads,
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }

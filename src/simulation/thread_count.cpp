@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "model/real_text.h"
+#include "simulation/thread_tuner.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ int ThreadsThatPay(int presentTaons, Formula f, int cores) {
   return std::clamp(paying, 1, std::clamp(cores, 1, MaxStepThreads));
 }
 
-int AutomaticThreadCount(int presentTaons, Formula f) {
+namespace {
+
+// ORVENDEL_THREADS, read once.
+const std::optional<int>& AskedCount() {
   static const std::optional<int> asked = [] {
     const char* value = std::getenv("ORVENDEL_THREADS");
     // Set but empty, as "ORVENDEL_THREADS= orvendel" or an unset shell variable passed on leaves
@@ -63,14 +67,30 @@ int AutomaticThreadCount(int presentTaons, Formula f) {
                    MaxStepThreads, MaxStepThreads);
     return n;
   }();
+  return asked;
+}
+
+int PresentTaons(const Model& m) {
+  const auto first = m.DaoPresent.begin() + 1;
+  return static_cast<int>(std::count(first, first + Model::TaonCount, true));
+}
+
+}  // namespace
+
+int AutomaticThreadCount(int presentTaons, Formula f) {
   static const int cores = UsableCores();
-  if (asked) return std::min(*asked, MaxStepThreads);
+  if (const auto& asked = AskedCount()) return std::min(*asked, MaxStepThreads);
   return ThreadsThatPay(presentTaons, f, cores);
+}
+
+int TunedThreadBound(const Model& m, const RunControls& controls) {
+  if (controls.Threads > 0 || AskedCount()) return 0;
+  return AutomaticThreadCount(PresentTaons(m), controls.formula);
 }
 
 int StepThreadCount(const Model& m, const RunControls& controls) {
   if (controls.Threads > 0) return std::min(controls.Threads, MaxStepThreads);
-  const auto first = m.DaoPresent.begin() + 1;
-  return AutomaticThreadCount(static_cast<int>(std::count(first, first + Model::TaonCount, true)),
-                              controls.formula);
+  if (const int most = TunedThreadBound(m, controls))
+    return ThreadTuner::OfThisThread().Count(most);
+  return AutomaticThreadCount(PresentTaons(m), controls.formula);
 }

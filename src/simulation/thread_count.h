@@ -1,5 +1,5 @@
-// How many threads a run step uses: the count asked for, or one chosen from the present taons
-// and the cores this process may use.
+// How many threads a run step uses: the count asked for, or one chosen from the present taons,
+// the cores this process may use and how fast the steps run on them.
 #pragma once
 
 #include <optional>
@@ -28,7 +28,11 @@ int ThreadsThatPay(int presentTaons, Formula f, int cores);
 // said on standard error then, and an empty one is as if unset.
 int AutomaticThreadCount(int presentTaons, Formula f);
 
-// The threads RunStep uses for m under these controls: Threads when it is set, else the
-// automatic choice for the present taons and the law; 1 to MaxStepThreads. Every count gives
-// the same bits.
+// The most threads the automatic count may choose for m under these controls, when it chooses
+// from the steps' durations (ThreadTuner): 0 when Threads or ORVENDEL_THREADS fixes the count.
+int TunedThreadBound(const Model& m, const RunControls& controls);
+
+// The threads RunStep uses for m under these controls: Threads when it is set, else
+// ORVENDEL_THREADS, else the calling thread's ThreadTuner's choice up to the automatic count for
+// the present taons and the law; 1 to MaxStepThreads. Every count gives the same bits.
 int StepThreadCount(const Model& m, const RunControls& controls);
