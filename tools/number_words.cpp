@@ -41,6 +41,5 @@ std::string RealWanted(const std::string& text) {
 }
 
 std::optional<int> WholeOf(std::string_view text) {
-  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
-  return ParseWholeNumber(text);
+  return ParseTypedWholeNumber(text);
 }

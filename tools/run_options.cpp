@@ -100,7 +100,7 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
     } else if (a == "--threads") {
       if ((v = ValueOf(args, k, o.controls.Threads != 0, problem))) {
         const auto n = ParseThreadCount(*v);
-        if (!n) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        if (!n) return refuse(BadValue(a, *v, ThreadCountWanted));
         o.controls.Threads = *n;
       }
     } else if (a == "--out") {

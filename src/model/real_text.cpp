@@ -154,3 +154,8 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
   if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return n;
 }
+
+std::optional<int> ParseTypedWholeNumber(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && IsDigit(text[1])) text.remove_prefix(1);
+  return ParseWholeNumber(text);
+}

@@ -37,6 +37,9 @@ long double ParseEditedReal(std::string_view text, long double shown, char separ
 // The int that the whole text names: an optional "-" and digits, nothing else; nothing when it
 // names none or one out of range.
 std::optional<int> ParseWholeNumber(std::string_view text);
+// As ParseWholeNumber, and also with a leading "+", as a person types a count where a real may
+// have one: "+4" is 4.
+std::optional<int> ParseTypedWholeNumber(std::string_view text);
 
 // The shortest text that reads back (strtold, from_chars) to exactly x, with "." whatever the
 // locale: "0.1", "120", "1e-4000", "nan", "-inf". For files other programs read.

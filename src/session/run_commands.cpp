@@ -227,7 +227,8 @@ void Session::ToggleStopAfterSteps() {
   const auto text =
       person_.AskText("Stop the run after how many steps?", std::to_string(stepsAsked_));
   if (!text) return;
-  const auto steps = ParseWholeNumber(*text);
+  // "+4" as orvendel-sim --steps and the window's reals take it.
+  const auto steps = ParseTypedWholeNumber(*text);
   if (!steps || *steps < 1)
     throw ConversionError("A run stops after a whole number of steps from 1 to 2147483647, not " +
                           *text + ".");

@@ -769,11 +769,12 @@ TEST_F(SessionTest, ARunThatFillsTheStepCountStopsThoughAnOpenSetTimeBack) {
   EXPECT_EQ(m.Time, 1);
 }
 
+// "+4" as orvendel-sim --steps and the window's reals take it: it was refused here alone.
 TEST_F(SessionTest, StopAfterStepsTakesOnlyAWholeNumberFromOne) {
-  person.textAnswers = {std::nullopt, "abc", "0", "-3", "2.5", "+4", "99999999999", "12"};
+  person.textAnswers = {std::nullopt, "abc", "0", "-3", "2.5", "+0", "++4", "99999999999", "+4"};
   session.ToggleStopAfterSteps();  // cancelled
   EXPECT_FALSE(session.StopsAfterSteps());
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < 7; ++k) {
     EXPECT_THROW(session.ToggleStopAfterSteps(), ConversionError) << k;
     EXPECT_FALSE(session.StopsAfterSteps());
   }
@@ -782,9 +783,9 @@ TEST_F(SessionTest, StopAfterStepsTakesOnlyAWholeNumberFromOne) {
   EXPECT_EQ(person.textQuestions.front().second, "10000");
   session.ToggleStopAfterSteps();  // disarms without asking
   EXPECT_FALSE(session.StopsAfterSteps());
-  EXPECT_EQ(person.textQuestions.size(), 8u);
+  EXPECT_EQ(person.textQuestions.size(), 9u);
   session.ToggleStopAfterSteps();
-  EXPECT_EQ(person.textQuestions.back().second, "12");
+  EXPECT_EQ(person.textQuestions.back().second, "4");
 }
 
 TEST_F(SessionTest, StopWhenSettledTakesOnlyANumberAboveZeroAndDisarmsWithoutAsking) {

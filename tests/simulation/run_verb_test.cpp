@@ -382,6 +382,7 @@ TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
       {dir / "four.gwo", {"ORVENDEL_THREADS="}, " on 1 thread\n", false},
       {dir / "four.gwo", {"ORVENDEL_THREADS=none"}, " on 1 thread\n", true},
       {dir / "four.gwo", {"ORVENDEL_THREADS=0"}, " on 1 thread\n", true},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=99999999999"}, " on 1 thread\n", true},
       {dir / "four.gwo", {"ORVENDEL_THREADS=100"}, " on 64 threads\n", false},
   };
   for (const auto& c : cases) {
@@ -390,6 +391,13 @@ TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
     EXPECT_NE(r.err.find(c.threads), std::string::npos) << c.env[0] << ": " << r.err;
     EXPECT_EQ(r.err.find("ORVENDEL_THREADS: '") != std::string::npos, c.refused)
         << c.env[0] << ": " << r.err;
+    if (c.refused) {
+      EXPECT_NE(r.err.find("ORVENDEL_THREADS: '" + c.env[0].substr(17) +
+                           "' is not a whole number from 1 to 2147483647; the thread count is "
+                           "chosen automatically\n"),
+                std::string::npos)
+          << r.err;
+    }
     EXPECT_EQ(r.err.find("ORVENDEL_THREADS: 100 is more than 64; the steps run on 64\n") !=
                   std::string::npos,
               c.env[0] == "ORVENDEL_THREADS=100")
@@ -425,7 +433,10 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
       {{"run", in, "--steps", "3", in}, "one file only, not also '" + in + "'"},
       {{"run", in, "--steps"}, "--steps needs a value"},
       {{"run", in, "--steps", "3", "--threads", "0"},
-       "--threads: '0' is not a whole number, 1 or more"},
+       "--threads: '0' is not a whole number from 1 to 2147483647"},
+      // A whole number too large was said to be no whole number, where --steps named the range.
+      {{"run", in, "--steps", "3", "--threads", "99999999999"},
+       "--threads: '99999999999' is not a whole number from 1 to 2147483647"},
       {{"run", in, "--steps", "3", "--threads", "-2"}, "--threads: '-2' is not"},
       {{"run", in, "--steps", "3", "--threads", "two"}, "--threads: 'two' is not"},
       {{"run", in, "--steps", "3", "--threads", "2", "--threads", "2"}, "--threads is given twice"},
