@@ -301,6 +301,28 @@ TEST(OrvendelSim, VersionSaysTheProgramsVersion) {
   EXPECT_EQ(RunTool(dir, {"--version", "x"}).status, 2);
 }
 
+// As GNU tools do, the first of --help and --version is answered: "--help --version" said
+// "unknown verb '--version'".
+TEST(OrvendelSim, TheFirstOfHelpAndVersionIsAnswered) {
+  TempFolder dir;
+  const std::string help = RunTool(dir, {"--help"}).out,
+                    runHelp = RunTool(dir, {"help", "run"}).out,
+                    version = RunTool(dir, {"--version"}).out;
+  ASSERT_NE(help, version);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--help", "--version"}, help},       {{"-h", "--version"}, help},
+      {{"help", "--version"}, help},         {{"--help", "run", "--version"}, runHelp},
+      {{"--version", "--help"}, version},    {{"--version", "-h"}, version},
+      {{"--version", "--version"}, version},
+  };
+  for (const auto& [args, out] : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 0) << args[0] << ' ' << args[1];
+    EXPECT_EQ(r.out, out) << args[0] << ' ' << args[1];
+    EXPECT_EQ(r.err, "") << args[0] << ' ' << args[1];
+  }
+}
+
 // "help shw" printed the whole help with status 0, and "--version x" said that --version is an
 // unknown verb.
 TEST(OrvendelSim, HelpAndVersionRefuseWhatTheyDoNotTake) {
@@ -310,6 +332,7 @@ TEST(OrvendelSim, HelpAndVersionRefuseWhatTheyDoNotTake) {
       {{"-h", "shw"}, "unknown verb 'shw'"},
       {{"help", "run", "set"}, "help takes one verb, not also 'set'"},
       {{"--version", "x"}, "--version takes nothing after it, not 'x'"},
+      {{"--version", "--help", "x"}, "--version takes nothing after it, not 'x'"},
   };
   for (const auto& [args, why] : cases) {
     const Result r = RunTool(dir, args);
