@@ -151,6 +151,8 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
     if (output.standardOutput) continue;
     if (output.name == "-") return refuse(DashOutput(output.option, output.film));
     if (output.name.empty()) return refuse(EmptyName(output.option, output.film));
+    if (!output.film && output.name.back() == '/')
+      return refuse(FolderNotFile(output.option, output.name));
   }
   if (o.every == 0) o.every = 1;
   return o;

@@ -482,4 +482,34 @@ TEST(OrvendelSim, AnEmptyFileOrFolderNameIsBadUsage) {
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo", "stdout", "stderr"}));
 }
 
+// "--out x.gwo/" was tried and said "No such file or directory", as if a folder were missing; a
+// folder that is there said "Is a directory" with status 1. --frames takes a folder's name.
+TEST(OrvendelSim, AFileNameEndingInASlashIsBadUsage) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const std::string there = dir / "there/";
+  std::filesystem::create_directory(there);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"run", file, "--steps", "1", "--out", "x.gwo/"}, "--out: 'x.gwo/'"},
+      {{"run", file, "--steps", "1", "--out", there}, "--out: '" + there + "'"},
+      {{"run", file, "--steps", "1", "--report", "r.csv/"}, "--report: 'r.csv/'"},
+      {{"run", file, "--steps", "1", "--trajectory", "t.xyz/"}, "--trajectory: 't.xyz/'"},
+      {{"set", file, "dt=1", "--out", "x.gwo/"}, "--out: 'x.gwo/'"},
+      {{"frame", dir / "t.xyz", "--last", "--base", file, "--out", "x.gwo/"}, "--out: 'x.gwo/'"},
+  };
+  for (const auto& [args, why] : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << why;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why +
+                              " ends in /, which names a folder, not a file\nusage: orvendel-sim " +
+                              args[0] + " ",
+                          0),
+              0u)
+        << r.err;
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo", "there", "stdout", "stderr"}));
+  EXPECT_EQ(RunTool(dir, {"run", file, "--steps", "1", "--frames", dir / "film/"}).status, 0);
+}
+
 }  // namespace
