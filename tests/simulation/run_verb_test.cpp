@@ -342,6 +342,9 @@ TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {
   EXPECT_NE(r.err.find("20 steps in "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" steps/s on 3 threads\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("steps/s"), std::string::npos);
+  // "1 steps in" was said of a run of one step.
+  const Result one = RunTool(dir, {"run", dir / "in.gwo", "--steps", "1", "--time"});
+  EXPECT_EQ(one.err.rfind("1 step in ", 0), 0u) << one.err;
 }
 
 TEST(RunVerbTool, MoreThreadsThanAStepSplitsAmongIsSaidAndRunsOnTheMost) {
