@@ -447,11 +447,28 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
       {{"run", in, "--steps", "3", "--progress", "1000000"},
        "--progress: '1000000' is not a number of seconds above 0 and below 1000000"},
       {{"run", in, "--steps", "3", "--progress", "0"}, "--progress: '0' is not"},
+      // Read as 0, 1e-5000 was said to be no number above 0, and so were numbers too large.
+      {{"run", in, "--steps", "3", "--until-settled", "1e-5000"},
+       "--until-settled: '1e-5000' is 0 as an extended real, whose least number above 0 is "
+       "3.64519953188247E-4951\n"},
+      {{"run", in, "--steps", "3", "--progress", "0.00001e-4950"},
+       "--progress: '0.00001e-4950' is 0 as an extended real, whose least number above 0 is "
+       "3.64519953188247E-4951\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "inf"},
+       "--until-settled: 'inf' is not a number above 0 and at most 1.18973149535723E4932\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "1e5000"},
+       "--until-settled: '1e5000' is not a number above 0 and at most 1.18973149535723E4932\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "-1e-5000"},
+       "--until-settled: '-1e-5000' is not a number above 0\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "0e-9999"},
+       "--until-settled: '0e-9999' is not a number above 0\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "nan"},
+       "--until-settled: 'nan' is not a number above 0\n"},
   };
   for (const auto& [args, why] : usage) {
     const Result r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2) << args.back();
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')).rfind("orvendel-sim: " + why, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("orvendel-sim run FILE --steps N"), std::string::npos) << r.err;
   }
   const Result missing = RunTool(dir, {"run", dir / "none.gwo", "--steps", "1"});
