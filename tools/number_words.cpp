@@ -45,9 +45,7 @@ std::string RealWanted(const std::string& text) {
 
 std::string TooSmallProblem(const std::string& option, const std::string& text) {
   const auto real = RealOf(text);
-  if (!real || *real != 0 || text.empty() || text[0] == '-') return "";
-  const auto digits = text.substr(0, text.find_first_of("eE"));
-  if (digits.find_first_of("123456789") == std::string::npos) return "";
+  if (!real || !NamesTooSmallReal(text, *real) || text[0] == '-') return "";
   return option + ": '" + text + "' is 0 as an extended real, whose least number above 0 is " +
          FormatReal(std::numeric_limits<long double>::denorm_min(), '.');
 }

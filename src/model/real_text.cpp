@@ -122,6 +122,11 @@ long double ParseReal(std::string_view text, char separator) {
   return value;
 }
 
+bool NamesTooSmallReal(std::string_view text, long double read) {
+  const auto mantissa = text.substr(0, text.find_first_of("eE"));
+  return read == 0 && mantissa.find_first_of("123456789") != std::string_view::npos;
+}
+
 long double ParseEditedReal(std::string_view text, long double shown, char separator) {
   if (text == FormatReal(shown, separator)) return shown;
   return ParseReal(text, separator);

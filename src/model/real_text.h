@@ -27,6 +27,9 @@ std::string FormatReal(long double x, char separator);
 // exponent. Anything else throws ConversionError "'text' is not a valid floating point value",
 // a RangeError where only the size is wrong.
 long double ParseReal(std::string_view text, char separator);
+// Whether a text that ParseReal read as 0 names a number other than 0, too small for any extended
+// real ("1e-5000"), which a refusal of 0 would call no number above 0.
+bool NamesTooSmallReal(std::string_view text, long double read);
 
 // The number in a box that was filled with FormatReal(shown): exactly `shown` while the box still
 // holds that text, so that passing through a box, or an OK with nothing typed, changes no bit of

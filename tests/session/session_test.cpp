@@ -810,6 +810,30 @@ TEST_F(SessionTest, StopWhenSettledTakesOnlyANumberAboveZeroAndDisarmsWithoutAsk
   EXPECT_EQ(person.textQuestions.back().second, "2.5E-4");
 }
 
+// 1E-5000, read as 0, was said to be no number above 0.
+TEST_F(SessionTest, StopWhenSettledSaysWhyANumberTooSmallForARealIsRefused) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"1E-5000",
+       "1E-5000 is 0 as an extended real, whose least number above 0 is "
+       "3.64519953188247E-4951."},
+      {"0.5e-4951",
+       "0.5e-4951 is 0 as an extended real, whose least number above 0 is "
+       "3.64519953188247E-4951."},
+      {"-1E-5000", "A run settles only below a number above 0, not -1E-5000."},
+      {"0E-5000", "A run settles only below a number above 0, not 0E-5000."},
+  };
+  for (const auto& [text, message] : cases) {
+    person.textAnswers = {text};
+    try {
+      session.ToggleStopWhenSettled();
+      ADD_FAILURE() << text;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+    EXPECT_FALSE(session.StopsWhenSettled());
+  }
+}
+
 TEST_F(SessionTest, TheTimeStepBoxSetsTheTimeStepOrRefusesItsText) {
   session.CommitTimeStep("0.125");
   EXPECT_EQ(m.Dt, 0.125L);
