@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
     // unknown verb '--version'.
     std::vector<const char*> verbs;
     for (int k = 2; k < argc; ++k)
-      if (!AsksForHelpOrVersion(argv[k])) verbs.push_back(argv[k]);
+      // "help help" said "unknown verb 'help'", though "help --help" is the whole help.
+      if (!AsksForHelpOrVersion(argv[k]) && std::strcmp(argv[k], "help") != 0)
+        verbs.push_back(argv[k]);
     if (!verbs.empty()) {
       const Verb* v = VerbNamed(verbs[0]);
       if (!v) return Refuse(std::cerr, std::string("unknown verb '") + verbs[0] + "'");

@@ -443,12 +443,15 @@ TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
   }
 }
 
-// "help --help" said "unknown verb '--help'".
+// "help --help" said "unknown verb '--help'", and "help help" "unknown verb 'help'".
 TEST(OrvendelSim, HelpAboutHelpIsTheWholeHelp) {
   TempFolder dir;
   const Result all = RunTool(dir, {"--help"});
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"help", "--help"}, {"help", "-h"}, {"help"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"help", "--help"},
+                                               {"help", "-h"},
+                                               {"help"},
+                                               {"help", "help"},
+                                               {"--help", "help"}}) {
     const Result r = RunTool(dir, args);
     EXPECT_EQ(r.status, 0) << args.back();
     EXPECT_EQ(r.out, all.out) << args.back();
