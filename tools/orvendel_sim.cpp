@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     // "--version x" was an unknown verb '--version'; "--version --help" asks for the version
     // first, as "--help --version" asks for the help.
     for (int k = 2; k < argc; ++k)
-      if (!AsksForHelpOrVersion(argv[k]))
+      if (!AsksForHelpOrVersion(argv[k]) && std::strcmp(argv[k], "help") != 0)
         return Refuse(std::cerr,
                       std::string("--version takes nothing after it, not '") + argv[k] + "'");
     std::cout << "orvendel-sim " << ORVENDEL_VERSION << '\n';

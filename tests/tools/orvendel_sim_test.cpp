@@ -313,7 +313,7 @@ TEST(OrvendelSim, TheFirstOfHelpAndVersionIsAnswered) {
       {{"--help", "--version"}, help},       {{"-h", "--version"}, help},
       {{"help", "--version"}, help},         {{"--help", "run", "--version"}, runHelp},
       {{"--version", "--help"}, version},    {{"--version", "-h"}, version},
-      {{"--version", "--version"}, version},
+      {{"--version", "--version"}, version}, {{"--version", "help"}, version},
   };
   for (const auto& [args, out] : cases) {
     const Result r = RunTool(dir, args);
