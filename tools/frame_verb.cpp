@@ -72,6 +72,8 @@ std::optional<FrameOptions> ParseFrameOptions(const Words& args, std::string& pr
       problem = DashOutput("--out");
     else if (o.base->empty() || o.out->empty())
       problem = EmptyName(o.base->empty() ? "--base" : "--out");
+    else if (o.out->back() == '/')
+      problem = FolderNotFile("--out", *o.out);
   }
   if (!problem.empty()) return std::nullopt;
   return o;

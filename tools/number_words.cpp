@@ -29,18 +29,27 @@ std::optional<long double> StoredRealOf(const std::string& text) {
   return negative ? -value : value;
 }
 
+std::string LargestReal() {
+  return FormatReal(std::numeric_limits<long double>::max(), '.');
+}
+
 std::string RealWanted(const std::string& text) {
   try {
     ParseReal(text, '.');
   } catch (const RangeError&) {
-    return "a number of at most " + FormatReal(std::numeric_limits<long double>::max(), '.') +
-           " in size";
+    return "a number of at most " + LargestReal() + " in size";
   } catch (const ConversionError&) {
   }
   return "a number";
 }
 
+std::string TooSmallProblem(const std::string& option, const std::string& text) {
+  const auto real = RealOf(text);
+  if (!real || !NamesTooSmallReal(text, *real) || text[0] == '-') return "";
+  return option + ": '" + text + "' is 0 as an extended real, whose least number above 0 is " +
+         FormatReal(std::numeric_limits<long double>::denorm_min(), '.');
+}
+
 std::optional<int> WholeOf(std::string_view text) {
-  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
-  return ParseWholeNumber(text);
+  return ParseTypedWholeNumber(text);
 }

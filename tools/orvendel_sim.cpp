@@ -57,6 +57,11 @@ bool AsksForHelp(const Words& words) {
                      [](const std::string& w) { return w == "--help" || w == "-h"; });
 }
 
+bool AsksForHelpOrVersion(const char* word) {
+  return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 ||
+         std::strcmp(word, "--version") == 0;
+}
+
 // The words after a "--" are files or values, as for other commands: a file named -x.gwo was
 // taken for an unknown option, and "--" itself as well.
 Words FilesAfterDashes(Words words) {
@@ -161,10 +166,13 @@ int main(int argc, char** argv) {
                     std::strcmp(argv[1], "help") == 0)) {
     // "help run", and "--help run" as git takes it: that verb's help. "help shw" and "-h shw"
     // printed the whole help as if the verb were known, and "help --help" said that --help is
-    // an unknown verb: a further --help or -h asks for no more than the first.
+    // an unknown verb: a further --help or -h asks for no more than the first. A --version after
+    // it is not asked for first, and GNU tools answer the first: "--help --version" was an
+    // unknown verb '--version'.
     std::vector<const char*> verbs;
     for (int k = 2; k < argc; ++k)
-      if (std::strcmp(argv[k], "--help") != 0 && std::strcmp(argv[k], "-h") != 0)
+      // "help help" said "unknown verb 'help'", though "help --help" is the whole help.
+      if (!AsksForHelpOrVersion(argv[k]) && std::strcmp(argv[k], "help") != 0)
         verbs.push_back(argv[k]);
     if (!verbs.empty()) {
       const Verb* v = VerbNamed(verbs[0]);
@@ -177,10 +185,12 @@ int main(int argc, char** argv) {
     return Printed("usage");
   }
   if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-    // "--version x" was an unknown verb '--version'.
-    if (argc > 2)
-      return Refuse(std::cerr,
-                    std::string("--version takes nothing after it, not '") + argv[2] + "'");
+    // "--version x" was an unknown verb '--version'; "--version --help" asks for the version
+    // first, as "--help --version" asks for the help.
+    for (int k = 2; k < argc; ++k)
+      if (!AsksForHelpOrVersion(argv[k]) && std::strcmp(argv[k], "help") != 0)
+        return Refuse(std::cerr,
+                      std::string("--version takes nothing after it, not '") + argv[k] + "'");
     std::cout << "orvendel-sim " << ORVENDEL_VERSION << '\n';
     return Printed("version");
   }

@@ -62,6 +62,8 @@ bool PictureOptions::Take(const Words& args, std::size_t& k, std::string& proble
     return true;
   };
   const char* const real = "a number";
+  // A number beyond an int was said to be no whole number.
+  const char* const pixel = "two whole numbers X,Y, each from -2147483648 to 2147483647";
   if (a == "--size")
     return value(haveSize, "WxH, each from 1 to 16384",
                  [&](const std::string& t) { return ParseSize(t, setup.width, setup.height); });
@@ -77,7 +79,7 @@ bool PictureOptions::Take(const Words& args, std::size_t& k, std::string& proble
     return value(haveShift, "two numbers DX,DY",
                  [&](const std::string& t) { return ParsePair(t, setup.shiftX, setup.shiftY); });
   if (a == "--center")
-    return value(haveCenter, "two whole numbers X,Y", [&](const std::string& t) {
+    return value(haveCenter, pixel, [&](const std::string& t) {
       int x = 0, y = 0;
       const auto comma = t.find(',');
       const std::string_view all(t);

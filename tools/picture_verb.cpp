@@ -45,8 +45,13 @@ int PictureVerb(const Words& args, std::ostream&, std::ostream& err) {
         spiral ? "picture --spiral takes no file" : "picture needs a structure file or --spiral");
   if (!haveOut) return Refuse(err, "picture", "picture needs --out OUT.png or OUT.svg");
   if (out.empty()) return Refuse(err, "picture", EmptyName("--out"));
-  if (!(IsPngName(out) || IsSvgName(out)))
+  if (!(IsPngName(out) || IsSvgName(out))) {
+    // ".png" was said to be "not a name ending in .png": it is that ending alone.
+    if (IsPngName("p" + out) || IsSvgName("p" + out))
+      return Refuse(err, "picture",
+                    "--out: '" + out + "' is an ending alone; give a name before it, as p" + out);
     return Refuse(err, "picture", BadValue("--out", out, "a name ending in .png or .svg"));
+  }
   view.setup.spiral = spiral;
 
   Model m;

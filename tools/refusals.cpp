@@ -33,6 +33,10 @@ std::string EmptyName(const std::string& option, bool folder) {
   return option + ": '' names no " + (folder ? "folder" : "file");
 }
 
+std::string FolderNotFile(const std::string& option, const std::string& name) {
+  return option + ": '" + name + "' ends in /, which names a folder, not a file";
+}
+
 int Refuse(std::ostream& err, const std::string& why) {
   err << "orvendel-sim: " << why << '\n';
   PrintUsage(err);

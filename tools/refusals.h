@@ -22,6 +22,10 @@ std::string DashOutput(const std::string& option, bool folder = false);
 // a folder).
 std::string EmptyName(const std::string& option, bool folder = false);
 
+// For a file option given a name that ends in "/": "--out: 'x.gwo/' ends in /, which names a
+// folder, not a file". Such a name was tried and said "No such file or directory".
+std::string FolderNotFile(const std::string& option, const std::string& name);
+
 // Says "orvendel-sim: WHY" and the usage on err; returns ExitUsage.
 int Refuse(std::ostream& err, const std::string& why);
 // The same with the usage of that verb alone: "show" with no file listed every verb's.

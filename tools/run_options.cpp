@@ -2,6 +2,7 @@
 #include "run_options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "model/real_text.h"
@@ -100,7 +101,7 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
     } else if (a == "--threads") {
       if ((v = ValueOf(args, k, o.controls.Threads != 0, problem))) {
         const auto n = ParseThreadCount(*v);
-        if (!n) return refuse(BadValue(a, *v, "a whole number, 1 or more"));
+        if (!n) return refuse(BadValue(a, *v, ThreadCountWanted));
         o.controls.Threads = *n;
       }
     } else if (a == "--out") {
@@ -121,13 +122,23 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
       if (!everySoMany(o.every)) return std::nullopt;
     } else if (a == "--until-settled") {
       if ((v = ValueOf(args, k, o.settleBelow.has_value(), problem))) {
+        // 1e-5000, read as 0, and inf or 1e5000, which no real holds, were said to be no number
+        // above 0.
         o.settleBelow = RealOf(*v);
-        if (!o.settleBelow || !(*o.settleBelow > 0))
-          return refuse(BadValue(a, *v, "a number above 0"));
+        if (const std::string tiny = TooSmallProblem(a, *v); !tiny.empty()) return refuse(tiny);
+        if (!o.settleBelow || !(*o.settleBelow > 0)) {
+          const auto stored = StoredRealOf(*v);
+          const bool huge =
+              RealWanted(*v) != "a number" || (stored && std::isinf(*stored) && *stored > 0);
+          return refuse(BadValue(a, *v,
+                                 huge ? "a number above 0 and at most " + LargestReal()
+                                      : std::string("a number above 0")));
+        }
       }
     } else if (a == "--progress") {
       if ((v = ValueOf(args, k, o.progress.has_value(), problem))) {
         o.progress = RealOf(*v);
+        if (const std::string tiny = TooSmallProblem(a, *v); !tiny.empty()) return refuse(tiny);
         if (!o.progress || !(*o.progress > 0) || !(*o.progress < 1e6L))
           return refuse(BadValue(a, *v, "a number of seconds above 0 and below 1000000"));
       }
@@ -151,6 +162,8 @@ std::optional<RunOptions> ParseRunOptions(const Words& args, std::string& proble
     if (output.standardOutput) continue;
     if (output.name == "-") return refuse(DashOutput(output.option, output.film));
     if (output.name.empty()) return refuse(EmptyName(output.option, output.film));
+    if (!output.film && output.name.back() == '/')
+      return refuse(FolderNotFile(output.option, output.name));
   }
   if (o.every == 0) o.every = 1;
   return o;

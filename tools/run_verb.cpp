@@ -24,6 +24,15 @@
 #include "structure_io.h"
 #include "verbs.h"
 
+namespace {
+
+// "1 step", "20 steps": "1 steps" was said of a run of one.
+std::string StepsText(long long n) {
+  return std::to_string(n) + (n == 1 ? " step" : " steps");
+}
+
+}  // namespace
+
 int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   std::string problem;
   const std::optional<RunOptions> o = ParseRunOptions(args, problem);
@@ -122,7 +131,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   if (o->time) {
     const double seconds = elapsed.count();
-    err << count << " steps in " << seconds << " s: " << (seconds > 0 ? count / seconds : 0.0)
+    err << StepsText(count) << " in " << seconds << " s: " << (seconds > 0 ? count / seconds : 0.0)
         << " steps/s on " << fewestThreads;
     if (mostThreads != fewestThreads) err << " to " << mostThreads;
     err << (mostThreads == 1 ? " thread\n" : " threads\n");
@@ -136,7 +145,7 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   }
   if (o->settleBelow) {
     if (!settled) {
-      err << "did not settle within " << o->steps << " steps\n";
+      err << "did not settle within " << StepsText(o->steps) << '\n';
       return ExitNotSettled;
     }
     err << "settled at step " << count << '\n';

@@ -105,6 +105,7 @@ int SetVerb(const Words& args, std::ostream&, std::ostream& err) {
   if (!out) return Refuse(err, "set", "set needs --out OUT.gwo");
   if (*out == "-") return Refuse(err, "set", DashOutput("--out"));
   if (out->empty()) return Refuse(err, "set", EmptyName("--out"));
+  if (out->back() == '/') return Refuse(err, "set", FolderNotFile("--out", *out));
   if (assignments.empty()) return Refuse(err, "set", "set needs at least one NAME=VALUE");
 
   Model m;

@@ -122,6 +122,11 @@ long double ParseReal(std::string_view text, char separator) {
   return value;
 }
 
+bool NamesTooSmallReal(std::string_view text, long double read) {
+  const auto mantissa = text.substr(0, text.find_first_of("eE"));
+  return read == 0 && mantissa.find_first_of("123456789") != std::string_view::npos;
+}
+
 long double ParseEditedReal(std::string_view text, long double shown, char separator) {
   if (text == FormatReal(shown, separator)) return shown;
   return ParseReal(text, separator);
@@ -189,4 +194,9 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, n);
   if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return n;
+}
+
+std::optional<int> ParseTypedWholeNumber(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && IsDigit(text[1])) text.remove_prefix(1);
+  return ParseWholeNumber(text);
 }

@@ -27,6 +27,9 @@ std::string FormatReal(long double x, char separator);
 // exponent. Anything else throws ConversionError "'text' is not a valid floating point value",
 // a RangeError where only the size is wrong.
 long double ParseReal(std::string_view text, char separator);
+// Whether a text that ParseReal read as 0 names a number other than 0, too small for any extended
+// real ("1e-5000"), which a refusal of 0 would call no number above 0.
+bool NamesTooSmallReal(std::string_view text, long double read);
 
 // The number in a box that was filled with FormatReal(shown): exactly `shown` while the box still
 // holds that text, so that passing through a box, or an OK with nothing typed, changes no bit of
@@ -37,6 +40,9 @@ long double ParseEditedReal(std::string_view text, long double shown, char separ
 // The int that the whole text names: an optional "-" and digits, nothing else; nothing when it
 // names none or one out of range.
 std::optional<int> ParseWholeNumber(std::string_view text);
+// As ParseWholeNumber, and also with a leading "+", as a person types a count where a real may
+// have one: "+4" is 4.
+std::optional<int> ParseTypedWholeNumber(std::string_view text);
 
 // The shortest text that reads back (strtold, from_chars) to exactly x, with "." whatever the
 // locale: "0.1", "120", "1e-4000", "nan", "-inf". For files other programs read.

@@ -1,4 +1,5 @@
 // A user's session: the run and its time step, and closing while Go has not returned.
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -177,6 +178,11 @@ void Session::ToggleStopWhenSettled() {
       person_.AskText("Stop the run once every acceleration and speed is below:", settleText_);
   if (!text) return;
   const long double below = ParseReal(*text, separator_);
+  // 1E-5000 was said to be no number above 0.
+  if (NamesTooSmallReal(*text, below) && !std::signbit(below))
+    throw ConversionError(*text + " is 0 as an extended real, whose least number above 0 is " +
+                          FormatReal(std::numeric_limits<long double>::denorm_min(), separator_) +
+                          ".");
   if (!(below > 0))
     throw ConversionError("A run settles only below a number above 0, not " + *text + ".");
   settleText_ = *text;
@@ -227,7 +233,8 @@ void Session::ToggleStopAfterSteps() {
   const auto text =
       person_.AskText("Stop the run after how many steps?", std::to_string(stepsAsked_));
   if (!text) return;
-  const auto steps = ParseWholeNumber(*text);
+  // "+4" as orvendel-sim --steps and the window's reals take it.
+  const auto steps = ParseTypedWholeNumber(*text);
   if (!steps || *steps < 1)
     throw ConversionError("A run stops after a whole number of steps from 1 to 2147483647, not " +
                           *text + ".");

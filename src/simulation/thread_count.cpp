@@ -33,8 +33,7 @@ int UsableCores() {
 
 std::optional<int> ParseThreadCount(std::string_view text) {
   // "+4" as orvendel-sim takes every whole number: the variable refused what --threads took.
-  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
-  const auto n = ParseWholeNumber(text);
+  const auto n = ParseTypedWholeNumber(text);
   if (!n || *n < 1) return std::nullopt;
   return n;
 }
@@ -59,9 +58,8 @@ const std::optional<int>& AskedCount() {
     // Said once, where a person who set it looks: a typo would otherwise pass unnoticed.
     if (!n)
       std::fprintf(stderr,
-                   "ORVENDEL_THREADS: '%s' is not a whole number, 1 or more; the thread count is "
-                   "chosen automatically\n",
-                   value);
+                   "ORVENDEL_THREADS: '%s' is not %s; the thread count is chosen automatically\n",
+                   value, ThreadCountWanted);
     else if (*n > MaxStepThreads)
       std::fprintf(stderr, "ORVENDEL_THREADS: %d is more than %d; the steps run on %d\n", *n,
                    MaxStepThreads, MaxStepThreads);

@@ -17,6 +17,9 @@ int UsableCores();
 
 // "N" or "+N" with 1 ≤ N, as --threads and ORVENDEL_THREADS take it; nothing for any other text.
 std::optional<int> ParseThreadCount(std::string_view text);
+// What ParseThreadCount takes, in the words of the tool's other counts ("--steps: '...' is not a
+// whole number from 0 to 2147483647"): "1 or more" said of 99999999999 that it was no whole number.
+inline constexpr const char* ThreadCountWanted = "a whole number from 1 to 2147483647";
 
 // The threads that pay for a step of this many present taons under law f on this many cores:
 // as many as get a share of the step's pairs that outweighs handing it out, at least one and

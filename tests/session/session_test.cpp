@@ -769,11 +769,12 @@ TEST_F(SessionTest, ARunThatFillsTheStepCountStopsThoughAnOpenSetTimeBack) {
   EXPECT_EQ(m.Time, 1);
 }
 
+// "+4" as orvendel-sim --steps and the window's reals take it: it was refused here alone.
 TEST_F(SessionTest, StopAfterStepsTakesOnlyAWholeNumberFromOne) {
-  person.textAnswers = {std::nullopt, "abc", "0", "-3", "2.5", "+4", "99999999999", "12"};
+  person.textAnswers = {std::nullopt, "abc", "0", "-3", "2.5", "+0", "++4", "99999999999", "+4"};
   session.ToggleStopAfterSteps();  // cancelled
   EXPECT_FALSE(session.StopsAfterSteps());
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < 7; ++k) {
     EXPECT_THROW(session.ToggleStopAfterSteps(), ConversionError) << k;
     EXPECT_FALSE(session.StopsAfterSteps());
   }
@@ -782,9 +783,9 @@ TEST_F(SessionTest, StopAfterStepsTakesOnlyAWholeNumberFromOne) {
   EXPECT_EQ(person.textQuestions.front().second, "10000");
   session.ToggleStopAfterSteps();  // disarms without asking
   EXPECT_FALSE(session.StopsAfterSteps());
-  EXPECT_EQ(person.textQuestions.size(), 8u);
+  EXPECT_EQ(person.textQuestions.size(), 9u);
   session.ToggleStopAfterSteps();
-  EXPECT_EQ(person.textQuestions.back().second, "12");
+  EXPECT_EQ(person.textQuestions.back().second, "4");
 }
 
 TEST_F(SessionTest, StopWhenSettledTakesOnlyANumberAboveZeroAndDisarmsWithoutAsking) {
@@ -807,6 +808,30 @@ TEST_F(SessionTest, StopWhenSettledTakesOnlyANumberAboveZeroAndDisarmsWithoutAsk
             "Stop the run once every acceleration and speed is below:");
   session.ToggleStopWhenSettled();
   EXPECT_EQ(person.textQuestions.back().second, "2.5E-4");
+}
+
+// 1E-5000, read as 0, was said to be no number above 0.
+TEST_F(SessionTest, StopWhenSettledSaysWhyANumberTooSmallForARealIsRefused) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"1E-5000",
+       "1E-5000 is 0 as an extended real, whose least number above 0 is "
+       "3.64519953188247E-4951."},
+      {"0.5e-4951",
+       "0.5e-4951 is 0 as an extended real, whose least number above 0 is "
+       "3.64519953188247E-4951."},
+      {"-1E-5000", "A run settles only below a number above 0, not -1E-5000."},
+      {"0E-5000", "A run settles only below a number above 0, not 0E-5000."},
+  };
+  for (const auto& [text, message] : cases) {
+    person.textAnswers = {text};
+    try {
+      session.ToggleStopWhenSettled();
+      ADD_FAILURE() << text;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+    EXPECT_FALSE(session.StopsWhenSettled());
+  }
 }
 
 TEST_F(SessionTest, TheTimeStepBoxSetsTheTimeStepOrRefusesItsText) {

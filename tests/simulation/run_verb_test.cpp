@@ -342,6 +342,9 @@ TEST(RunVerbTool, TimeGoesToStandardErrorWithTheThreadsUsed) {
   EXPECT_NE(r.err.find("20 steps in "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" steps/s on 3 threads\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("steps/s"), std::string::npos);
+  // "1 steps in" was said of a run of one step.
+  const Result one = RunTool(dir, {"run", dir / "in.gwo", "--steps", "1", "--time"});
+  EXPECT_EQ(one.err.rfind("1 step in ", 0), 0u) << one.err;
 }
 
 TEST(RunVerbTool, MoreThreadsThanAStepSplitsAmongIsSaidAndRunsOnTheMost) {
@@ -382,6 +385,7 @@ TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
       {dir / "four.gwo", {"ORVENDEL_THREADS="}, " on 1 thread\n", false},
       {dir / "four.gwo", {"ORVENDEL_THREADS=none"}, " on 1 thread\n", true},
       {dir / "four.gwo", {"ORVENDEL_THREADS=0"}, " on 1 thread\n", true},
+      {dir / "four.gwo", {"ORVENDEL_THREADS=99999999999"}, " on 1 thread\n", true},
       {dir / "four.gwo", {"ORVENDEL_THREADS=100"}, " on 64 threads\n", false},
   };
   for (const auto& c : cases) {
@@ -390,6 +394,13 @@ TEST(RunVerbTool, WithoutThreadsTheEnvironmentOrTheAutomaticChoiceDecides) {
     EXPECT_NE(r.err.find(c.threads), std::string::npos) << c.env[0] << ": " << r.err;
     EXPECT_EQ(r.err.find("ORVENDEL_THREADS: '") != std::string::npos, c.refused)
         << c.env[0] << ": " << r.err;
+    if (c.refused) {
+      EXPECT_NE(r.err.find("ORVENDEL_THREADS: '" + c.env[0].substr(17) +
+                           "' is not a whole number from 1 to 2147483647; the thread count is "
+                           "chosen automatically\n"),
+                std::string::npos)
+          << r.err;
+    }
     EXPECT_EQ(r.err.find("ORVENDEL_THREADS: 100 is more than 64; the steps run on 64\n") !=
                   std::string::npos,
               c.env[0] == "ORVENDEL_THREADS=100")
@@ -425,7 +436,10 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
       {{"run", in, "--steps", "3", in}, "one file only, not also '" + in + "'"},
       {{"run", in, "--steps"}, "--steps needs a value"},
       {{"run", in, "--steps", "3", "--threads", "0"},
-       "--threads: '0' is not a whole number, 1 or more"},
+       "--threads: '0' is not a whole number from 1 to 2147483647"},
+      // A whole number too large was said to be no whole number, where --steps named the range.
+      {{"run", in, "--steps", "3", "--threads", "99999999999"},
+       "--threads: '99999999999' is not a whole number from 1 to 2147483647"},
       {{"run", in, "--steps", "3", "--threads", "-2"}, "--threads: '-2' is not"},
       {{"run", in, "--steps", "3", "--threads", "two"}, "--threads: 'two' is not"},
       {{"run", in, "--steps", "3", "--threads", "2", "--threads", "2"}, "--threads is given twice"},
@@ -433,11 +447,28 @@ TEST(RunVerbTool, BadUsageAndMissingFiles) {
       {{"run", in, "--steps", "3", "--progress", "1000000"},
        "--progress: '1000000' is not a number of seconds above 0 and below 1000000"},
       {{"run", in, "--steps", "3", "--progress", "0"}, "--progress: '0' is not"},
+      // Read as 0, 1e-5000 was said to be no number above 0, and so were numbers too large.
+      {{"run", in, "--steps", "3", "--until-settled", "1e-5000"},
+       "--until-settled: '1e-5000' is 0 as an extended real, whose least number above 0 is "
+       "3.64519953188247E-4951\n"},
+      {{"run", in, "--steps", "3", "--progress", "0.00001e-4950"},
+       "--progress: '0.00001e-4950' is 0 as an extended real, whose least number above 0 is "
+       "3.64519953188247E-4951\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "inf"},
+       "--until-settled: 'inf' is not a number above 0 and at most 1.18973149535723E4932\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "1e5000"},
+       "--until-settled: '1e5000' is not a number above 0 and at most 1.18973149535723E4932\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "-1e-5000"},
+       "--until-settled: '-1e-5000' is not a number above 0\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "0e-9999"},
+       "--until-settled: '0e-9999' is not a number above 0\n"},
+      {{"run", in, "--steps", "3", "--until-settled", "nan"},
+       "--until-settled: 'nan' is not a number above 0\n"},
   };
   for (const auto& [args, why] : usage) {
     const Result r = RunTool(dir, args);
     EXPECT_EQ(r.status, 2) << args.back();
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')).rfind("orvendel-sim: " + why, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("orvendel-sim run FILE --steps N"), std::string::npos) << r.err;
   }
   const Result missing = RunTool(dir, {"run", dir / "none.gwo", "--steps", "1"});

@@ -275,7 +275,15 @@ TEST(Picture, BadUsagePrintsTheUsageAndWritesNothing) {
       {{"picture", file, "--spiral", "--out", out}, "picture --spiral takes no file"},
       {{"picture", file, "--out", jpg},
        "--out: '" + jpg + "' is not a name ending in .png or .svg"},
+      // It said "'.png' is not a name ending in .png or .svg".
+      {{"picture", file, "--out", ".png"},
+       "--out: '.png' is an ending alone; give a name before it, as p.png\n"},
+      {{"picture", file, "--out", ".SVG"},
+       "--out: '.SVG' is an ending alone; give a name before it, as p.SVG\n"},
       {{"picture", file, "--out", out, "--size", "100"}, "--size: '100' is not WxH"},
+      {{"picture", file, "--out", out, "--center", "99999999999,0"},
+       "--center: '99999999999,0' is not two whole numbers X,Y, each from -2147483648 to "
+       "2147483647\n"},
       {{"picture", file, "--out", out, "--scale", "big"}, "--scale: 'big' is not a number"},
       {{"picture", file, "--out", out, "--numbers", "--numbers"}, "--numbers is given twice"},
   };

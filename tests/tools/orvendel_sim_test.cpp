@@ -301,6 +301,28 @@ TEST(OrvendelSim, VersionSaysTheProgramsVersion) {
   EXPECT_EQ(RunTool(dir, {"--version", "x"}).status, 2);
 }
 
+// As GNU tools do, the first of --help and --version is answered: "--help --version" said
+// "unknown verb '--version'".
+TEST(OrvendelSim, TheFirstOfHelpAndVersionIsAnswered) {
+  TempFolder dir;
+  const std::string help = RunTool(dir, {"--help"}).out,
+                    runHelp = RunTool(dir, {"help", "run"}).out,
+                    version = RunTool(dir, {"--version"}).out;
+  ASSERT_NE(help, version);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--help", "--version"}, help},       {{"-h", "--version"}, help},
+      {{"help", "--version"}, help},         {{"--help", "run", "--version"}, runHelp},
+      {{"--version", "--help"}, version},    {{"--version", "-h"}, version},
+      {{"--version", "--version"}, version}, {{"--version", "help"}, version},
+  };
+  for (const auto& [args, out] : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 0) << args[0] << ' ' << args[1];
+    EXPECT_EQ(r.out, out) << args[0] << ' ' << args[1];
+    EXPECT_EQ(r.err, "") << args[0] << ' ' << args[1];
+  }
+}
+
 // "help shw" printed the whole help with status 0, and "--version x" said that --version is an
 // unknown verb.
 TEST(OrvendelSim, HelpAndVersionRefuseWhatTheyDoNotTake) {
@@ -310,6 +332,7 @@ TEST(OrvendelSim, HelpAndVersionRefuseWhatTheyDoNotTake) {
       {{"-h", "shw"}, "unknown verb 'shw'"},
       {{"help", "run", "set"}, "help takes one verb, not also 'set'"},
       {{"--version", "x"}, "--version takes nothing after it, not 'x'"},
+      {{"--version", "--help", "x"}, "--version takes nothing after it, not 'x'"},
   };
   for (const auto& [args, why] : cases) {
     const Result r = RunTool(dir, args);
@@ -420,12 +443,15 @@ TEST(Show, BadUsagePrintsTheUsageWithStatusTwo) {
   }
 }
 
-// "help --help" said "unknown verb '--help'".
+// "help --help" said "unknown verb '--help'", and "help help" "unknown verb 'help'".
 TEST(OrvendelSim, HelpAboutHelpIsTheWholeHelp) {
   TempFolder dir;
   const Result all = RunTool(dir, {"--help"});
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"help", "--help"}, {"help", "-h"}, {"help"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"help", "--help"},
+                                               {"help", "-h"},
+                                               {"help"},
+                                               {"help", "help"},
+                                               {"--help", "help"}}) {
     const Result r = RunTool(dir, args);
     EXPECT_EQ(r.status, 0) << args.back();
     EXPECT_EQ(r.out, all.out) << args.back();
@@ -457,6 +483,36 @@ TEST(OrvendelSim, AnEmptyFileOrFolderNameIsBadUsage) {
         << r.err;
   }
   EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo", "stdout", "stderr"}));
+}
+
+// "--out x.gwo/" was tried and said "No such file or directory", as if a folder were missing; a
+// folder that is there said "Is a directory" with status 1. --frames takes a folder's name.
+TEST(OrvendelSim, AFileNameEndingInASlashIsBadUsage) {
+  TempFolder dir;
+  const std::string file = WriteSample(dir);
+  const std::string there = dir / "there/";
+  std::filesystem::create_directory(there);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"run", file, "--steps", "1", "--out", "x.gwo/"}, "--out: 'x.gwo/'"},
+      {{"run", file, "--steps", "1", "--out", there}, "--out: '" + there + "'"},
+      {{"run", file, "--steps", "1", "--report", "r.csv/"}, "--report: 'r.csv/'"},
+      {{"run", file, "--steps", "1", "--trajectory", "t.xyz/"}, "--trajectory: 't.xyz/'"},
+      {{"set", file, "dt=1", "--out", "x.gwo/"}, "--out: 'x.gwo/'"},
+      {{"frame", dir / "t.xyz", "--last", "--base", file, "--out", "x.gwo/"}, "--out: 'x.gwo/'"},
+  };
+  for (const auto& [args, why] : cases) {
+    const Result r = RunTool(dir, args);
+    EXPECT_EQ(r.status, 2) << why;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("orvendel-sim: " + why +
+                              " ends in /, which names a folder, not a file\nusage: orvendel-sim " +
+                              args[0] + " ",
+                          0),
+              0u)
+        << r.err;
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"ring.gwo", "there", "stdout", "stderr"}));
+  EXPECT_EQ(RunTool(dir, {"run", file, "--steps", "1", "--frames", dir / "film/"}).status, 0);
 }
 
 }  // namespace

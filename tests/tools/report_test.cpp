@@ -109,6 +109,11 @@ TEST_F(Report, UntilSettledStopsAtTheFirstStillStepOrSaysItDidNot) {
       RunTool(dir, {"run", dir / "pair.gwo", "--steps", "5", "--until-settled", "0.001"});
   EXPECT_EQ(not_yet.status, 3);
   EXPECT_NE(not_yet.err.find("did not settle within 5 steps"), std::string::npos) << not_yet.err;
+  // It said "within 1 steps".
+  const ToolResult one =
+      RunTool(dir, {"run", dir / "pair.gwo", "--steps", "1", "--until-settled", "0.001"});
+  EXPECT_EQ(one.status, 3);
+  EXPECT_EQ(one.err, "did not settle within 1 step\n");
 }
 
 // With Blockade, taons 45 and 46 are held 2 apart and pull on each other for ever; taon 1 falls
