@@ -27,8 +27,13 @@ class PlotSamples {
   // is taken when it falls on the current spread, or always when `keep` (the state a run
   // stopped at, a single step, the plot opened).
   Change Offer(const Diagnostics& d, bool keep);
+  // The steps from here to the next sample taken were not sampled (the plot was closed): that
+  // sample begins a stretch of its own, which the charts do not join to the one before.
+  void Break() { breakDue_ = !samples_.empty(); }
   void Clear();
   const std::vector<Diagnostics>& Kept() const { return samples_; }
+  // Whether kept sample `k` begins a stretch after steps not sampled.
+  bool BeginsStretch(std::size_t k) const { return begins_[k]; }
   // Whether anything was offered since the last Clear, a replacing offer aside.
   bool AnyOffered() const { return offers_ > 0; }
 
@@ -39,6 +44,8 @@ class PlotSamples {
   void Thin();
 
   std::vector<Diagnostics> samples_;
+  std::vector<bool> begins_;       // of each sample kept, whether it begins a stretch
+  bool breakDue_ = false;          // the next sample taken begins one
   std::size_t stride_ = 1;         // the offers per sample taken
   unsigned long long offers_ = 0;  // since the last Clear
 };

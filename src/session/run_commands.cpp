@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "model/file_error.h"
 #include "model/real_text.h"
@@ -56,11 +57,17 @@ void Session::PressGo() {
 void Session::RunLoop() {
   const int run = ++runsStarted_;
   int count = m_.Time;
+  struct Counting {
+    const int*& now;
+    const int* outer;
+    ~Counting() { now = outer; }
+  } counting{runCount_, std::exchange(runCount_, &count)};
   RunControls used;
   try {
     RunSteps(
         m_, count,
         [this, &used] {
+          screen_.BeforeRunStep();
           used = screen_.CurrentRunControls();
           return used;
         },
@@ -165,7 +172,8 @@ int Session::StepThreads() {
 Diagnostics Session::DiagnoseNow() {
   const RunControls controls = screen_.CurrentRunControls();
   Diagnostics d = Diagnose(m_, controls.formula, controls.Blockade, controls.Threads);
-  d.time = clock_.Now(m_);
+  if (runCount_ && !m_.Stopped) d.step = *runCount_;
+  d.time = clock_.Now(m_, d.step);
   return d;
 }
 

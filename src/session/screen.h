@@ -38,6 +38,9 @@ class Screen {
   // Whether a picture drawn now would reach the screen: the run loop leaves the steps between
   // two frames of the display undrawn, since nobody could see them.
   virtual bool FrameDue() { return true; }
+  // The window's part of one turn of the run loop before the step: the state it starts from is
+  // the one a load in the last turn's events left.
+  virtual void BeforeRunStep() {}
   // The window's part of one turn of the run loop after the step and the picture: the listing,
   // the live step count, and every pending event (other commands run there).
   virtual void AfterStep() = 0;

@@ -81,7 +81,8 @@ class Session {
   // ends idle, after a fault too: unlike a run's, nothing is left running to stop.
   void StepOnce();
   // The energies, accelerations and centre of the state now, under the formula checked now,
-  // and its simulated time.
+  // and its simulated time; numbered with the step count a run in progress goes on from, which
+  // a structure loaded between its steps does not set back.
   Diagnostics DiagnoseNow();
   // The threads a step of the state now takes, with the controls now.
   int StepThreads();
@@ -240,6 +241,9 @@ class Session {
   bool closeAfterGo_ = false;
   // The runs started so far: a run whose events started another one ends with it.
   int runsStarted_ = 0;
+  // The count of the run in progress, innermost, that its next step goes on from, unless it was
+  // stopped (and another may start from the count now); none while idle.
+  const int* runCount_ = nullptr;
 };
 
 // The folder of the structure the next start loads, where a save dialog first opens; empty

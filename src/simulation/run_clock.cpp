@@ -1,9 +1,13 @@
 #include "simulation/run_clock.h"
 
 void RunClock::Start(const Model& m) {
-  stretchStart_ = m.Time * m.Dt;
-  stretchDt_ = m.Dt;
-  stretchFirstStep_ = lastStep_ = m.Time;
+  Start(m.Time, m.Dt);
+}
+
+void RunClock::Start(int step, long double dt) {
+  stretchStart_ = step * dt;
+  stretchDt_ = dt;
+  stretchFirstStep_ = lastStep_ = step;
 }
 
 long double RunClock::AfterStep(const Model& m) {
@@ -20,7 +24,7 @@ long double RunClock::AfterStep(const Model& m) {
   return stretchStart_ + (m.Time - stretchFirstStep_) * stretchDt_;
 }
 
-long double RunClock::Now(const Model& m) {
-  if (m.Time != lastStep_) Start(m);
+long double RunClock::Now(const Model& m, int step) {
+  if (step != lastStep_) Start(step, m.Dt);
   return stretchStart_ + (lastStep_ - stretchFirstStep_) * stretchDt_;
 }

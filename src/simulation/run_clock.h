@@ -14,9 +14,14 @@ class RunClock {
   long double AfterStep(const Model& m);
   // The time of m's state between steps: the last step's, or afresh where the count changed
   // without a step seen (a load).
-  long double Now(const Model& m);
+  long double Now(const Model& m) { return Now(m, m.Time); }
+  // The same of m's state numbered `step`: a run goes on counting across a load between its
+  // steps, and its clock with it.
+  long double Now(const Model& m, int step);
 
  private:
+  void Start(int step, long double dt);
+
   long double stretchStart_ = 0, stretchDt_ = 0;
   int stretchFirstStep_ = 0, lastStep_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -143,4 +144,10 @@ void EnergyPlot::FitProgress() {
 void EnergyPlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitProgress();
+}
+
+void EnergyPlot::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Minimised, it is still shown, and samples on.
+  if (!event->spontaneous()) samples_.Break();
 }

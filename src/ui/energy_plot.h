@@ -19,6 +19,7 @@
 #include "ui/window_person.h"
 
 class QChart;
+class QHideEvent;
 class QLabel;
 class QLegendMarker;
 class QLineSeries;
@@ -82,7 +83,13 @@ class EnergyPlot : public QWidget {
   // The value axes' titles in one line where the plot area is tall enough for them, else in
   // two: Qt cuts a title longer than its axis to "largest accelerat…" or "energy (×1e-…".
   void FitTitles();
-  void AddPoints(const Diagnostics& d);
+  // `begins`: the sample begins a stretch after steps not sampled, which its lines leave open.
+  void AddPoints(const Diagnostics& d, bool begins);
+  // A point of line `line` (K, Φ, the total, the acceleration) for the charts' next redraw.
+  void AddPoint(int line, QPointF point);
+  // The series line `line` draws its next stretch in: the colour, and the visibility, of the
+  // first one, and no legend entry of its own.
+  QLineSeries* NewStretch(int line);
   // The power of ten the energy axis counts in for the lines shown: 0, or a multiple of three
   // that brings energies below 1e-4 or from 1e9 on to between 1 and 1000. Qt's value axis draws
   // wrong heights for values below about 1e-12, and its labels then read 1e-13 or 1E-13.
@@ -104,6 +111,8 @@ class EnergyPlot : public QWidget {
   // window's least height counted it at a width of some 80 letters, and the charts covered it.
   void FitProgress();
   void resizeEvent(QResizeEvent* event) override;
+  // Closed, it samples nothing: the steps run meanwhile are a gap.
+  void hideEvent(QHideEvent* event) override;
 
   PlotSamples samples_;
   QChart* energyChart_;
@@ -126,7 +135,17 @@ class EnergyPlot : public QWidget {
   std::size_t undrawn_ = 0, undrawnAccelerations_ = 0;
   // Samples with an energy too small for a double, drawn as 0: the line at 0 is not theirs.
   std::size_t flattened_ = 0;
-  QList<QPointF> pending_[4];
+  // Of each line, the points gathered since the last redraw, in runs: the first goes on the line's
+  // last stretch; one that is `apart` begins a stretch of its own.
+  struct PendingRun {
+    bool apart;
+    QList<QPointF> points;
+  };
+  std::vector<PendingRun> pending_[4];
+  // Of each line, the series after the first one, a stretch each, and whether it has a point
+  // drawn or pending, and whether its next point begins a stretch.
+  std::vector<QLineSeries*> stretches_[4];
+  bool hasPoint_[4] = {}, breakDue_[4] = {};
   QTimer* flush_;
   QLabel* progress_;
   int latestStep_ = 0, rateStep_ = 0;  // the latest offer's step, and the one shown before

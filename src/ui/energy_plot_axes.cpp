@@ -2,6 +2,7 @@
 // other, and the energy axis over the lines the legend leaves shown.
 #include <QChart>
 #include <QFontMetrics>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
@@ -106,8 +107,18 @@ constexpr int MaxDecadeLabels = 6;
 void EnergyPlot::ToggleLine(QLegendMarker* marker) {
   QAbstractSeries* series = marker->series();
   series->setVisible(!series->isVisible());
-  // Hiding a line hides its entry too: it stays, paler, to be clicked again.
+  // Hiding a line hides its entry too: it stays, paler, to be clicked again. Its other
+  // stretches follow it, still without entries of their own.
   marker->setVisible(true);
+  const QLineSeries* const firsts[] = {kinetic_, potential_, total_};
+  for (int k = 0; k < 3; ++k) {
+    if (firsts[k] != series) continue;
+    for (QLineSeries* stretch : stretches_[k]) {
+      stretch->setVisible(series->isVisible());
+      for (QLegendMarker* entry : energyChart_->legend()->markers(stretch))
+        entry->setVisible(false);
+    }
+  }
   const qreal alpha = series->isVisible() ? 1.0 : 0.4;
   for (auto [get, set] : {std::pair{&QLegendMarker::labelBrush, &QLegendMarker::setLabelBrush},
                           std::pair{&QLegendMarker::brush, &QLegendMarker::setBrush}}) {

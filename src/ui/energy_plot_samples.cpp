@@ -1,5 +1,8 @@
 // The energy plot's samples: the points the kept samples give the charts, and the progress line.
+#include <QChart>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <algorithm>
@@ -29,7 +32,7 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
   if (!flush_->isActive()) flush_->start();
   switch (samples_.Offer(d, keep)) {
     case PlotSamples::Change::Appended:
-      AddPoints(d);
+      AddPoints(d, samples_.BeginsStretch(samples_.Kept().size() - 1));
       break;
     // Rare enough to lay the charts out afresh.
     case PlotSamples::Change::Rewritten:
@@ -41,7 +44,10 @@ void EnergyPlot::Append(const Diagnostics& d, bool keep) {
 }
 
 // A sample that met a fault holds NaN where it has no value, and is counted as not drawn.
-void EnergyPlot::AddPoints(const Diagnostics& d) {
+void EnergyPlot::AddPoints(const Diagnostics& d, bool begins) {
+  // A line with no point of this sample begins the stretch at its next point.
+  if (begins)
+    for (bool& due : breakDue_) due = true;
   const double step = d.step;
   const long double energies[] = {d.kinetic, d.potential, d.total};
   if (std::all_of(std::begin(energies), std::end(energies),
@@ -49,7 +55,7 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
     bool flattened = false;
     for (int k = 0; k < 3; ++k) {
       const double y = Scaled(energies[k]);
-      pending_[k].append(QPointF(step, y));
+      AddPoint(k, QPointF(step, y));
       low_[k] = any_ ? std::min(low_[k], energies[k]) : energies[k];
       high_[k] = any_ ? std::max(high_[k], energies[k]) : energies[k];
       flattened = flattened || (energies[k] != 0 && y == 0);
@@ -63,7 +69,7 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
   // taken in extended precision, so accelerations beyond the doubles' range still get theirs.
   if (std::isfinite(d.maxAcceleration) && d.maxAcceleration > 0) {
     const double a = static_cast<double>(log10l(d.maxAcceleration));
-    pending_[3].append(QPointF(step, a));
+    AddPoint(3, QPointF(step, a));
     lowAcceleration_ = anyAcceleration_ ? std::min(lowAcceleration_, a) : a;
     highAcceleration_ = anyAcceleration_ ? std::max(highAcceleration_, a) : a;
     anyAcceleration_ = true;
@@ -72,16 +78,50 @@ void EnergyPlot::AddPoints(const Diagnostics& d) {
   }
 }
 
+void EnergyPlot::AddPoint(int line, QPointF point) {
+  std::vector<PendingRun>& runs = pending_[line];
+  const bool apart = breakDue_[line] && hasPoint_[line];
+  if (runs.empty() || apart) runs.push_back({apart, {}});
+  runs.back().points.append(point);
+  hasPoint_[line] = true;
+  breakDue_[line] = false;
+}
+
+QLineSeries* EnergyPlot::NewStretch(int line) {
+  QLineSeries* const firsts[] = {kinetic_, potential_, total_, acceleration_};
+  QLineSeries* const first = firsts[line];
+  QChart* chart = first->chart();
+  auto* series = new QLineSeries(chart);
+  series->setName(first->name());
+  chart->addSeries(series);
+  series->setPen(first->pen());
+  for (QAbstractAxis* axis : first->attachedAxes()) series->attachAxis(axis);
+  series->setVisible(first->isVisible());
+  for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
+  stretches_[line].push_back(series);
+  return series;
+}
+
 void EnergyPlot::ClearCharts() {
   for (QLineSeries* s : {kinetic_, potential_, total_, acceleration_}) s->clear();
-  for (auto& points : pending_) points.clear();
+  for (std::vector<QLineSeries*>& stretches : stretches_) {
+    for (QLineSeries* s : stretches) {
+      s->chart()->removeSeries(s);
+      delete s;
+    }
+    stretches.clear();
+  }
+  for (auto& runs : pending_) runs.clear();
+  std::fill(std::begin(hasPoint_), std::end(hasPoint_), false);
+  std::fill(std::begin(breakDue_), std::end(breakDue_), false);
   any_ = anyAcceleration_ = false;
   undrawn_ = undrawnAccelerations_ = flattened_ = 0;
 }
 
 void EnergyPlot::PlotKeptSamples() {
   ClearCharts();
-  for (const Diagnostics& d : samples_.Kept()) AddPoints(d);
+  const std::vector<Diagnostics>& kept = samples_.Kept();
+  for (std::size_t k = 0; k < kept.size(); ++k) AddPoints(kept[k], samples_.BeginsStretch(k));
 }
 
 double EnergyPlot::Scaled(long double energy) const {
@@ -94,18 +134,27 @@ double EnergyPlot::Scaled(long double energy) const {
 }
 
 void EnergyPlot::TakePending() {
-  QLineSeries* const series[] = {kinetic_, potential_, total_, acceleration_};
+  QLineSeries* const firsts[] = {kinetic_, potential_, total_, acceleration_};
   // One replace lays a series out once; an append of a list lays it out again for every point.
   for (int k = 0; k < 4; ++k) {
-    if (pending_[k].isEmpty()) continue;
-    QList<QPointF> points = series[k]->points();
-    points += pending_[k];
-    series[k]->replace(points);
+    for (PendingRun& run : pending_[k]) {
+      QLineSeries* series = run.apart               ? NewStretch(k)
+                            : stretches_[k].empty() ? firsts[k]
+                                                    : stretches_[k].back();
+      QList<QPointF> points = series->points();
+      points += run.points;
+      series->replace(points);
+    }
     pending_[k].clear();
   }
-  // A line of one point shows nothing: the start of a run is a dot until the next sample.
-  for (QLineSeries* s : series)
-    if (s->pointsVisible() != (s->count() == 1)) s->setPointsVisible(s->count() == 1);
+  // A line of one point shows nothing: the start of a run, or of a stretch, is a dot until the
+  // next sample.
+  for (int k = 0; k < 4; ++k) {
+    std::vector<QLineSeries*> series = stretches_[k];
+    series.push_back(firsts[k]);
+    for (QLineSeries* s : series)
+      if (s->pointsVisible() != (s->count() == 1)) s->setPointsVisible(s->count() == 1);
+  }
 }
 
 void EnergyPlot::Flush() {

@@ -172,6 +172,7 @@ class TMainForm : public QMainWindow, private Screen {
   void StructureLoaded() override;
   RunControls CurrentRunControls() override;
   bool FrameDue() override;
+  void BeforeRunStep() override;
   void AfterStep() override;
   void SyncView(ViewState& view) override;
   SvgCanvas ShownAsVectors() override;
@@ -224,6 +225,8 @@ class TMainForm : public QMainWindow, private Screen {
   void showStopsArmed();
   // A sample of the diagnostics for an open plot, at most as often as it costs little.
   void samplePlot(bool now);
+  // The plot's sample of a structure loaded, once the load is done, if none was taken since.
+  void sampleLoaded();
 
   Model& m_;
   QImageCanvas canvas_;
@@ -250,4 +253,6 @@ class TMainForm : public QMainWindow, private Screen {
   EnergyPlot* plot_ = nullptr;
   QElapsedTimer sinceSample_;
   SamplePace samplePace_;
+  // A structure was loaded and the plot has not sampled it yet.
+  bool loadedSampleDue_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <utility>
 
 #include "ui/energy_plot.h"
 #include "ui/main_form.h"
@@ -38,13 +39,27 @@ void TMainForm::StructureLoaded() {
   plot_->Clear();
   // The plot starts again from the structure loaded, as it does when opened, or the run's
   // energies would begin a step or more after its start. Once the command is done: it says it
-  // has loaded before the taons are all in place.
-  QTimer::singleShot(0, this, [this] { samplePlot(true); });
+  // has loaded before the taons are all in place. During a run, before the run's next step:
+  // the events after the load's come after that step.
+  loadedSampleDue_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (!session_.GoInProgress()) sampleLoaded();
+  });
+}
+
+void TMainForm::BeforeRunStep() {
+  sampleLoaded();
+}
+
+void TMainForm::sampleLoaded() {
+  if (std::exchange(loadedSampleDue_, false)) samplePlot(true);
 }
 
 void TMainForm::samplePlot(bool now) {
   if (!plot_ || !plot_->isVisible()) return;
   if (!now && sinceSample_.isValid() && !samplePace_.Due(sinceSample_.nsecsElapsed())) return;
+  // The state now is the one loaded, or one a run made from it.
+  if (now) loadedSampleDue_ = false;
   QElapsedTimer cost;
   cost.start();
   plot_->SetThreads(session_.StepThreads());

@@ -88,6 +88,55 @@ TEST(PlotSamples, AClearedPlotTakesEveryOfferAgain) {
   EXPECT_TRUE(samples.AnyOffered());
 }
 
+// Steps not sampled (the plot closed) begin a new stretch at the next sample taken, however
+// the spread is thinned: the gap stays open where the sample that began the stretch went, and
+// the data keeps every sample kept. Nothing missed (the plot closed and opened again on the
+// step it has, or on an empty plot) begins none.
+TEST(PlotSamples, StepsNotSampledBeginAStretchThatThinningKeepsOpen) {
+  PlotSamples samples;
+  samples.Break();
+  samples.Offer(SampleAt(0), true);
+  samples.Offer(SampleAt(1), false);
+  samples.Break();
+  EXPECT_EQ(samples.Offer(SampleAt(1), true), Change::Rewritten);
+  samples.Offer(SampleAt(2), false);
+  samples.Break();
+  EXPECT_EQ(samples.Offer(SampleAt(7), true), Change::Appended);
+  ASSERT_EQ(samples.Kept().size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(samples.BeginsStretch(k), k == 3) << k;
+  const std::string csv = samples.AsCsv();
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5) << "a row a sample, gap or not";
+
+  // Filled with the stretch beginning on a sample thinning drops (odd places go), and on the
+  // last one, which it drops as well.
+  for (const std::size_t breakAt : {std::size_t{3}, PlotSamples::MaxSamples - 1}) {
+    SCOPED_TRACE(breakAt);
+    samples.Clear();
+    int step = 0;
+    for (; samples.Kept().size() < PlotSamples::MaxSamples; ++step) {
+      if (samples.Kept().size() == breakAt) {
+        samples.Break();
+        step += 100;
+      }
+      samples.Offer(SampleAt(step), false);
+    }
+    const int firstAfterGap = samples.Kept()[breakAt].step;
+    samples.Offer(SampleAt(step++), false);  // thins
+    ASSERT_LT(samples.Kept().size(), PlotSamples::MaxSamples);
+    samples.Offer(SampleAt(step++), false);
+    samples.Offer(SampleAt(step), true);
+    std::size_t begins = 0;
+    for (std::size_t k = 0; k < samples.Kept().size(); ++k) {
+      if (!samples.BeginsStretch(k)) continue;
+      ++begins;
+      EXPECT_GT(samples.Kept()[k].step, firstAfterGap);
+      ASSERT_GT(k, 0u);
+      EXPECT_LT(samples.Kept()[k - 1].step, firstAfterGap) << "the stretch before ends at the gap";
+    }
+    EXPECT_EQ(begins, 1u);
+  }
+}
+
 // A sample of a run comes CostShare times its cost after the last, its cost no more than twice
 // the one before: one slow sample holds back the next only a little longer.
 TEST(SamplePace, ASampleIsDueCostShareTimesItsCostAfterTheLast) {

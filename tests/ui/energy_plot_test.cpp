@@ -21,6 +21,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/seams.h"
 
@@ -835,6 +836,80 @@ TEST(EnergyPlot, ShrunkItKeepsItsChartsNotesAndButtons) {
     EXPECT_GE(button->geometry().top(), progress->geometry().bottom()) << name;
   }
   ResetSeams();
+}
+
+// The points of the series named `name` in `chart`, one list a series.
+std::vector<QList<QPointF>> Stretches(QChart* chart, const QString& name) {
+  std::vector<QList<QPointF>> stretches;
+  for (QAbstractSeries* s : chart->series())
+    if (s->name() == name) stretches.push_back(static_cast<QLineSeries*>(s)->points());
+  return stretches;
+}
+
+// Closed from step 10 to step 50 of a run: every line of both charts leaves that gap open, laid
+// out afresh in another unit too, where it joined 10 to 50 in a straight line. Each line keeps
+// one colour, one legend entry and one click that hides it whole; the data a row a sample.
+TEST(EnergyPlot, StepsRunWhileItWasClosedLeaveAGapInEveryLine) {
+  EnergyPlot plot;
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  for (int step = 0; step <= 10; ++step) plot.Append(SampleAt(step), step == 0);
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  plot.close();
+  plot.show();
+  for (int step = 50; step <= 60; ++step) plot.Append(SampleAt(step), step == 50);
+  QChart* energies = plot.findChild<QChartView*>("EnergyChart")->chart();
+  QChart* accelerations = plot.findChild<QChartView*>("AccelerationChart")->chart();
+  const auto expectGap = [&] {
+    QTest::qWait(EnergyPlot::RedrawMs + 200);
+    for (QChart* chart : {energies, accelerations})
+      for (QAbstractSeries* line : chart->series()) {
+        const QString name = line->name();
+        SCOPED_TRACE(name.toStdString());
+        int points = 0;
+        for (const QList<QPointF>& stretch : Stretches(chart, name)) {
+          ASSERT_FALSE(stretch.isEmpty());
+          EXPECT_TRUE(stretch.back().x() <= 10 || stretch.front().x() >= 50)
+              << "a stretch from " << stretch.front().x() << " to " << stretch.back().x();
+          points += stretch.size();
+        }
+        EXPECT_EQ(points, 22);
+        for (QAbstractSeries* other : chart->series()) {
+          if (other->name() != name) continue;
+          EXPECT_EQ(static_cast<QLineSeries*>(other)->color(),
+                    static_cast<QLineSeries*>(line)->color());
+        }
+      }
+    const QList<QLegendMarker*> markers = energies->legend()->markers();
+    EXPECT_EQ(std::count_if(markers.begin(), markers.end(),
+                            [](QLegendMarker* m) { return m->isVisible(); }),
+              3);
+  };
+  expectGap();
+  EXPECT_GE(Stretches(energies, "kinetic K").size(), 2u);
+  EXPECT_GE(Stretches(accelerations, "largest acceleration").size(), 2u);
+
+  QLegendMarker* potential = energies->legend()->markers().at(1);
+  emit potential->clicked();
+  for (QAbstractSeries* s : energies->series())
+    EXPECT_EQ(s->isVisible(), s->name() != potential->label()) << s->name().toStdString();
+  emit potential->clicked();
+  for (QAbstractSeries* s : energies->series()) EXPECT_TRUE(s->isVisible());
+  expectGap();
+
+  // Energies of a thousand times more: the lines are laid out again in a unit of 1e3.
+  Diagnostics large = SampleAt(61);
+  large.potential = -2e12;
+  large.total = large.kinetic + large.potential;
+  plot.Append(large);
+  plot.Append(SampleAt(62));
+  QTest::qWait(EnergyPlot::RedrawMs + 200);
+  ASSERT_TRUE(energies->axes(Qt::Vertical).at(0)->titleText().contains("1e12"));
+  for (QAbstractSeries* s : energies->series())
+    for (const QList<QPointF>& stretch : Stretches(energies, s->name()))
+      EXPECT_TRUE(stretch.back().x() <= 10 || stretch.front().x() >= 50);
+  const std::string csv = plot.DataAsCsv();
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 25) << "the header and 24 samples";
 }
 
 // A run shorter than a redraw says its rate when it stops, leaving out the wait for its end (a

@@ -310,6 +310,79 @@ TEST_F(RunMenuTest, ThePlotStartsAgainFromTheStructureOpened) {
   EXPECT_TRUE(plot->Samples().empty()) << "a closed plot takes no samples";
 }
 
+// Opened during a run, a structure is sampled before the run's next step, numbered with the step
+// count the run goes on from: the plot's first point was a step later, and its start was missing
+// from Save Data's rows.
+TEST_F(RunMenuTest, AStructureOpenedDuringARunIsThePlotsFirstSample) {
+  ShowWindowOnRing(TwoTaons());
+  WriteStructure("three.gwo", ThreeTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  int openedAt = -1;
+  Diagnostics loaded;
+  auto* watch = new QTimer(form_.get());
+  watch->setInterval(0);
+  QObject::connect(watch, &QTimer::timeout, [&] {
+    if (openedAt < 0 && m_.Time >= 20) {
+      openedAt = m_.Time;
+      opens_ = {QPath("three.gwo")};
+      Ui().Open1->trigger();
+      ASSERT_EQ(m_.Time, 0);
+      loaded = Diagnose(m_, Formula::PE);
+    }
+    if (openedAt >= 0 && m_.Time >= openedAt + 30) Ui().Go->click();
+  });
+  watch->start();
+  Ui().Go->click();
+  watch->stop();
+  ASSERT_GT(openedAt, 0);
+  ASSERT_EQ(m_.Time, openedAt + 30) << "the run goes on counting";
+  const std::vector<Diagnostics>& samples = form_->Plot()->Samples();
+  ASSERT_GE(samples.size(), 2u);
+  EXPECT_EQ(samples.front().step, openedAt);
+  EXPECT_EQ(samples.front().potential, loaded.potential);
+  EXPECT_EQ(samples.front().kinetic, loaded.kinetic);
+  EXPECT_EQ(samples.front().centreX, loaded.centreX);
+  for (std::size_t k = 1; k < samples.size(); ++k) EXPECT_LT(samples[k - 1].step, samples[k].step);
+  // Its time goes on as the run's count does, to the next sample's at the time step loaded.
+  EXPECT_NEAR(static_cast<double>(samples[1].time - samples.front().time),
+              static_cast<double>((samples[1].step - samples.front().step) * m_.Dt), 1e-9);
+  EXPECT_EQ(samples.back().step, m_.Time);
+  const std::string csv = form_->Plot()->DataAsCsv();
+  const std::string firstRow = csv.substr(csv.find('\n') + 1);
+  EXPECT_EQ(firstRow.substr(0, firstRow.find('\n')), DiagnosticsCsvRow(samples.front()));
+}
+
+// Stopped and started again in the events of the step the Open came in, the run starts from the
+// count the load set back: the plot's samples of it begin at step 0 and keep their order.
+TEST_F(RunMenuTest, ARunStartedAgainAfterAnOpenIsSampledFromItsOwnCount) {
+  ShowWindowOnRing(TwoTaons());
+  WriteStructure("three.gwo", ThreeTaons());
+  Press(QKeySequence(Qt::Key_F10));
+  bool opened = false;
+  auto* watch = new QTimer(form_.get());
+  watch->setInterval(0);
+  QObject::connect(watch, &QTimer::timeout, [&] {
+    if (opened || m_.Time < 20) return;
+    opened = true;
+    opens_ = {QPath("three.gwo")};
+    Ui().Open1->trigger();
+    StopAfter(10);
+    Ui().Go->click();  // stops
+    Ui().Go->click();  // and starts again, until StopAfter stops it
+  });
+  watch->start();
+  Ui().Go->click();
+  watch->stop();
+  ASSERT_TRUE(opened);
+  ASSERT_EQ(m_.Time, 10);
+  const std::vector<Diagnostics>& samples = form_->Plot()->Samples();
+  ASSERT_GE(samples.size(), 2u);
+  EXPECT_EQ(samples.front().step, 0);
+  for (std::size_t k = 1; k < samples.size(); ++k)
+    EXPECT_LT(samples[k - 1].step, samples[k].step) << k;
+  EXPECT_EQ(samples.back().step, 10);
+}
+
 TEST_F(RunMenuTest, ThePlotOpenedAgainAndAgainKeepsOneSampleAStep) {
   ShowWindowOnRing(TwoTaons());
   for (int k = 0; k < 3; ++k) {
