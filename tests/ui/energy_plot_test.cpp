@@ -825,10 +825,11 @@ TEST(EnergyPlot, ShrunkItKeepsItsChartsNotesAndButtons) {
     EXPECT_GE(view->chart()->plotArea().height(), 40) << name;
     // Qt cuts a legend entry, a title or a label that has no room to "potentia..." or "…".
     for (QGraphicsItem* item : view->scene()->items())
-      if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+      if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
         EXPECT_FALSE(text->toPlainText().contains(QChar(0x2026)) ||
                      text->toPlainText().contains("..."))
             << name << " " << text->toPlainText().toStdString();
+      }
   }
   for (const char* name : {"SaveData", "SavePicture"}) {
     const QWidget* button = plot.findChild<QWidget*>(name);
