@@ -4,13 +4,23 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "image/picture_files.h"
 #include "model/file_io.h"
 
 FilmWriter::FilmWriter(int encoders) {
-  for (int k = 0; k < std::max(encoders, 1); ++k) encoders_.emplace_back([this] { Work(); });
+  encoders_.reserve(static_cast<std::size_t>(std::max(encoders, 1)));
+  for (int k = 0; k < std::max(encoders, 1); ++k) {
+    // Where the system gives no more threads (a limit on processes), the film makes do with
+    // those it has; with none, each picture is saved as it is given.
+    try {
+      encoders_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 FilmWriter::~FilmWriter() {
@@ -31,6 +41,16 @@ bool FilmWriter::Full(const QImage& next) const {
 }
 
 void FilmWriter::Add(QImage image, std::string name) {
+  if (encoders_.empty()) {
+    if (failure_) std::rethrow_exception(failure_);
+    try {
+      SavePng(image, name);
+    } catch (...) {
+      failure_ = std::current_exception();
+      throw;
+    }
+    return;
+  }
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return failure_ || !Full(image); });

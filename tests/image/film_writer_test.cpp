@@ -1,6 +1,7 @@
 #include "image/film_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include "model/file_error.h"
 #include "model/file_io.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -83,6 +85,31 @@ TEST(FilmWriter, APictureThatFailsEndsTheFilmThereAndSaysWhy) {
     for (int n = 0; n < failing; ++n) before.insert("p" + std::to_string(n) + ".png");
     EXPECT_EQ(dir.Entries(), before);
   }
+}
+
+// A limit on processes that leaves no thread to start: the pictures are saved as they come.
+TEST(FilmWriter, WithoutThreadsEachPictureIsSavedAsItIsGiven) {
+  TempFolder dir;
+  GiveToUnprivileged(dir.path());
+  RunUnprivileged([&] {
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NPROC, &old), 0);
+    struct rlimit none = old;
+    none.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &none), 0);
+    {
+      FilmWriter film(4);
+      for (int n = 0; n < 3; ++n) {
+        film.Add(Picture(n), Name(dir, n));
+        EXPECT_EQ(ReadBytes(Name(dir, n)), EncodePng(Picture(n), "").toStdString()) << n;
+      }
+      EXPECT_THROW(film.Add(Picture(3), dir / "gone/p.png"), FileError);
+      EXPECT_THROW(film.Add(Picture(4), Name(dir, 4)), FileError);
+      EXPECT_THROW(film.Wait(), FileError);
+    }
+    ::setrlimit(RLIMIT_NPROC, &old);
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"p0.png", "p1.png", "p2.png"}));
+  });
 }
 
 }  // namespace
