@@ -2,6 +2,7 @@
 // numbered PNG pictures of a film.
 #include "run_exports.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "model/file_error.h"
 #include "model/file_io.h"
 #include "refusals.h"
+#include "simulation/thread_count.h"
 #include "view/shown_view.h"
 #include "view/taons_view.h"
 
@@ -72,7 +74,11 @@ bool RunExports::Start(const Model& m, const RunControls& controls, std::ostream
   screen_ = m;
   PrepareView(screen_, options_.view.setup);
   ProjectTaons(screen_);
-  return WritePicture(m, err);
+  // A thread encodes some 230 of the default pictures a second and then waits for the disk;
+  // four keep up with the run's drawing, and leave the step its cores.
+  film_ = std::make_unique<FilmWriter>(std::clamp(UsableCores() / 2, 1, 4));
+  // The first picture is saved before the run begins, as the other outputs are opened.
+  return WritePicture(m, err) && PicturesSaved(err);
 }
 
 bool RunExports::AfterStep(const Model& m, const RunControls& controls, std::ostream& err) {
@@ -104,13 +110,29 @@ bool RunExports::Finish(const Model& m, const RunControls& controls, std::ostrea
   return true;
 }
 
+bool RunExports::PicturesSaved(std::ostream& err) {
+  if (!film_) return true;
+  try {
+    film_->Wait();
+  } catch (const FileError& e) {
+    err << "orvendel-sim: " << e.what() << '\n';
+    return false;
+  }
+  return true;
+}
+
 bool RunExports::WritePicture(const Model& m, std::ostream& err) {
   Model shown = m;
   shown.ScreenX = screen_.ScreenX;
   shown.ScreenY = screen_.ScreenY;
   try {
-    SavePng(PicturePixels(std::move(shown), options_.view.setup),
-            FrameName(*options_.frames, pictures_));
+    // A picture larger than the queue takes is drawn once the one before is saved, so that the
+    // run holds no more of them than it did when each was saved at once.
+    const PictureSetup& s = options_.view.setup;
+    if (std::size_t{4} * static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) >
+        FilmWriter::QueuedBytesAtMost)
+      film_->Wait();
+    film_->Add(PicturePixels(std::move(shown), s), FrameName(*options_.frames, pictures_));
   } catch (const FileError& e) {
     err << "orvendel-sim: " << e.what() << '\n';
     return false;

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "image/film_writer.h"
 #include "model/model.h"
 #include "picture_options.h"
 #include "simulation/run_step.h"
@@ -36,8 +38,13 @@ class RunExports {
   // After Check, the start state: the trajectory's first frame and the film's first picture.
   // False, with the reason on `err`, when a file cannot be made or written.
   bool Start(const Model& m, const RunControls& controls, std::ostream& err);
-  // After each step; false as Start.
+  // After each step; false as Start. The film's pictures are saved behind the run: this says a
+  // failure of an earlier one.
   bool AfterStep(const Model& m, const RunControls& controls, std::ostream& err);
+  // Once the run has ended, for whatever reason: waits until the film's pictures are saved;
+  // false, with the reason on `err`, when one failed, which was then before whatever ended the
+  // run. Says a failure that AfterStep has said again.
+  bool PicturesSaved(std::ostream& err);
   // The run ended without a fault on the state now: the trajectory's last frame, unless it has
   // it already; false as Start. The film keeps its even pace.
   bool Finish(const Model& m, const RunControls& controls, std::ostream& err);
@@ -52,6 +59,7 @@ class RunExports {
   const ExportOptions& options_;
   int every_;
   std::optional<TrajectoryRecorder> trajectory_;
+  std::unique_ptr<FilmWriter> film_;
   long long steps_ = 0;
   int pictures_ = 0;
 };

@@ -105,6 +105,20 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
             return !settled && count < o->steps && !interruptible.Signal();
           },
           &known);
+  } catch (const FloatingPointFault& e) {
+    failure << FaultLine(e, m, o->controls.formula, count, '.') << '\n';
+    failed = ExitFault;
+  } catch (const FileError& e) {
+    failure << "orvendel-sim: " << e.what() << '\n';
+    failed = ExitOutputError;
+  }
+  // A picture saved behind the run that failed did so at an earlier step than whatever else
+  // ended the run: it ends it, as it would have there and then.
+  if (std::ostringstream film; !exports.PicturesSaved(film)) {
+    failure.str(film.str());
+    failed = ExitOutputError;
+  }
+  try {
     if (!failed && report) report->Finish(m, o->controls);
     if (!failed && !exports.Finish(m, o->controls, failure)) failed = ExitOutputError;
   } catch (const FloatingPointFault& e) {

@@ -74,7 +74,7 @@ std::string PictureSvg(Model m, const PictureSetup& s) {
   return canvas.Document();
 }
 
-void SavePng(const QImage& image, const std::string& name) {
+QByteArray EncodePng(const QImage& image, const std::string& name) {
   // Encoded whole first, then saved as every other file is: a QSaveFile was committed while
   // Qt's writer still held the bytes, so a full disk emptied the old picture and said nothing.
   QByteArray png;
@@ -84,6 +84,11 @@ void SavePng(const QImage& image, const std::string& name) {
   if (!writer.write(image))
     throw FileError("Cannot write file \"" + name + "\": " + writer.errorString().toStdString(),
                     false);
+  return png;
+}
+
+void SavePng(const QImage& image, const std::string& name) {
+  const QByteArray png = EncodePng(image, name);
   WriteFileAtomically(name,
                       std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }

@@ -2,6 +2,7 @@
 // vector shapes, and the font and the Qt application that drawing text needs.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <string>
@@ -27,3 +28,5 @@ std::string PictureSvg(Model m, const PictureSetup& s);
 
 // The image as PNG, saved as WriteFileAtomically saves bytes. Throws FileError.
 void SavePng(const QImage& image, const std::string& name);
+// The bytes that SavePng saves to `name`: the image as PNG. Throws FileError naming it.
+QByteArray EncodePng(const QImage& image, const std::string& name);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "model/file_error.h"
 #include "model/file_names.h"
@@ -352,6 +353,54 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes) {
   // Make the rename itself durable; the file is already complete, so a failure here is moot.
   Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) ::fsync(folder.get());
+}
+
+PreparedSave::PreparedSave(std::string name, std::string_view bytes)
+    : name_(std::move(name)), bytes_(bytes) {
+  if (DescriptorNamed(name_) >= 0 || IsStream(name_)) return;
+  std::optional<struct stat> existing;
+  try {
+    target_ = WritableTarget(name_, existing);
+  } catch (const FileError&) {
+    return;
+  }
+  // An existing file keeps its owner, mode and attributes, which only the whole save sees to.
+  if (existing) return;
+  std::string temp;
+  Descriptor fd(CreateTemporaryBeside(target_, 0666, temp));
+  if (fd.get() < 0) return;
+  if (!WriteAll(fd.get(), bytes_) || ::fsync(fd.get()) != 0 || fd.Close() != 0) {
+    ::unlink(temp.c_str());
+    return;
+  }
+  temp_ = std::move(temp);
+}
+
+PreparedSave::~PreparedSave() {
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!renamed_) return;
+  Descriptor folder(::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) ::fsync(folder.get());
+}
+
+void PreparedSave::Commit() {
+  if (!temp_.empty()) {
+    const std::string temp = std::move(temp_);
+    temp_.clear();
+    // Still a new file at the same place: what the whole save would do now is the rename.
+    std::optional<struct stat> existing;
+    std::string target;
+    try {
+      target = ResolveTarget(name_, existing);
+    } catch (const FileError&) {
+    }
+    if (!existing && target == target_ && ::rename(temp.c_str(), target_.c_str()) == 0) {
+      renamed_ = true;
+      return;
+    }
+    ::unlink(temp.c_str());
+  }
+  WriteFileAtomically(name_, bytes_);
 }
 
 int OpenWithoutWaiting(const std::string& name, int flags, mode_t mode) {

@@ -29,6 +29,28 @@ std::string ReadFileBytes(const std::string& name, std::size_t limit);
 // appends). Throws FileError.
 void WriteFileAtomically(const std::string& name, std::string_view bytes);
 
+// WriteFileAtomically split in two, for files saved side by side that must appear one after
+// another: the constructor writes the bytes of a new file to a temporary file beside it and
+// flushes them to disk (the slow half, on any thread); Commit puts them in place. Where the file
+// exists or anything fails, nothing is written ahead: Commit saves the bytes whole then, failing
+// as WriteFileAtomically fails at that moment. Uncommitted, nothing of it stays. Commit throws
+// FileError; the rename is flushed to disk when the PreparedSave goes, so that the next one's
+// commit need not wait for that.
+class PreparedSave {
+ public:
+  PreparedSave(std::string name, std::string_view bytes);
+  ~PreparedSave();
+  PreparedSave(const PreparedSave&) = delete;
+  PreparedSave& operator=(const PreparedSave&) = delete;
+
+  void Commit();
+
+ private:
+  std::string name_, bytes_;
+  std::string target_, temp_;  // temp_ empty: saved whole by Commit
+  bool renamed_ = false;
+};
+
 // Throws the FileError that WriteFileAtomically would certainly end in, without writing: the
 // name is a folder, its folder is missing, or the permissions refuse it. What only a write can
 // tell (room on the disk, a failing device) it leaves to the write.

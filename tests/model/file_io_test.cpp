@@ -205,6 +205,21 @@ TEST_P(FailedWrite, ThrowsAndLeavesTheFolderAsItWas) {
             << what;
       }
     }
+    // Saved in two halves, it fails alike, at the commit, and leaves nothing either.
+    {
+      std::optional<WriteFault> fault;
+      if (GetParam().faultAfter) fault.emplace(*GetParam().faultAfter);
+      try {
+        PreparedSave save(target, std::string(5000, 'x'));
+        save.Commit();
+        ADD_FAILURE() << "prepared save succeeded";
+      } catch (const FileError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("\"" + target + "\": " + std::strerror(GetParam().error)),
+                  std::string::npos)
+            << what;
+      }
+    }
     EXPECT_EQ(EveryEntry(dir), before);
     EXPECT_EQ(ReadBytes(target), oldBytes);
     if (oldMode) {
@@ -283,6 +298,42 @@ INSTANTIATE_TEST_SUITE_P(
                                       },
                                       EACCES}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The file appears whole at the commit, not before; uncommitted, nothing of it stays. What
+// changed between the halves is met as the whole save meets it then.
+TEST(PreparedSave, TheFileAppearsAtTheCommitAndWhatChangedMeanwhileIsMetThen) {
+  TempFolder dir;
+  {
+    PreparedSave save(dir / "a.png", "new bytes");
+    EXPECT_EQ(dir.Entries().count("a.png"), 0u);
+    save.Commit();
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"a.png"}));
+    EXPECT_EQ(ReadBytes(dir / "a.png"), "new bytes");
+  }
+  { PreparedSave dropped(dir / "b.png", "never"); }
+  EXPECT_EQ(EveryEntry(dir), (std::set<std::string>{dir / "a.png"}));
+
+  {
+    PreparedSave save(dir / "c.png", "new bytes");
+    WriteBytes(dir / "c.png", "made meanwhile");
+    ASSERT_EQ(::chmod((dir / "c.png").c_str(), 0640), 0);
+    save.Commit();
+  }
+  EXPECT_EQ(ReadBytes(dir / "c.png"), "new bytes");
+  EXPECT_EQ(ModeOf(dir / "c.png"), 0640u);
+
+  std::filesystem::create_directory(dir / "film");
+  PreparedSave save(dir / "film/d.png", "new bytes");
+  std::filesystem::remove_all(dir / "film");
+  try {
+    save.Commit();
+    ADD_FAILURE() << "the commit succeeded";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + (dir / "film/d.png") + "\": No such file or directory");
+  }
+  EXPECT_EQ(dir.Entries(), (std::set<std::string>{"a.png", "c.png"}));
+}
 
 TEST(WriteFileAtomically, FailurePartWayNamesTheFileAndTheCause) {
   TempFolder dir;

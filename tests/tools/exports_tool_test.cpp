@@ -212,6 +212,30 @@ TEST(RunExports, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
   }
 }
 
+// The pictures are saved behind the run; one that fails still ends the film there: those
+// before it are saved, none after it, and an earlier film's picture beyond it is left alone.
+TEST(RunExports, APictureThatCannotBeSavedEndsTheFilmThere) {
+  TempFolder dir;
+  const std::string file = WriteThree(dir), film = dir / "film";
+  std::filesystem::create_directories(film + "/frame-000005.png/in");
+  WriteBytes(film + "/frame-000009.png", "an earlier film's");
+  const ToolResult r =
+      RunTool(dir, {"run", file, "--steps", "40", "--frames", film, "--out", dir / "out.gwo"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "orvendel-sim: Cannot create file \"" + film + "/frame-000005.png\": Is a directory\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.gwo"));
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(film))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names,
+            (std::set<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png",
+                                   "frame-000003.png", "frame-000004.png", "frame-000005.png",
+                                   "frame-000009.png"}));
+  EXPECT_EQ(ReadBytes(film + "/frame-000009.png"), "an earlier film's");
+}
+
 // Each output is checked before any is opened: one that cannot be written leaves the others as
 // they were, not emptied or begun.
 TEST(RunExports, AnOutputThatCannotBeWrittenLeavesTheOthersAlone) {
