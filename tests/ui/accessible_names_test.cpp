@@ -248,7 +248,7 @@ TEST_F(AccessibleNames, TheEditorSaysWhichGravonItEdits) {
   dlg->hide();
 }
 
-// --- Controls that cannot be seen ---------------------------------------------------------
+// --- Controls that cannot be seen, and the windows -----------------------------------------
 
 // The controls a screen reader is told it can see, with nothing of them left to see: the
 // siblings drawn over them and the edges of their parents hide all of them.
@@ -316,6 +316,51 @@ TEST(CoveredControl, IsNotOfferedAlsoWhenAskedForBefore) {
   ASSERT_FALSE(QAccessible::queryAccessibleInterface(button)->state().invisible);
   MarkCovered(button);
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().invisible);
+}
+
+struct WindowCase {
+  Window window;
+  QAccessible::Role role;
+  const char* name;
+};
+
+class WindowRole : public AccessibleNames, public ::testing::WithParamInterface<WindowCase> {};
+
+// The title is what a screen reader says first of a window; a pane's would go unsaid.
+TEST_P(WindowRole, IsAWindowNamedByItsTitle) {
+  ShowWindowOnRing();
+  Activate();
+  QWidget* window = WindowOf(GetParam().window);
+  ASSERT_NE(window, nullptr);
+  window->show();
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
+  EXPECT_EQ(face->role(), GetParam().role);
+  EXPECT_EQ(face->text(QAccessible::Name), GetParam().name);
+  window->hide();
+}
+
+const WindowCase WindowCases[] = {
+    {Window::Main, QAccessible::Window, "Orvendel"},
+    {Window::Editor, QAccessible::Dialog, " Editing of gravon's values"},
+    {Window::About, QAccessible::Dialog, "About"},
+    {Window::Plot, QAccessible::Window, "Energy Plot"},
+};
+
+std::string WindowLabel(const ::testing::TestParamInfo<WindowCase>& info) {
+  static const char* const windows[] = {"Main", "Editor", "About", "Plot"};
+  return windows[static_cast<int>(info.param.window)];
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessibleNames, WindowRole, ::testing::ValuesIn(WindowCases),
+                         WindowLabel);
+
+TEST_F(AccessibleNames, ThePlotsChartsAreCharts) {
+  ShowWindowOnRing();
+  Activate();
+  for (const char* name : {"EnergyChart", "AccelerationChart"})
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control(Window::Plot, name))->role(),
+              QAccessible::Chart)
+        << name;
 }
 
 }  // namespace
