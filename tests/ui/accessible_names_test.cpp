@@ -236,6 +236,18 @@ TEST_F(AccessibleNames, TheListingsCornerSaysWhetherPairsAreRemoved) {
   EXPECT_EQ(corner->text(QAccessible::Description), "Close pairs of equal taons are removed");
 }
 
+// The corner that the table's interface offers among its cells is Qt's, and empty.
+TEST_F(AccessibleNames, TheListingSaysWhetherPairsAreRemoved) {
+  ShowWindow();
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Ui().DaonsTable);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->text(QAccessible::Name), "Listing");
+  EXPECT_EQ(table->text(QAccessible::Description), "Close pairs of equal taons are not removed");
+  m_.PairRemoval = true;
+  form_->RefreshListing();
+  EXPECT_EQ(table->text(QAccessible::Description), "Close pairs of equal taons are removed");
+}
+
 TEST_F(AccessibleNames, TheEditorSaysWhichGravonItEdits) {
   ShowWindowOnRing();
   TEditDlg* dlg = form_->EditDlg();
