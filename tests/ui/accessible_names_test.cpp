@@ -366,14 +366,31 @@ std::string WindowLabel(const ::testing::TestParamInfo<WindowCase>& info) {
 INSTANTIATE_TEST_SUITE_P(AccessibleNames, WindowRole, ::testing::ValuesIn(WindowCases),
                          WindowLabel);
 
-TEST_F(AccessibleNames, ThePlotsChartsAreCharts) {
+struct RoleCase {
+  Window window;
+  const char* control;
+  QAccessible::Role role;
+};
+
+class DrawnControl : public AccessibleNames, public ::testing::WithParamInterface<RoleCase> {};
+
+// Drawn by the program, they would be panes, which a screen reader passes over.
+TEST_P(DrawnControl, SaysWhatKindItIs) {
   ShowWindowOnRing();
   Activate();
-  for (const char* name : {"EnergyChart", "AccelerationChart"})
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control(Window::Plot, name))->role(),
-              QAccessible::Chart)
-        << name;
+  QWidget* control = Control(GetParam().window, GetParam().control);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->role(), GetParam().role);
 }
+
+const RoleCase DrawnControls[] = {
+    {Window::Main, "DrawingArea", QAccessible::Graphic},
+    {Window::Plot, "EnergyChart", QAccessible::Chart},
+    {Window::Plot, "AccelerationChart", QAccessible::Chart},
+};
+
+INSTANTIATE_TEST_SUITE_P(AccessibleNames, DrawnControl, ::testing::ValuesIn(DrawnControls),
+                         [](const auto& info) { return std::string(info.param.control); });
 
 }  // namespace
 
