@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
@@ -29,6 +30,9 @@ class CoveredInterface : public QAccessibleWidget {
     }
     return s;
   }
+
+  // Nor can an assistive tool give it the focus.
+  QStringList actionNames() const override { return {}; }
 
   // The caption still names it, as it would a button hidden the usual way.
   QString text(QAccessible::Text t) const override {

@@ -311,6 +311,8 @@ TEST_F(AccessibleNames, TheCoveredFormulaButtonsAreNotOffered) {
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(face->state().invisible) << button->objectName().toStdString();
     EXPECT_FALSE(face->state().focusable) << button->objectName().toStdString();
+    ASSERT_NE(face->actionInterface(), nullptr);
+    EXPECT_TRUE(face->actionInterface()->actionNames().isEmpty());
     EXPECT_EQ(face->state().checked, checked) << button->objectName().toStdString();
     EXPECT_EQ(face->role(), QAccessible::RadioButton);
     EXPECT_EQ(face->text(QAccessible::Name), button->text());
