@@ -1,6 +1,8 @@
 // The widget that shows the drawing canvas and reports mouse presses in the picture.
 #include "ui/drawing_area.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <optional>
@@ -22,9 +24,21 @@ std::optional<MouseButton> ButtonOf(const QMouseEvent* event) {
   }
 }
 
+// A plain widget is a pane to a screen reader, which says nothing of a picture.
+QAccessibleInterface* PictureInterface(const QString&, QObject* object) {
+  if (auto* area = dynamic_cast<DrawingArea*>(object))
+    return new QAccessibleWidget(area, QAccessible::Graphic);
+  return nullptr;
+}
+
 }  // namespace
 
 DrawingArea::DrawingArea(QImageCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+  static const bool installed = [] {
+    QAccessible::installFactory(PictureInterface);
+    return true;
+  }();
+  (void)installed;
   setAttribute(Qt::WA_OpaquePaintEvent);
   pendingUpdate_.setSingleShot(true);
   pendingUpdate_.setTimerType(Qt::PreciseTimer);

@@ -2,6 +2,8 @@
 // line, and how they are laid out and wired.
 #include "ui/energy_plot.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
@@ -31,9 +33,25 @@ Axis* Attach(QChart* chart, Axis* axis, Qt::Alignment where, const QString& titl
   return axis;
 }
 
+// A plain widget is a pane to a screen reader, also as a window of its own, so the plot was
+// read as a part of some other window, and its charts as panes too.
+QAccessibleInterface* PlotInterface(const QString&, QObject* object) {
+  if (auto* plot = dynamic_cast<EnergyPlot*>(object))
+    return new QAccessibleWidget(plot, QAccessible::Window);
+  auto* view = qobject_cast<QChartView*>(object);
+  if (view && dynamic_cast<EnergyPlot*>(view->parent()))
+    return new QAccessibleWidget(view, QAccessible::Chart);
+  return nullptr;
+}
+
 }  // namespace
 
 EnergyPlot::EnergyPlot(QWidget* parent) : QWidget(parent, Qt::Window) {
+  static const bool installed = [] {
+    QAccessible::installFactory(PlotInterface);
+    return true;
+  }();
+  (void)installed;
   setObjectName("EnergyPlot");
   setWindowTitle("Energy Plot");
   resize(640, 520);

@@ -68,9 +68,12 @@ void ListingView::ExposeCorner() {
   corner_->setText(text);
   corner_->setAccessibleName(text);
   // "=A=" says nothing when heard: the description tells what the flag is.
-  corner_->setAccessibleDescription(text.endsWith("true")
-                                        ? "Close pairs of equal taons are removed"
-                                        : "Close pairs of equal taons are not removed");
+  const QString meaning = text.endsWith("true") ? "Close pairs of equal taons are removed"
+                                                : "Close pairs of equal taons are not removed";
+  corner_->setAccessibleDescription(meaning);
+  // A screen reader walking the table meets Qt's own corner, which says nothing, and never
+  // this button; the table tells it as it takes the keys.
+  setAccessibleDescription(meaning);
 }
 
 bool ListingView::CornerClips(const QString& text) const {

@@ -16,6 +16,7 @@
 #include <QToolTip>
 
 #include "ui/cell_tips.h"
+#include "ui/covered_control.h"
 #include "ui/drawing_area.h"
 #include "ui/glyphs.h"
 #include "ui/main_form_controls.h"
@@ -96,6 +97,9 @@ void RunPanel::CreateControls() {
   ui_.EGravons->setGeometry(16, 16, 81, 9);
   ui_.PESGravons = Named(new QRadioButton("PES-Gravons", p), "PESGravons");
   ui_.PESGravons->setGeometry(16, 16, 89, 9);
+  // Contour lies over them; the menu chooses them.
+  MarkCovered(ui_.EGravons);
+  MarkCovered(ui_.PESGravons);
 
   // Created after the two radio buttons at its place, so it lies over them.
   ui_.Contour = Named(new QCheckBox("Contour", p), "Contour");

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "ui/about_box.h"
+#include "ui/covered_control.h"
 #include "ui/edit_dlg.h"
 #include "ui/energy_plot.h"
 #include "ui/listing_view.h"
@@ -233,6 +236,18 @@ TEST_F(AccessibleNames, TheListingsCornerSaysWhetherPairsAreRemoved) {
   EXPECT_EQ(corner->text(QAccessible::Description), "Close pairs of equal taons are removed");
 }
 
+// The corner that the table's interface offers among its cells is Qt's, and empty.
+TEST_F(AccessibleNames, TheListingSaysWhetherPairsAreRemoved) {
+  ShowWindow();
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Ui().DaonsTable);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->text(QAccessible::Name), "Listing");
+  EXPECT_EQ(table->text(QAccessible::Description), "Close pairs of equal taons are not removed");
+  m_.PairRemoval = true;
+  form_->RefreshListing();
+  EXPECT_EQ(table->text(QAccessible::Description), "Close pairs of equal taons are removed");
+}
+
 TEST_F(AccessibleNames, TheEditorSaysWhichGravonItEdits) {
   ShowWindowOnRing();
   TEditDlg* dlg = form_->EditDlg();
@@ -244,6 +259,140 @@ TEST_F(AccessibleNames, TheEditorSaysWhichGravonItEdits) {
   EXPECT_EQ(SpokenName(dlg->findChild<QLabel*>("NumberOfTaon")), "Gravon 3");
   dlg->hide();
 }
+
+// --- Controls that cannot be seen, and the windows -----------------------------------------
+
+// The controls a screen reader is told it can see, with nothing of them left to see: the
+// siblings drawn over them and the edges of their parents hide all of them.
+void CollectCovered(QAccessibleInterface* face, QStringList& covered) {
+  if (!face || face->state().invisible) return;
+  auto* w = qobject_cast<QWidget*>(face->object());
+  if (w && !w->isWindow()) {
+    QRegion seen(w->rect());
+    for (QWidget* c = w; !seen.isEmpty() && c->parentWidget() && !c->isWindow();
+         c = c->parentWidget()) {
+      QWidget* parent = c->parentWidget();
+      seen.translate(c->pos());
+      const QObjectList& siblings = parent->children();
+      for (qsizetype i = siblings.indexOf(c) + 1; i < siblings.size(); ++i) {
+        auto* above = qobject_cast<QWidget*>(siblings[i]);
+        if (above && !above->isWindow() && above->isVisible()) seen -= above->geometry();
+      }
+      seen &= parent->rect();
+    }
+    if (seen.isEmpty()) covered << w->objectName();
+  }
+  for (int i = 0; i < face->childCount(); ++i) CollectCovered(face->child(i), covered);
+}
+
+TEST_F(AccessibleNames, NoControlOfferedLiesUnderAnother) {
+  ShowWindowOnRing();
+  Activate();
+  for (Window w : {Window::Main, Window::Editor, Window::About, Window::Plot}) {
+    QWidget* window = WindowOf(w);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QStringList covered;
+    CollectCovered(QAccessible::queryAccessibleInterface(window), covered);
+    EXPECT_TRUE(covered.isEmpty())
+        << window->objectName().toStdString() << ": " << covered.join(", ").toStdString();
+    if (window != form_.get()) window->hide();
+  }
+}
+
+// They are kept, with their captions and their state, for the menu's choice to show in.
+TEST_F(AccessibleNames, TheCoveredFormulaButtonsAreNotOffered) {
+  ShowWindowOnRing();
+  Activate();
+  Trigger("FormulaE");
+  const std::pair<QRadioButton*, bool> laws[] = {{Ui().EGravons, true}, {Ui().PESGravons, false}};
+  for (auto [button, checked] : laws) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->state().invisible) << button->objectName().toStdString();
+    EXPECT_FALSE(face->state().focusable) << button->objectName().toStdString();
+    ASSERT_NE(face->actionInterface(), nullptr);
+    EXPECT_TRUE(face->actionInterface()->actionNames().isEmpty());
+    EXPECT_EQ(face->state().checked, checked) << button->objectName().toStdString();
+    EXPECT_EQ(face->role(), QAccessible::RadioButton);
+    EXPECT_EQ(face->text(QAccessible::Name), button->text());
+  }
+  QAccessibleInterface* pe = QAccessible::queryAccessibleInterface(Ui().PEGravons);
+  EXPECT_FALSE(pe->state().invisible);
+  EXPECT_TRUE(pe->state().focusable);
+}
+
+// A screen reader that asked for the control before it was marked gets the new answer.
+TEST(CoveredControl, IsNotOfferedAlsoWhenAskedForBefore) {
+  QWidget panel;
+  auto* button = new QRadioButton("Hidden", &panel);
+  panel.show();
+  ASSERT_FALSE(QAccessible::queryAccessibleInterface(button)->state().invisible);
+  MarkCovered(button);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().invisible);
+}
+
+struct WindowCase {
+  Window window;
+  QAccessible::Role role;
+  const char* name;
+};
+
+class WindowRole : public AccessibleNames, public ::testing::WithParamInterface<WindowCase> {};
+
+// The title is what a screen reader says first of a window; a pane's would go unsaid.
+TEST_P(WindowRole, IsAWindowNamedByItsTitle) {
+  ShowWindowOnRing();
+  Activate();
+  QWidget* window = WindowOf(GetParam().window);
+  ASSERT_NE(window, nullptr);
+  window->show();
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
+  EXPECT_EQ(face->role(), GetParam().role);
+  EXPECT_EQ(face->text(QAccessible::Name), GetParam().name);
+  window->hide();
+}
+
+const WindowCase WindowCases[] = {
+    {Window::Main, QAccessible::Window, "Orvendel"},
+    {Window::Editor, QAccessible::Dialog, " Editing of gravon's values"},
+    {Window::About, QAccessible::Dialog, "About"},
+    {Window::Plot, QAccessible::Window, "Energy Plot"},
+};
+
+std::string WindowLabel(const ::testing::TestParamInfo<WindowCase>& info) {
+  static const char* const windows[] = {"Main", "Editor", "About", "Plot"};
+  return windows[static_cast<int>(info.param.window)];
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessibleNames, WindowRole, ::testing::ValuesIn(WindowCases),
+                         WindowLabel);
+
+struct RoleCase {
+  Window window;
+  const char* control;
+  QAccessible::Role role;
+};
+
+class DrawnControl : public AccessibleNames, public ::testing::WithParamInterface<RoleCase> {};
+
+// Drawn by the program, they would be panes, which a screen reader passes over.
+TEST_P(DrawnControl, SaysWhatKindItIs) {
+  ShowWindowOnRing();
+  Activate();
+  QWidget* control = Control(GetParam().window, GetParam().control);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->role(), GetParam().role);
+}
+
+const RoleCase DrawnControls[] = {
+    {Window::Main, "DrawingArea", QAccessible::Graphic},
+    {Window::Plot, "EnergyChart", QAccessible::Chart},
+    {Window::Plot, "AccelerationChart", QAccessible::Chart},
+};
+
+INSTANTIATE_TEST_SUITE_P(AccessibleNames, DrawnControl, ::testing::ValuesIn(DrawnControls),
+                         [](const auto& info) { return std::string(info.param.control); });
 
 }  // namespace
 
