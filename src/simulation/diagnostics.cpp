@@ -126,6 +126,18 @@ long double GyrationRadius(const Model& m, const Diagnostics& d, int count) {
   }
   if (std::isnan(squares) || (std::isfinite(squares) && squares >= SmallSquare))
     return sqrtl(squares / count);
+  if (std::isinf(squares)) {
+    // A taon's distance from the centre can leave the range of the numbers where the mean of
+    // them all stays within it; halves of them cannot, and halving is exact up there.
+    k = 0;
+    for (int i = 1; i <= Model::TaonCount; ++i) {
+      if (!m.DaoPresent[i]) continue;
+      for (auto [x, c] : {std::pair(m.DaoX[i], d.centreX), std::pair(m.DaoY[i], d.centreY),
+                          std::pair(m.DaoZ[i], d.centreZ)})
+        deviations[k++] = x / 2 - c / 2;
+    }
+    return 2 * (ScaledRoot(deviations, k) / sqrtl(count));
+  }
   return ScaledRoot(deviations, k) / sqrtl(count);
 }
 
