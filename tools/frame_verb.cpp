@@ -137,6 +137,13 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
           {{"the trajectory", o->trajectory, false, true}, {"--out", *o->out, false, true}});
       !clash.empty())
     return Refuse(err, "frame", clash);
+  // Any file reads as a structure: a trajectory's text gave the pair rule on, and a distance made
+  // of its letters, to a frame that looked well. Said before the reading, which for a step not
+  // there, or a cut last frame, ended in a message about the frames instead.
+  if (SameFile(o->trajectory, *o->base))
+    return Refuse(err, "frame",
+                  "the trajectory '" + o->trajectory + "' and --base '" + *o->base +
+                      "' are one file: --base is the structure file that was run");
 
   Model m;
   if (!LoadSaying(*o->base, m, err)) return ExitFileError;
@@ -189,11 +196,6 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
           << '\n';
     return ExitFileError;
   }
-  // Any file reads as a structure: a trajectory's text gave the pair rule on, and a distance made
-  // of its letters, to a frame that looked well.
-  if (SameFile(o->trajectory, *o->base))
-    return Refuse(err, "the trajectory '" + o->trajectory + "' and --base '" + *o->base +
-                           "' are one file: --base is the structure file that was run");
   if (const std::string why = Apply(m, *found.frame, *o->base); !why.empty()) {
     err << "orvendel-sim: " << why << '\n';
     return ExitFileError;

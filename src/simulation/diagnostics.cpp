@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "model/real_text.h"
 #include "simulation/fault.h"
@@ -102,6 +103,15 @@ __attribute__((noinline)) void AccelerationsAndPotentialOf(const Model& m, Formu
   *minDistance = closest;
 }
 
+// The mean of a column over the n present taons as a sum of their shares, which stays within the
+// range where each value does.
+long double MeanInParts(const Model& m, const Reals& column, int n) {
+  long double mean = 0;
+  for (int i = 1; i <= Model::TaonCount; ++i)
+    if (m.DaoPresent[i]) mean += column[i] / n;
+  return mean;
+}
+
 // The root mean square distance of the present taons from their centre.
 long double GyrationRadius(const Model& m, const Diagnostics& d, int count) {
   long double deviations[3 * MaxTaons];
@@ -116,6 +126,18 @@ long double GyrationRadius(const Model& m, const Diagnostics& d, int count) {
   }
   if (std::isnan(squares) || (std::isfinite(squares) && squares >= SmallSquare))
     return sqrtl(squares / count);
+  if (std::isinf(squares)) {
+    // A taon's distance from the centre can leave the range of the numbers where the mean of
+    // them all stays within it; halves of them cannot, and halving is exact up there.
+    k = 0;
+    for (int i = 1; i <= Model::TaonCount; ++i) {
+      if (!m.DaoPresent[i]) continue;
+      for (auto [x, c] : {std::pair(m.DaoX[i], d.centreX), std::pair(m.DaoY[i], d.centreY),
+                          std::pair(m.DaoZ[i], d.centreZ)})
+        deviations[k++] = x / 2 - c / 2;
+    }
+    return 2 * (ScaledRoot(deviations, k) / sqrtl(count));
+  }
   return ScaledRoot(deviations, k) / sqrtl(count);
 }
 
@@ -172,6 +194,13 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads,
   d.minDistance = std::numeric_limits<long double>::infinity();
   if (n == 0) return d;
   for (long double* v : {&d.centreX, &d.centreY, &d.centreZ, &d.meanV, &d.meanU, &d.meanW}) *v /= n;
+  // Taons far out can sum beyond the range of the numbers although their mean is within it: the
+  // centre was infinite, and with it the radius of gyration. Such a mean is taken again in parts.
+  const std::pair<long double*, const Reals*> means[] = {
+      {&d.centreX, &m.DaoX}, {&d.centreY, &m.DaoY}, {&d.centreZ, &m.DaoZ},
+      {&d.meanV, &m.DaoV},   {&d.meanU, &m.DaoU},   {&d.meanW, &m.DaoW}};
+  for (const auto& [mean, column] : means)
+    if (std::isinf(*mean)) *mean = MeanInParts(m, *column, n);
   d.gyrationRadius = GyrationRadius(m, d, n);
 
   Accelerations acc;

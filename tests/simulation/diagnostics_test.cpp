@@ -324,6 +324,28 @@ TEST(Diagnostics, TheClosestPairAndTheRadiusOfGyrationAreTheShapes) {
     }
 }
 
+// Positions and velocities near the largest extended real add up beyond it: the mean is still one.
+TEST(Diagnostics, TheCentreAndRadiusOfTaonsFarOutAreNumbers) {
+  constexpr long double Far = 1.1e4932L;
+  Model m = Taons({{Far, 0, -Far}, {Far, 1, -Far}}, 1, 1.5L, 0.01L);
+  m.DaoV[1] = m.DaoV[2] = -Far;
+  for (int threads : {1, 3}) {
+    const Diagnostics d = Diagnose(m, Formula::PE, false, threads);
+    EXPECT_EQ(d.centreX, Far) << threads;
+    EXPECT_EQ(d.centreY, 0.5L) << threads;
+    EXPECT_EQ(d.centreZ, -Far) << threads;
+    EXPECT_EQ(d.meanV, -Far) << threads;
+    EXPECT_EQ(d.minDistance, 1) << threads;
+    EXPECT_EQ(d.gyrationRadius, 0.5L) << threads << ": " << static_cast<double>(d.gyrationRadius);
+  }
+  // The centre is a third of the way from the pair at -Far to the taon at Far: that taon is 4/3
+  // Far from it, beyond the range, while the radius is Far times the root of 8/9.
+  const Model apart = Taons({{-Far, 0, 0}, {-Far, 1, 0}, {Far, 0, 0}}, 1, 1.5L, 0.01L);
+  const Diagnostics d = Diagnose(apart, Formula::PE, false, 1);
+  EXPECT_NEAR(static_cast<double>(d.gyrationRadius / (Far * sqrtl(8.0L / 9))), 1, 1e-15)
+      << static_cast<double>(d.gyrationRadius);
+}
+
 // Sorted by distance, ties in the order of the taons, a distance that is not a number last,
 // absent taons left out.
 TEST(Diagnostics, PairDistancesComeClosestFirst) {

@@ -218,19 +218,36 @@ TEST_F(FrameRefusals, SayWhyAndWriteNothing) {
 }
 
 // Any file of 3912 bytes reads as a structure: the trajectory's text gave the pair rule on, with
-// a distance made of its letters, and the frame was written as if all were well.
+// a distance made of its letters, and the frame was written as if all were well. A step not in the
+// file, or a last frame cut off, was said instead, and the usage was every verb's.
 TEST_F(FrameRefusals, TheTrajectoryAsItsOwnBase) {
   const std::string recorded = ReadBytes(trajectory);
-  WriteBytes(trajectory, recorded + recorded + recorded);
   const std::string link = dir / "base.gwo";
   std::filesystem::create_symlink(trajectory, link);
-  const ToolResult r = Frame({"--last", "--base", link, "--out", out});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("orvendel-sim: the trajectory '" + trajectory + "' and --base '" + link +
-                       "' are one file: --base is the structure file that was run\n"),
-            std::string::npos)
-      << r.err;
-  EXPECT_FALSE(std::filesystem::exists(out));
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> choice;
+  } cases[] = {
+      {"the last frame", recorded + recorded + recorded, {"--last"}},
+      {"a step not there", recorded + recorded + recorded, {"--step", "99"}},
+      {"a cut last frame", recorded + recorded.substr(0, recorded.size() / 2), {"--last"}},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(trajectory, c.bytes);
+    std::vector<std::string> words = c.choice;
+    for (const std::string& w : {std::string("--base"), link, std::string("--out"), out})
+      words.push_back(w);
+    const ToolResult r = Frame(words);
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_EQ(r.err.find("orvendel-sim: the trajectory '" + trajectory + "' and --base '" + link +
+                         "' are one file: --base is the structure file that was run\n"),
+              0)
+        << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find("usage: orvendel-sim frame "), std::string::npos) << c.what;
+    EXPECT_EQ(r.err.find("orvendel-sim show"), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
+  }
 }
 
 // A second recording from the start, joined after the first, ends on a lower step than the file
@@ -248,12 +265,15 @@ TEST_F(FrameRefusals, AStepNotInJoinedRecordingsNamesTheStepsThere) {
 }
 
 TEST_F(FrameRefusals, FilesThatAreNoTrajectoryOfOurs) {
+  // Another file than --base, which as the trajectory too is refused before any reading.
+  const std::string structure = dir / "copy.gwo";
+  WriteBytes(structure, ReadBytes(base));
   const struct {
     const char* what;
     std::string file;
     std::string said;
   } cases[] = {
-      {"a structure file", base, "line 1: '"},
+      {"a structure file", structure, "line 1: '"},
       {"a missing file", dir / "none.xyz", "Cannot open file \"" + (dir / "none.xyz") + "\""},
       {"a folder", dir.path(), "Cannot open file"},
   };
