@@ -78,7 +78,19 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
   // otherwise go on at the end of that line.
   std::ostringstream failure;
   int failed = 0;
-  try {
+  // A fault or a failed write ends the run, said as the step it met it at.
+  const auto endingOn = [&](auto&& work) {
+    try {
+      work();
+    } catch (const FloatingPointFault& e) {
+      failure << FaultLine(e, m, o->controls.formula, count, '.') << '\n';
+      failed = ExitFault;
+    } catch (const FileError& e) {
+      failure << "orvendel-sim: " << e.what() << '\n';
+      failed = ExitOutputError;
+    }
+  };
+  endingOn([&] {
     if (o->steps > 0 && !settled)
       RunSteps(
           m, count, [&o] { return o->controls; },
@@ -105,29 +117,17 @@ int RunVerb(const Words& args, std::ostream& out, std::ostream& err) {
             return !settled && count < o->steps && !interruptible.Signal();
           },
           &known);
-  } catch (const FloatingPointFault& e) {
-    failure << FaultLine(e, m, o->controls.formula, count, '.') << '\n';
-    failed = ExitFault;
-  } catch (const FileError& e) {
-    failure << "orvendel-sim: " << e.what() << '\n';
-    failed = ExitOutputError;
-  }
+  });
   // A picture saved behind the run that failed did so at an earlier step than whatever else
   // ended the run: it ends it, as it would have there and then.
   if (std::ostringstream film; !exports.PicturesSaved(film)) {
     failure.str(film.str());
     failed = ExitOutputError;
   }
-  try {
+  endingOn([&] {
     if (!failed && report) report->Finish(m, o->controls);
     if (!failed && !exports.Finish(m, o->controls, failure)) failed = ExitOutputError;
-  } catch (const FloatingPointFault& e) {
-    failure << FaultLine(e, m, o->controls.formula, count, '.') << '\n';
-    failed = ExitFault;
-  } catch (const FileError& e) {
-    failure << "orvendel-sim: " << e.what() << '\n';
-    failed = ExitOutputError;
-  }
+  });
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   progress.reset();  // its line ends before the others begin
   if (failed) {
