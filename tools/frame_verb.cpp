@@ -138,6 +138,13 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
       !clash.empty())
     return Refuse(err, "frame", clash);
 
+  // Any file reads as a structure: a trajectory's text gave the pair rule on, and a distance made
+  // of its letters, to a frame that looked well. Refused before the hours of frames are read.
+  if (SameFile(o->trajectory, *o->base))
+    return Refuse(err, "frame",
+                  "the trajectory '" + o->trajectory + "' and --base '" + *o->base +
+                      "' are one file: --base is the structure file that was run");
+
   Model m;
   if (!LoadSaying(*o->base, m, err)) return ExitFileError;
   if (!CanSaveSaying(*o->out, err)) return ExitOutputError;
@@ -189,11 +196,6 @@ int FrameVerb(const Words& args, std::ostream&, std::ostream& err) {
           << '\n';
     return ExitFileError;
   }
-  // Any file reads as a structure: a trajectory's text gave the pair rule on, and a distance made
-  // of its letters, to a frame that looked well.
-  if (SameFile(o->trajectory, *o->base))
-    return Refuse(err, "the trajectory '" + o->trajectory + "' and --base '" + *o->base +
-                           "' are one file: --base is the structure file that was run");
   if (const std::string why = Apply(m, *found.frame, *o->base); !why.empty()) {
     err << "orvendel-sim: " << why << '\n';
     return ExitFileError;

@@ -218,19 +218,24 @@ TEST_F(FrameRefusals, SayWhyAndWriteNothing) {
 }
 
 // Any file of 3912 bytes reads as a structure: the trajectory's text gave the pair rule on, with
-// a distance made of its letters, and the frame was written as if all were well.
+// a distance made of its letters, and the frame was written as if all were well. A shorter one
+// is refused as one file too, not as "Read beyond end of file", with frame's usage alone.
 TEST_F(FrameRefusals, TheTrajectoryAsItsOwnBase) {
   const std::string recorded = ReadBytes(trajectory);
-  WriteBytes(trajectory, recorded + recorded + recorded);
   const std::string link = dir / "base.gwo";
   std::filesystem::create_symlink(trajectory, link);
-  const ToolResult r = Frame({"--last", "--base", link, "--out", out});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("orvendel-sim: the trajectory '" + trajectory + "' and --base '" + link +
-                       "' are one file: --base is the structure file that was run\n"),
-            std::string::npos)
-      << r.err;
-  EXPECT_FALSE(std::filesystem::exists(out));
+  for (const std::string& bytes : {recorded, recorded + recorded + recorded}) {
+    WriteBytes(trajectory, bytes);
+    const ToolResult r = Frame({"--last", "--base", link, "--out", out});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("orvendel-sim: the trajectory '" + trajectory + "' and --base '" + link +
+                         "' are one file: --base is the structure file that was run\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("usage: orvendel-sim frame "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("orvendel-sim show"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
 }
 
 // A second recording from the start, joined after the first, ends on a lower step than the file
@@ -248,12 +253,15 @@ TEST_F(FrameRefusals, AStepNotInJoinedRecordingsNamesTheStepsThere) {
 }
 
 TEST_F(FrameRefusals, FilesThatAreNoTrajectoryOfOurs) {
+  // Another structure than --base: the base itself is refused as one file with the trajectory.
+  const std::string structure = dir / "other.gwo";
+  std::filesystem::copy_file(base, structure);
   const struct {
     const char* what;
     std::string file;
     std::string said;
   } cases[] = {
-      {"a structure file", base, "line 1: '"},
+      {"a structure file", structure, "line 1: '"},
       {"a missing file", dir / "none.xyz", "Cannot open file \"" + (dir / "none.xyz") + "\""},
       {"a folder", dir.path(), "Cannot open file"},
   };
