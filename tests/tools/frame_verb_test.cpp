@@ -219,7 +219,8 @@ TEST_F(FrameRefusals, SayWhyAndWriteNothing) {
 
 // Any file of 3912 bytes reads as a structure: the trajectory's text gave the pair rule on, with
 // a distance made of its letters, and the frame was written as if all were well. A step not in the
-// file, or a last frame cut off, was said instead, and the usage was every verb's.
+// file, or a last frame cut off, was said instead, and the usage was every verb's; a recording
+// shorter than a structure was "Read beyond end of file".
 TEST_F(FrameRefusals, TheTrajectoryAsItsOwnBase) {
   const std::string recorded = ReadBytes(trajectory);
   const std::string link = dir / "base.gwo";
@@ -229,6 +230,7 @@ TEST_F(FrameRefusals, TheTrajectoryAsItsOwnBase) {
     std::string bytes;
     std::vector<std::string> choice;
   } cases[] = {
+      {"a recording shorter than a structure", recorded, {"--last"}},
       {"the last frame", recorded + recorded + recorded, {"--last"}},
       {"a step not there", recorded + recorded + recorded, {"--step", "99"}},
       {"a cut last frame", recorded + recorded.substr(0, recorded.size() / 2), {"--last"}},
