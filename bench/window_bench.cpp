@@ -153,14 +153,15 @@ BENCHMARK(BM_DeliverPendingEvents);
 // Runs of the window's loop, each followed by as many bare steps of `structure` on a twin
 // model: vs_bare is the window's step rate over the bare one, measured in the same moments.
 void RunBesideBareSteps(benchmark::State& state, WindowRig& rig, const std::string& structure,
-                        const RunControls& controls = BenchControls()) {
+                        const RunControls& controls = BenchControls(),
+                        std::chrono::milliseconds runTime = RunTime) {
   Model twin = LoadStructure(structure);
   int twinCount = 0;
   long steps = 0;
   Clock::duration bare{}, window{};
   for (auto _ : state) {
     const auto w0 = Clock::now();
-    const int made = rig.RunFor(RunTime);
+    const int made = rig.RunFor(runTime);
     window += Clock::now() - w0;
     steps += made;
     state.PauseTiming();
@@ -194,7 +195,7 @@ BENCHMARK(BM_WindowRunLoop)
 // Blockade checked and Cool not, beside bare steps on as many threads as the window takes; run
 // it on a real display (QT_QPA_PLATFORM=xcb) and on a busy machine, where a step split among
 // more threads than the machine gives at the moment waits for the ones it holds back.
-void BM_ExampleLatticeUnderLaw(benchmark::State& state) {
+void RunExampleLatticeUnderLaw(benchmark::State& state, std::chrono::milliseconds runTime) {
   const std::string structure = std::string(ORVENDEL_EXAMPLES) + "/lattice.gwo";
   RunControls controls;
   controls.formula = static_cast<Formula>(state.range(0));
@@ -210,10 +211,27 @@ void BM_ExampleLatticeUnderLaw(benchmark::State& state) {
                                     : ui.PESGravons)
       ->setChecked(true);
   rig.Form().EnergyPlot1Click();
-  RunBesideBareSteps(state, rig, structure, controls);
+  RunBesideBareSteps(state, rig, structure, controls, runTime);
   state.counters["threads"] = StepThreadCount(rig.TheModel(), controls);
 }
+
+void BM_ExampleLatticeUnderLaw(benchmark::State& state) {
+  RunExampleLatticeUnderLaw(state, RunTime);
+}
 BENCHMARK(BM_ExampleLatticeUnderLaw)
+    ->ArgName("Law")
+    ->Arg(static_cast<int>(Formula::PE))
+    ->Arg(static_cast<int>(Formula::PES))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same, in runs as long as a person watches one: each press of Go pays once for the run
+// panel's repaint, the plot's sample of the start and the first display frames, some
+// milliseconds that take a tenth of a 40 ms run and next to nothing of a run of seconds.
+void BM_ExampleLatticeLongRun(benchmark::State& state) {
+  RunExampleLatticeUnderLaw(state, std::chrono::milliseconds(1000));
+}
+BENCHMARK(BM_ExampleLatticeLongRun)
     ->ArgName("Law")
     ->Arg(static_cast<int>(Formula::PE))
     ->Arg(static_cast<int>(Formula::PES))
