@@ -43,6 +43,14 @@ RunControls Controls(Formula f, bool blockade, int threads) {
   return {f, blockade, false, threads};
 }
 
+// Threads 0 as the most that pay on idle cores for m, fixed: left to the tuner, a short
+// benchmark timed its first probe of one thread and read some 40 % slower at "threads=13".
+// BM_AutomaticCountInTurns times the tuner itself.
+RunControls Fixed(const Model& m, RunControls c) {
+  if (c.Threads == 0) c.Threads = TunedThreadBound(m, c);  // still 0 under ORVENDEL_THREADS
+  return c;
+}
+
 // RunStep with no accelerations known.
 void FastStep(Model& m, int& count, const RunControls& c) {
   RunStep(m, count, c);
@@ -54,7 +62,7 @@ void MeasureStep(benchmark::State& state, Step step, bool blockade) {
   const int p = static_cast<int>(state.range(1));
   const int threads = state.range(2);
   Model m = Present(p);
-  const RunControls controls = Controls(formula, blockade, threads);
+  const RunControls controls = Fixed(m, Controls(formula, blockade, threads));
   int count = 0;
   for (auto _ : state) {
     step(m, count, controls);
@@ -88,8 +96,8 @@ double TimeSteps(Model& m, int& count, const RunControls& c, int steps) {
 void BM_Speedup(benchmark::State& state) {
   const auto formula = static_cast<Formula>(state.range(0));
   const RunControls one = Controls(formula, false, 1);
-  const RunControls split = Controls(formula, false, static_cast<int>(state.range(1)));
   Model m = Present(48);
+  const RunControls split = Fixed(m, Controls(formula, false, static_cast<int>(state.range(1))));
   int count = 0;
   long aloneSteps = 0, sharedSteps = 0;
   double alone = 0, shared = 0;
@@ -270,8 +278,9 @@ void BM_MachineSpeedup(benchmark::State& state) {
   const auto formula = static_cast<Formula>(state.range(0));
   const Model m = Present(48);
   const FloorArguments arguments = FloorOf(formula, m);
-  const int threads = state.range(1) > 0 ? static_cast<int>(state.range(1))
-                                         : StepThreadCount(m, Controls(formula, false, 0));
+  const int threads = state.range(1) > 0
+                          ? static_cast<int>(state.range(1))
+                          : StepThreadCount(m, Fixed(m, Controls(formula, false, 0)));
   WorkerPool& pool = WorkerPool::Shared();
   constexpr auto Batch = std::chrono::milliseconds(10);
   long alone = 0, shared = 0;
@@ -317,7 +326,7 @@ void BM_VersusNumPy(benchmark::State& state) {
     state.SkipWithError("no NumPy peer (python3 with numpy)");
     return;
   }
-  const RunControls c = Controls(Formula::PE, false, static_cast<int>(state.range(0)));
+  const RunControls c = Fixed(m, Controls(Formula::PE, false, static_cast<int>(state.range(0))));
   int count = 0;
   const auto t0 = Clock::now();
   for (auto _ : state) RunStep(m, count, c);

@@ -19,8 +19,11 @@ AccelerationMemo::State AccelerationMemo::StateOf(const Model& m) {
   return s;
 }
 
-void AccelerationMemo::Keep(const Model& m, Formula f, const Accelerations& acc) {
+void AccelerationMemo::Keep(const Model& m, Formula f, const Accelerations& acc, int threads,
+                            double seconds) {
   kept_ = true;
+  threads_ = threads;
+  seconds_ = seconds;
   formula_ = f;
   state_ = StateOf(m);
   acc_ = acc;

@@ -11,10 +11,15 @@
 // again. Only a sweep that raised no fault is kept, so a step that takes one raises none either.
 class AccelerationMemo {
  public:
-  // The accelerations of every present taon along every axis, of m's state under law f.
-  void Keep(const Model& m, Formula f, const Accelerations& acc);
+  // The accelerations of every present taon along every axis, of m's state under law f, from a
+  // sweep on `threads` threads that took `seconds`.
+  void Keep(const Model& m, Formula f, const Accelerations& acc, int threads = 0,
+            double seconds = 0);
   // Those kept, where m's state and f are the ones they were worked out from; else null.
   const Accelerations* Find(const Model& m, Formula f) const;
+  // The sweep that made those kept: a step that takes them costs it too (ThreadTuner).
+  int SweepThreads() const { return threads_; }
+  double SweepSeconds() const { return seconds_; }
 
  private:
   // What a sweep reads: presence, and the positions, A and B of the present taons, 10 bytes
@@ -26,4 +31,6 @@ class AccelerationMemo {
   Formula formula_ = Formula::PE;
   State state_{};
   Accelerations acc_;
+  int threads_ = 0;
+  double seconds_ = 0;
 };

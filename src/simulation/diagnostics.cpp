@@ -2,6 +2,7 @@
 #include "simulation/diagnostics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -204,14 +205,16 @@ Diagnostics Diagnose(const Model& m, Formula f, bool blockade, int threads,
   d.gyrationRadius = GyrationRadius(m, d, n);
 
   Accelerations acc;
+  const int sweepThreads = StepThreadCount(m, {f, blockade, false, threads});
+  const auto start = std::chrono::steady_clock::now();
   ClearFaultFlags();
-  AccelerationsAndPotentialOf(m, f, StepThreadCount(m, {f, blockade, false, threads}), &acc,
-                              &d.potential, &d.minDistance);
+  AccelerationsAndPotentialOf(m, f, sweepThreads, &acc, &d.potential, &d.minDistance);
   const bool faulted = FaultFlagsRaised();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   MinDistance(m, n, &d.minDistance);
   if (faulted) return Invalid(d);
   // The step's own sweep made them: the step's bits.
-  if (keep) keep->Keep(m, f, acc);
+  if (keep) keep->Keep(m, f, acc, sweepThreads, took.count());
   if (!std::isfinite(d.potential)) return Invalid(d);
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (!moving) return Invalid(d);
@@ -232,15 +235,22 @@ Unrest UnrestOf(const Model& m, Formula f, bool blockade, int threads, Accelerat
   Accelerations acc;
   ClearFaultFlags();
   // A report's row of this state may have worked them out already; only a clean sweep is kept.
-  if (const Accelerations* found = keep ? keep->Find(m, f) : nullptr)
+  const Accelerations* found = keep ? keep->Find(m, f) : nullptr;
+  int sweepThreads = 0;
+  std::chrono::duration<double> took{};
+  if (found) {
     acc = *found;
-  else
-    ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc,
-                         StepThreadCount(m, {f, blockade, false, threads}));
+  } else {
+    sweepThreads = StepThreadCount(m, {f, blockade, false, threads});
+    const auto start = std::chrono::steady_clock::now();
+    ComputeAccelerations(m, 1, Model::TaonCount, false, f, &acc, sweepThreads);
+    took = std::chrono::steady_clock::now() - start;
+  }
   const bool faulted = FaultFlagsRaised();  // before the lengths, which may square past the range
   const auto moving = OfMovingAxes(m, acc, blockade);
   if (faulted || !moving) return {NaN, u.speed};
-  if (keep) keep->Keep(m, f, acc);
+  // Those found keep the time of the sweep that made them.
+  if (keep && !found) keep->Keep(m, f, acc, sweepThreads, took.count());
   u.acceleration = moving->largest;
   return u;
 }

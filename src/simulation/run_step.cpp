@@ -175,9 +175,16 @@ void RunStep(Model& m, int& count, const RunControls& controls, const Accelerati
   const int n = Model::TaonCount;
   const int threads = StepThreadCount(m, controls);
   // Before the pair rule thins the present taons out: the tuner's count was for these. A step
-  // that takes its accelerations from the memo makes no sweep and tells nothing of the count.
+  // that takes its accelerations from the memo costs the sweep that made them too: with Stop
+  // When Settled every step does, and the count was never tuned.
   int tuned = TunedThreadBound(m, controls);
-  if (tuned > 1 && known && known->Find(m, controls.formula)) tuned = 0;
+  double swept = 0;
+  if (tuned > 1 && known && known->Find(m, controls.formula)) {
+    if (known->SweepThreads() == threads)
+      swept = known->SweepSeconds();
+    else
+      tuned = 0;
+  }
   const auto start = std::chrono::steady_clock::now();
   if (!controls.Blockade) {
     MotionPass(m, 1, n, false, controls, threads, known);
@@ -194,5 +201,5 @@ void RunStep(Model& m, int& count, const RunControls& controls, const Accelerati
   if (tuned > 1)
     ThreadTuner::OfThisThread().Took(
         tuned, threads,
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        swept + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "model/model.h"
+#include "simulation/acceleration_memo.h"
+#include "simulation/diagnostics.h"
 #include "simulation/run_step.h"
 #include "simulation/thread_count.h"
 #include "structures.h"
@@ -119,6 +123,29 @@ TEST(ThreadTuner, TheStepsCountIsTheTunersUnlessOneIsAskedFor) {
   EXPECT_EQ(StepThreadCount(m, automatic), 1);
   EXPECT_EQ(TunedThreadBound(m, {Formula::PES, true, false, 5}), 0);
   EXPECT_EQ(StepThreadCount(m, {Formula::PES, true, false, 5}), 5);
+}
+
+// Stop When Settled works out every next step's accelerations, and the step takes them from the
+// memo: those steps were never timed, and the count stayed the most that pay on idle cores.
+TEST(ThreadTuner, StepsThatTakeTheSettledChecksAccelerationsAreTimedToo) {
+  const RunControls automatic{Formula::PE};
+  const int most = TunedThreadBound(SoakLattice(), automatic);
+  if (most < 2) GTEST_SKIP() << "one core: no count to choose";
+  bool probed = false;
+  // A thread of its own: a tuner that no other test has timed.
+  std::thread([&] {
+    Model m = SoakLattice();
+    AccelerationMemo memo;
+    int count = 0;
+    UnrestOf(m, automatic.formula, automatic.Blockade, 0, &memo);
+    const auto start = std::chrono::steady_clock::now();
+    while (!probed && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+      RunStep(m, count, automatic, &memo);
+      UnrestOf(m, automatic.formula, automatic.Blockade, 0, &memo);
+      probed = StepThreadCount(m, automatic) != most;
+    }
+  }).join();
+  EXPECT_TRUE(probed) << "no other count than " << most << " tried in 5 s";
 }
 
 }  // namespace
