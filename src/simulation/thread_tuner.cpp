@@ -68,7 +68,7 @@ void ThreadTuner::Batch(double mean) {
     return;
   }
   if (neighbour_ < 0) {
-    if (++held_ < HoldBatches) return;
+    if (++held_ < hold_) return;
     ProbeNext();
     return;
   }
@@ -84,9 +84,15 @@ void ThreadTuner::Batch(double mean) {
     const int way = neighbour_ > rung_ ? 1 : -1;
     const int step = neighbour_ - rung_ == way ? way : -way;
     rung_ = neighbour_;
+    hold_ = HoldBatches;
+    kept_ = 0;
     Probe(rung_ + step);
   } else {
     neighbour_ = -1;
     held_ = 0;
+    if (++kept_ >= rungs_ - 1) {
+      kept_ = 0;
+      hold_ = std::min(2 * hold_, MostHoldBatches);
+    }
   }
 }

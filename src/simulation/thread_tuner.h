@@ -30,8 +30,11 @@ class ThreadTuner {
   // A probe times the chosen count and a neighbour in turns, this many batches each, so that a
   // change of the machine's load meanwhile weighs on both alike.
   static constexpr int ProbeRounds = 4;
-  // Batches on the chosen count between two probes.
+  // Batches on the chosen count between two probes; doubled, up to the most, after each round of
+  // probes of every other count that kept the choice: a probe of a slower count costs steps, on
+  // idle cores about 6 % of them at the shortest hold.
   static constexpr int HoldBatches = 64;
+  static constexpr int MostHoldBatches = 256;
 
   void Build(int most);
   void Batch(double mean);
@@ -49,6 +52,8 @@ class ThreadTuner {
   double chosenSlowest_ = 0, neighbourSlowest_ = 0;
   bool warm_ = false;  // the first batch after a start pays for the pool
   int held_ = 0;       // batches since the last probe
+  int hold_ = HoldBatches;
+  int kept_ = 0;       // probes since the choice last changed
   int probeKind_ = 0;  // the rung probed last, 0 before the first probe
   double batchSum_ = 0;
   int batchSteps_ = 0;

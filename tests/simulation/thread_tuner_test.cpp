@@ -83,6 +83,22 @@ INSTANTIATE_TEST_SUITE_P(Machines, TunerOn,
                                          Machine{"FourBetweenPlateaus", FourBetweenPlateaus, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each probe of a slower count costs its steps: on idle cores, hours into a run, the probes that
+// keep the choice are rarer than at its start.
+TEST(ThreadTuner, OnIdleCoresProbesCostLittleOfALongRun) {
+  ThreadTuner tuner;
+  RunSteps(tuner, 13, Idle, 300000);
+  double probing = 0, all = 0;
+  for (int k = 0; k < 1000000; ++k) {
+    const int threads = tuner.Count(13);
+    const double seconds = Idle(threads);
+    if (threads != 13) probing += seconds;
+    all += seconds;
+    tuner.Took(13, threads, seconds);
+  }
+  EXPECT_LT(probing / all, 0.025);
+}
+
 TEST(ThreadTuner, FollowsTheMachineAsItsLoadChanges) {
   ThreadTuner tuner;
   EXPECT_EQ(RunSteps(tuner, 13, Idle, 3000), 13);
