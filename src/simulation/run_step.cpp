@@ -173,11 +173,11 @@ long double CoolFactor(bool cool) {
 void RunStep(Model& m, int& count, const RunControls& controls, const AccelerationMemo* known) {
   count = count + 1;
   const int n = Model::TaonCount;
-  const int threads = StepThreadCount(m, controls);
   // Before the pair rule thins the present taons out: the tuner's count was for these. A step
   // that takes its accelerations from the memo costs the sweep that made them too: with Stop
   // When Settled every step does, and the count was never tuned.
-  int tuned = TunedThreadBound(m, controls);
+  const auto [threads, bound] = ChooseStepThreads(m, controls);
+  int tuned = bound;
   double swept = 0;
   if (tuned > 1 && known && known->Find(m, controls.formula)) {
     if (known->SweepThreads() == threads)

@@ -86,9 +86,13 @@ int TunedThreadBound(const Model& m, const RunControls& controls) {
   return AutomaticThreadCount(PresentTaons(m), controls.formula);
 }
 
+StepThreads ChooseStepThreads(const Model& m, const RunControls& controls) {
+  if (controls.Threads > 0) return {std::min(controls.Threads, MaxStepThreads), 0};
+  const int most = AutomaticThreadCount(PresentTaons(m), controls.formula);
+  if (AskedCount()) return {most, 0};
+  return {ThreadTuner::OfThisThread().Count(most), most};
+}
+
 int StepThreadCount(const Model& m, const RunControls& controls) {
-  if (controls.Threads > 0) return std::min(controls.Threads, MaxStepThreads);
-  if (const int most = TunedThreadBound(m, controls))
-    return ThreadTuner::OfThisThread().Count(most);
-  return AutomaticThreadCount(PresentTaons(m), controls.formula);
+  return ChooseStepThreads(m, controls).threads;
 }

@@ -35,6 +35,14 @@ int AutomaticThreadCount(int presentTaons, Formula f);
 // from the steps' durations (ThreadTuner): 0 when Threads or ORVENDEL_THREADS fixes the count.
 int TunedThreadBound(const Model& m, const RunControls& controls);
 
+// The threads of a step (StepThreadCount) and, where the calling thread's ThreadTuner chose
+// them, the most it chooses among (TunedThreadBound), worked out once.
+struct StepThreads {
+  int threads;
+  int tunedBound;
+};
+StepThreads ChooseStepThreads(const Model& m, const RunControls& controls);
+
 // The threads RunStep uses for m under these controls: Threads when it is set, else
 // ORVENDEL_THREADS, else the calling thread's ThreadTuner's choice up to the automatic count for
 // the present taons and the law; 1 to MaxStepThreads. Every count gives the same bits.
